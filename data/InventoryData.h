@@ -39,19 +39,20 @@ struct FileDamage {
 class CInventoryData {
 public:
     // Empty tables, item sort key 0, customer sort key 7, no query; remembers
-    // the times of Items.DDG and Activity.DDG.
+    // the times of Items.DDG, Activity.DDG and Customer.DDG.
     explicit CInventoryData(std::filesystem::path directory);
     CInventoryData(const CInventoryData&) = delete;
     CInventoryData& operator=(const CInventoryData&) = delete;
 
     // --- Files ------------------------------------------------------------
     // Reads Items.DDG (a partial last record is not read), then Activity.DDG,
-    // then sorts the shown list by the item key. 0 when Items.DDG cannot be
-    // read (nothing else is read) or memory runs out; the tables are then as
-    // they were. Damage found is in LoadDamage().
+    // then the customers (LoadCustomers), then sorts the shown list by the
+    // item key. 0 when Items.DDG cannot be read (then only the customers are
+    // read) or memory runs out; the other tables are then as they were.
+    // Damage found is in LoadDamage().
     int LoadInventory();
-    // Writes Items.DDG and Activity.DDG all or nothing: 0 when any of them
-    // cannot be written, and then no file is replaced.
+    // Writes Items.DDG, Activity.DDG and Customer.DDG all or nothing: 0 when
+    // any of them cannot be written, and then no file is replaced.
     int WriteInventory() const;
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
     // cannot be read (every list is then empty).
@@ -210,6 +211,13 @@ private:
     // Every file WriteInventory writes, in the order they are replaced.
     std::vector<PendingFile> InventoryFiles() const;
 
+    // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
+    // The customer table a load gives: Customer.DDG's records, or, when it
+    // cannot be read, the customers of the sales in `lists` (and `fromFile`
+    // false). May throw std::bad_alloc.
+    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists,
+                                              bool& fromFile) const;
+
     std::filesystem::path directory_;
     std::filesystem::path itemsPath_;
     std::filesystem::path activityPath_;
@@ -228,7 +236,9 @@ private:
 
     std::vector<CustomerRecord> customers_;
     int customerSortKey_ = 7;
-    std::optional<FileTime> customerTime_;
+    // Taken when the table is made, like the other two (customerPath_ is set
+    // before it).
+    std::optional<FileTime> customerTime_ = ModificationTime(customerPath_);
 
     std::vector<FileDamage> damage_;
 };

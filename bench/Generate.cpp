@@ -5,6 +5,7 @@
 
 #include "data/FileIO.h"
 #include "data/FixedText.h"
+#include "data/Sorting.h"
 
 namespace tavrin::bench {
 namespace {
@@ -96,6 +97,15 @@ GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed)
                 break;
         }
         out.activities[owner].push_back(a);
+    }
+    // The program writes its files sorted by the item key (by name after
+    // each reload): sort by name, items together with their activities.
+    std::vector<std::size_t> order = ItemOrder(out.items, kItemByName);
+    ApplyOrder(out.items, order);
+    ApplyOrder(out.activities, order);
+    for (std::size_t i = 0; i < out.activities.size(); ++i) {
+        for (ActivityRecord& a : out.activities[i])
+            a.itemIndex = static_cast<int>(i);
     }
     return out;
 }

@@ -1,0 +1,137 @@
+// Items.DDG, Activity.DDG and Customer.DDG: loading, writing and the change
+// check.
+#include <cstring>
+#include <new>
+
+#include "data/InventoryData.h"
+
+namespace tavrin {
+namespace {
+
+std::string ItemsBytes(std::span<const ItemRecord> items) {
+    return std::string(reinterpret_cast<const char*>(items.data()),
+                       items.size() * sizeof(ItemRecord));
+}
+
+std::string ActivityBytes(std::span<const ActivityList> lists) {
+    std::string bytes;
+    AppendActivityStream(lists, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+// Reads Activity.DDG into `lists` (one per item, all empty); false when the
+// file cannot be read. Damage is reported and the damaged file kept aside
+// before anything can overwrite it.
+bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
+    std::optional<std::string> bytes = ReadWholeFile(activityPath_);
+    if (!bytes)
+        return false;
+    ActivityStreamRead read = ReadActivityStream(*bytes, lists);
+    if (!read.problem.empty()) {
+        std::filesystem::path kept = KeepDamagedCopy(activityPath_, *bytes);
+        damage_.push_back({activityPath_.filename().string(), read.problem, kept.string()});
+    }
+    return true;
+}
+
+int CInventoryData::LoadInventory() {
+    damage_.clear();
+    try {
+        std::optional<std::string> bytes = ReadWholeFile(itemsPath_);
+        if (!bytes) {
+            // Customer.DDG is still read, so that the next write does not
+            // empty a customer list that has no items beside it.
+            LoadCustomers();
+            return 0;
+        }
+        std::vector<ItemRecord> items(bytes->size() / sizeof(ItemRecord));
+        if (!items.empty())
+            std::memcpy(items.data(), bytes->data(), items.size() * sizeof(ItemRecord));
+        bytes.reset();
+        std::vector<ActivityList> lists(items.size());
+        ReadActivityFile(lists);
+        bool customersFromFile = false;
+        std::vector<CustomerRecord> customers = ReadCustomers(lists, customersFromFile);
+        ReserveQuery(items.size());
+        // Nothing below can fail.
+        items_.swap(items);
+        activities_.swap(lists);
+        customers_.swap(customers);
+        // An item without activities keeps the derived values on file.
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (!activities_[i].empty())
+                RecomputeItem(static_cast<int>(i));
+        }
+        RebuildQuery();
+        SortItems(itemSortKey_);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::LoadActivities() {
+    damage_.clear();
+    try {
+        std::vector<ActivityList> lists(items_.size());
+        bool read = ReadActivityFile(lists);
+        activities_.swap(lists);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (!activities_[i].empty())
+                RecomputeItem(static_cast<int>(i));
+        }
+        RefreshQueryCopies();
+        return read ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+std::vector<PendingFile> CInventoryData::InventoryFiles() const {
+    std::vector<PendingFile> files;
+    files.push_back({itemsPath_, ItemsBytes(items_)});
+    files.push_back({activityPath_, ActivityBytes(activities_)});
+    files.push_back({customerPath_, std::string(reinterpret_cast<const char*>(customers_.data()),
+                                                customers_.size() * sizeof(CustomerRecord))});
+    return files;
+}
+
+int CInventoryData::WriteInventory() const {
+    try {
+        return WriteFilesReplacing(InventoryFiles()) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::WriteActivities() const {
+    try {
+        return WriteFileReplacing(activityPath_, ActivityBytes(activities_)) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::HasFileChanged() {
+    std::optional<FileTime> items = ModificationTime(itemsPath_);
+    std::optional<FileTime> activity = ModificationTime(activityPath_);
+    std::optional<FileTime> customer = ModificationTime(customerPath_);
+    if (items == itemsTime_ && activity == activityTime_ && customer == customerTime_)
+        return 0;
+    itemsTime_ = items;
+    activityTime_ = activity;
+    customerTime_ = customer;
+    return 1;
+}
+
+void CInventoryData::ReloadIfChanged() {
+    if (!HasFileChanged())
+        return;
+    RemoveAllItems();
+    LoadInventory();  // re-runs a query in force and sorts by the item key
+    SortCustomers(customerSortKey_);
+}
+
+}  // namespace tavrin

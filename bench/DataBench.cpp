@@ -84,7 +84,7 @@ void BM_LoadAllFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadWholeFile(dir / "Customer.DDG"));  // read, not yet kept
     }
 }
-BENCHMARK(BM_LoadAllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllFiles)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The old way: records one at a time with stdio, every item's activities in
 // a singly linked list appended at its end, and the item recomputed by
@@ -170,7 +170,7 @@ void BM_LiteralLoadAllFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(LiteralLoad(dir));
     }
 }
-BENCHMARK(BM_LiteralLoadAllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralLoadAllFiles)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // --- Writing --------------------------------------------------------------
 

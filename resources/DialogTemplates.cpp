@@ -1,11 +1,23 @@
 #include "resources/DialogTemplates.h"
 
+#include "resources/VendorTemplates.h"
+
 namespace tavrin {
 
 const DialogTemplate* FindDialogTemplate(int id) {
     switch (id) {
         case kCustomPrintDialogId:
             return &CustomPrintDialogTemplate();
+        case kAddVendorDialogId:
+            return &AddVendorDialogTemplate();
+        case kVendorDetailsDialogId:
+            return &VendorDetailsDialogTemplate();
+        case kVendorQueryDialogId:
+            return &VendorQueryDialogTemplate();
+        case kVendorSortDialogId:
+            return &VendorSortDialogTemplate();
+        case kVendorSearchDialogId:
+            return &VendorSearchDialogTemplate();
         default:
             return nullptr;
     }

@@ -79,6 +79,9 @@ double ParseDouble(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
+    // from_chars takes a minus sign of its own; after the sign atof takes none.
+    if (!text.empty() && text[0] == '-')
+        return 0.0;
     double value = 0.0;
     auto result =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
@@ -87,7 +90,7 @@ double ParseDouble(std::string_view text) {
         std::string copy(text);
         value = strtod_l(copy.c_str(), nullptr, CLocale());
     } else if (result.ec != std::errc()) {
-        value = 0.0;
+        return 0.0;  // no number: plain 0, never -0 (which prints as "-0.00")
     }
     return negative ? -value : value;
 }

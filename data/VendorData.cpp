@@ -36,7 +36,10 @@ int CVendorData::LoadVendors() {
         std::vector<VendorRecord> loaded(bytes->size() / sizeof(VendorRecord));
         if (!loaded.empty())
             std::memcpy(loaded.data(), bytes->data(), loaded.size() * sizeof(VendorRecord));
+        ReserveQuery(loaded.size());
         vendors_.swap(loaded);
+        // A query in force stays, but its rows must name records of this table.
+        RebuildQuery();
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;

@@ -29,8 +29,9 @@ public:
     CVendorData& operator=(const CVendorData&) = delete;
 
     // Replaces the table with the file's records (a partial last record is not
-    // read); the query and sort key are left alone. 0 when the file cannot be
-    // read or memory runs out (the table is then unchanged).
+    // read) and sorts nothing; a query in force keeps its criteria and is run
+    // over the new records. 0 when the file cannot be read or memory runs out
+    // (the table is then unchanged).
     int LoadVendors();
     // Writes the whole table (never the query result) through a temporary.
     int SaveVendors() const;

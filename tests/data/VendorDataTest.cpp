@@ -216,6 +216,26 @@ TEST_F(VendorDataTest, ReloadPicksUpAnOutsideWriteAndKeepsQueryAndKey) {
                 ElementsAre("Cogs", "Bolt", "Acme"));  // only the shown list is sorted
 }
 
+// A load while a query is in force keeps the query but must not leave rows
+// that point at records of the old table.
+TEST_F(VendorDataTest, LoadUnderAQueryShowsTheNewTable) {
+    CVendorData table(dir_);
+    for (const char* name : {"Acme", "Bolt", "Cogs"})
+        table.AddVendor(Vendor(name, "Reno"));
+    VendorRecord city = ZeroRecord<VendorRecord>();
+    SetField(city.primaryCity, "Reno");
+    table.QueryVendors(city);
+    ASSERT_EQ(table.ShownVendors().size(), 3u);
+
+    Write("Vendors.DDG", FileOf({Vendor("Dyna", "Reno")}));
+    ASSERT_EQ(table.LoadVendors(), 1);
+    EXPECT_TRUE(table.IsQueryActive());
+    EXPECT_THAT(ShownNames(table), ElementsAre("Dyna"));
+    EXPECT_EQ(table.ReplaceVendor(Vendor("X"), 2), 1);
+    EXPECT_EQ(table.RemoveVendor(1), 1);
+    EXPECT_THAT(TableNames(table), ElementsAre("Dyna"));
+}
+
 TEST_F(VendorDataTest, FailedSaveKeepsTheOldFile) {
     Write("Vendors.DDG", FileOf({Vendor("Acme")}));
     CVendorData table(dir_);

@@ -8,8 +8,11 @@
 
 namespace tavrin {
 
+CBitmapDialog::CBitmapDialog(const DialogTemplate& tmpl, QWidget* parent)
+    : TemplateDialog(tmpl, parent), lookup_(&TavartFindBitmap) {}
+
 CBitmapDialog::CBitmapDialog(int templateId, QWidget* parent)
-    : QDialog(parent), templateId_(templateId), lookup_(&TavartFindBitmap) {}
+    : TemplateDialog(templateId, parent), lookup_(&TavartFindBitmap) {}
 
 void CBitmapDialog::SetBackgroundBitmap(int bitmapId, int instance) {
     bitmapId_ = bitmapId;
@@ -52,7 +55,7 @@ const QImage& CBitmapDialog::CurrentPicture() {
 }
 
 void CBitmapDialog::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
+    TemplateDialog::paintEvent(event);
     const QImage& picture = CurrentPicture();
     if (picture.isNull() || width() <= 0 || height() <= 0) {
         return;

@@ -3,13 +3,15 @@
 // stretched over its whole client area, behind its controls. The creator names
 // the picture (SetBackgroundBitmap) before showing the dialog; until then, or
 // when the library holds no such picture, only the ordinary background shows.
-// The controls are built on top of it by the dialog builder; this class only
-// paints. At most one converted and one stretched copy are kept per dialog.
+// Its controls and its OK/validate/close flow are TemplateDialog's; this
+// class only paints. At most one converted and one stretched copy are kept
+// per dialog.
 
-#include <QDialog>
 #include <QImage>
 
 #include <cstddef>
+
+#include "platform/TemplateDialog.h"
 
 namespace tavrin {
 
@@ -17,12 +19,15 @@ namespace tavrin {
 // unless a test supplies its own.
 using BitmapLookup = int (*)(int instance, int id, const unsigned char** data, std::size_t* size);
 
-class CBitmapDialog : public QDialog {
+class CBitmapDialog : public TemplateDialog {
     Q_OBJECT
 
 public:
     static constexpr int kNoBitmap = -1;
 
+    // A form: its controls are built from `tmpl`.
+    CBitmapDialog(const DialogTemplate& tmpl, QWidget* parent);
+    // A picture window with no controls (the splash window).
     CBitmapDialog(int templateId, QWidget* parent);
     CBitmapDialog(const CBitmapDialog&) = delete;
     CBitmapDialog& operator=(const CBitmapDialog&) = delete;
@@ -30,7 +35,6 @@ public:
     // Names the picture to paint: its id and the library instance that holds it.
     void SetBackgroundBitmap(int bitmapId, int instance);
 
-    int TemplateId() const { return templateId_; }
     int BitmapId() const { return bitmapId_; }
     int BitmapInstance() const { return bitmapInstance_; }
 
@@ -47,7 +51,6 @@ private:
     // column and row; null when there is nothing to paint.
     const QImage& CurrentPicture();
 
-    int templateId_;
     int bitmapId_ = kNoBitmap;
     int bitmapInstance_ = 0;
     BitmapLookup lookup_;

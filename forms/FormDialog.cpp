@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "platform/MessageBox.h"
-
 namespace tavrin {
 
 namespace {
@@ -44,39 +42,8 @@ void FitOneLineTexts(QDialog& dialog) {
 }  // namespace
 
 CFormDialog::CFormDialog(const DialogTemplate& tmpl, QWidget* parent)
-    : CBitmapDialog(tmpl.id, parent) {
-    BuildDialog(*this, tmpl);
+    : CBitmapDialog(tmpl, parent) {
     FitOneLineTexts(*this);
-}
-
-int CFormDialog::DoModal() {
-    return exec() == QDialog::Accepted ? MsgResult::Ok : MsgResult::Cancel;
-}
-
-bool CFormDialog::UpdateData(bool saveAndValidate) {
-    DataExchange dx(*this, saveAndValidate);
-    DoDataExchange(dx);
-    return !dx.Failed();
-}
-
-void CFormDialog::accept() {
-    if (UpdateData(true)) {
-        QDialog::accept();
-    }
-}
-
-void CFormDialog::DoDataExchange(DataExchange&) {}
-
-void CFormDialog::OnInitDialog() {
-    UpdateData(false);
-}
-
-void CFormDialog::showEvent(QShowEvent* event) {
-    if (!initialized_) {
-        initialized_ = true;
-        OnInitDialog();
-    }
-    CBitmapDialog::showEvent(event);
 }
 
 }  // namespace tavrin

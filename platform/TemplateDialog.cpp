@@ -28,6 +28,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& tmpl, QWidget* parent)
     BuildDialog(*this, tmpl);
 }
 
+TemplateDialog::TemplateDialog(int templateId, QWidget* parent)
+    : QDialog(parent), templateId_(templateId) {}
+
 int TemplateDialog::DoModal() {
     TestState& state = State();
     if (state.on) {

@@ -1,5 +1,6 @@
 // The base of the program's dialogs: a QDialog built from a DialogTemplate,
-// whose subclass lists its data exchanges in DoDataExchange.
+// whose subclass lists its data exchanges in DoDataExchange. The forms with a
+// picture behind them (CBitmapDialog) take the same flow from here.
 //
 // Just before the dialog first shows, OnInitDialog runs (by default it fills
 // the controls from the members). OK (button 1, or Enter on the default
@@ -64,6 +65,10 @@ public:
     };
 
 protected:
+    // A dialog with no controls of its own (a picture window): nothing is
+    // built, the rest of the flow is the same.
+    TemplateDialog(int templateId, QWidget* parent);
+
     virtual void DoDataExchange(DataExchange& dx);
     // Runs once, before the dialog first shows. The default fills the controls.
     virtual void OnInitDialog();

@@ -14,6 +14,7 @@
 #include "forms/VendorDetailsDlg.h"
 #include "forms/VendorSortDlg.h"
 #include "platform/MessageBox.h"
+#include "platform/TemplateDialog.h"
 #include "resource_library/tavart.h"
 #include "resources/VendorTemplates.h"
 #include "support/NextDialog.h"
@@ -252,6 +253,25 @@ TEST_F(VendorFormsTest, DetailsShowEveryTextAndDoneChangesNothing) {
     EXPECT_EQ(dlg.DoModal(), MsgResult::Ok);
     EXPECT_EQ(dlg.vendor.vendorName, "Harbour & Finch Supply");
     EXPECT_TRUE(MessageBox::Shown().empty());
+}
+
+// The forms run the same OK/validate/close flow as every other dialog, so a
+// scripted run drives them too and a refusal at OK keeps them open.
+TEST_F(VendorFormsTest, FormsShareTheDialogFlowAndItsScripts) {
+    TemplateDialog::TestScope modals;
+    CAddVendorDlg dlg;
+    dlg.vendor.primaryState = "Maine";
+    bool refused = false;
+    TemplateDialog::ScriptNextModal([&refused](TemplateDialog& d) {
+        PressButton(d, kIdOk);
+        refused = d.isVisible() && MessageBox::Shown().size() == 1;
+        Box(d, kPrimaryState)->setText("ME");
+        PressButton(d, kIdOk);
+    });
+    EXPECT_EQ(dlg.DoModal(), MsgResult::Ok);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(dlg.vendor.primaryState, "ME");
+    EXPECT_EQ(TemplateDialog::ModalsRun(), std::vector<int>{kAddVendorDialogId});
 }
 
 // With TAVRIN_SCREENSHOTS set, every vendor form as a user sees it.

@@ -55,16 +55,26 @@ std::optional<QString> AskOnce(QWidget* parent, const FileDialogRequest& request
     // The overwrite question is asked through MessageBox, after the default
     // extension is added, so it names the file that will really be written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    QString filter = FileDialog::ConvertFilter(request.filter);
+    // A wildcard name ("*.txt") narrows the listing, as in the Windows
+    // dialog, rather than being offered as the name to save under.
+    const bool wildcard = FileDialog::IsWildcardName(initialName);
+    QStringList filters;
+    if (wildcard) {
+        filters << initialName;
+    }
+    const QString filter = FileDialog::ConvertFilter(request.filter);
     if (!filter.isEmpty()) {
-        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+        filters << filter.split(QStringLiteral(";;"));
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
     }
     QString suffix = ToQString(request.defaultExtension);
     if (suffix.startsWith(QLatin1Char('.'))) {
         suffix.remove(0, 1);
     }
     dialog.setDefaultSuffix(suffix);
-    if (!initialName.isEmpty()) {
+    if (!initialName.isEmpty() && !wildcard) {
         dialog.selectFile(initialName);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -103,6 +113,10 @@ QString FileDialog::ConvertFilter(std::string_view filter) {
                        QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+bool FileDialog::IsWildcardName(const QString& name) {
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
 std::string FileDialog::ApplyDefaultExtension(std::string_view path, std::string_view extension) {

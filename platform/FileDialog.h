@@ -33,7 +33,8 @@ struct FileDialogRequest {
     bool save = false;  // a save dialog, else an open dialog
     std::string title;
     std::string defaultExtension;  // "inv" or ".inv"; empty for none
-    std::string fileName;          // the initial name; empty for none
+    std::string fileName;          // the initial name; a wildcard ("*.txt") narrows the
+                                   // listing and leaves the name box empty
     std::string filter;            // "Backup Files (*.inv)|*.inv|All Files (*.*)|*.*||"
     unsigned flags = 0;            // FileFlag values
     std::string directory;         // where the dialog starts; empty: the working directory
@@ -52,6 +53,8 @@ public:
     // description's own "(...)" is replaced by the real patterns, and "*.*"
     // means every file.
     static QString ConvertFilter(std::string_view filter);
+    // Whether an initial name is a pattern ("*.txt") rather than a name.
+    static bool IsWildcardName(const QString& name);
     // `path` with `extension` appended when its file name has no extension.
     static std::string ApplyDefaultExtension(std::string_view path, std::string_view extension);
 

@@ -1,10 +1,14 @@
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "support/NextDialog.h"
 
 namespace tavrin {
 namespace {
@@ -117,6 +121,44 @@ TEST_F(FileDialogScript, OverwritePromptAsksAndNoGoesBackToTheDialog) {
     FileDialog::SetNextPath(InDir("backup.inv"));
     EXPECT_EQ(FileDialog::GetSaveFileName(nullptr, quiet), InDir("backup.inv"));
     EXPECT_EQ(MessageBox::Shown().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A wildcard initial name narrows the listing and leaves the name box empty,
+// so saving never offers a file literally named "*.txt"; a typed name then
+// gets the default extension.
+TEST(FileDialogReal, WildcardNameIsAFilterNotAName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.fileName = "*.txt";
+    request.flags = FileFlag::HideReadOnly | FileFlag::OverwritePrompt;
+    request.directory = dir.path().toStdString();
+
+    QStringList filters;
+    QString nameBox = "unread";
+    test::OnNextDialog choose([&](QDialog& d) {
+        auto* dialog = qobject_cast<QFileDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        nameBox = edit->text();
+        QTest::keyClicks(edit, QStringLiteral("report"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    const std::optional<std::string> path = FileDialog::GetSaveFileName(nullptr, request);
+    EXPECT_TRUE(choose.Ran());
+    EXPECT_EQ(filters.join(";;").toStdString(), "*.txt");
+    EXPECT_EQ(nameBox.toStdString(), "");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, dir.filePath(QStringLiteral("report.txt")).toStdString());
 }
 
 }  // namespace

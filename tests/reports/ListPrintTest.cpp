@@ -81,7 +81,7 @@ TEST_F(ListPrintTest, ExportAsksForATextFileAndWritesTheList) {
     const FileDialogRequest& asked = FileDialog::Asked()[0];
     EXPECT_TRUE(asked.save);
     EXPECT_EQ(asked.defaultExtension, "txt");
-    EXPECT_EQ(asked.fileName, "Vendor List.txt");
+    EXPECT_EQ(asked.fileName, "*.txt");
     EXPECT_EQ(asked.filter, "");
     EXPECT_EQ(asked.flags, FileFlag::HideReadOnly | FileFlag::OverwritePrompt);
 

@@ -571,7 +571,7 @@ TEST_F(VendorViewListTest, ExportWritesTheListAsTextToTheChosenFile) {
     const FileDialogRequest& asked = FileDialog::Asked()[0];
     EXPECT_TRUE(asked.save);
     EXPECT_EQ(asked.defaultExtension, "txt");
-    EXPECT_TRUE(asked.fileName.ends_with(".txt")) << asked.fileName;
+    EXPECT_EQ(asked.fileName, "*.txt");
     EXPECT_EQ(asked.filter, "");
     EXPECT_EQ(asked.flags, FileFlag::HideReadOnly | FileFlag::OverwritePrompt);
 

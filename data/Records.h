@@ -92,10 +92,14 @@ enum ActivityKind : std::uint8_t {
 // Size of a kind's body in the activity stream; 0 for a kind that has none.
 constexpr std::size_t BodySize(int kind) {
     switch (kind) {
-        case kOrdered: return sizeof(OrderedActivity);
-        case kReceived: return sizeof(ReceivedActivity);
-        case kSold: return sizeof(SoldActivity);
-        default: return 0;
+        case kOrdered:
+            return sizeof(OrderedActivity);
+        case kReceived:
+            return sizeof(ReceivedActivity);
+        case kSold:
+            return sizeof(SoldActivity);
+        default:
+            return 0;
     }
 }
 

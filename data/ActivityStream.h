@@ -1,0 +1,35 @@
+// The tagged byte stream that holds every item's activities, in item order:
+// per item 0x01, per activity 0x05, the kind, 20 date bytes and the kind's
+// body, then 0x06; after the last item 0x00. Activity.DDG is this stream and
+// so is the tail of a backup file.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Records.h"
+
+namespace tavrin {
+
+using ActivityList = std::vector<ActivityRecord>;
+
+// Appends the stream of `lists` (one per item, in item order) to `out`.
+void AppendActivityStream(std::span<const ActivityList> lists, std::string& out);
+
+// What reading a stream found. `problem` is empty when the stream was sound.
+struct ActivityStreamRead {
+    std::size_t consumed = 0;  // bytes up to and including the end byte read
+    std::string problem;
+};
+
+// Reads a stream into `lists`, whose size is the number of items; group n
+// goes to lists[n] with itemIndex n. Stops at the first fault (the stream ends
+// early, a group beyond the last item, a byte that is not the tag or kind that
+// must stand there); what was read whole up to then is kept. May throw
+// std::bad_alloc.
+ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists);
+
+}  // namespace tavrin

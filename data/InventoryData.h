@@ -1,0 +1,181 @@
+// The inventory table: the items in table order, beside each item the list of
+// its activities in recording order, the item query result that the item list
+// shows while a query is in force, and the customer table. The main frame owns
+// the one instance; views and reports borrow it. Spans handed out stay valid
+// only until the next change.
+//
+// Rows are positions in the shown item list (the query result while a query
+// is in force, else the whole table); an activity's itemIndex is always the
+// position of its item in the whole table. Changing operations return 0 on
+// success and 1 on failure, leaving the tables as they were, unless noted;
+// file operations return 1 on success and 0 on failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/ActivityStream.h"
+#include "data/FileIO.h"
+#include "data/Records.h"
+
+namespace tavrin {
+
+// A data file found damaged at the last load: which file, what was wrong and
+// where an untouched copy of it was kept (empty when none could be made).
+struct FileDamage {
+    std::string file;
+    std::string problem;
+    std::string keptCopy;
+};
+
+class CInventoryData {
+public:
+    // Empty tables, item sort key 0, customer sort key 7, no query; remembers
+    // the times of Items.DDG and Activity.DDG.
+    explicit CInventoryData(std::filesystem::path directory);
+    CInventoryData(const CInventoryData&) = delete;
+    CInventoryData& operator=(const CInventoryData&) = delete;
+
+    // --- Files ------------------------------------------------------------
+    // Reads Items.DDG (a partial last record is not read), then Activity.DDG,
+    // then sorts the shown list by the item key. 0 when Items.DDG cannot be
+    // read (nothing else is read) or memory runs out; the tables are then as
+    // they were. Damage found is in LoadDamage().
+    int LoadInventory();
+    // Writes Items.DDG and Activity.DDG all or nothing: 0 when any of them
+    // cannot be written, and then no file is replaced.
+    int WriteInventory() const;
+    // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
+    // cannot be read (every list is then empty).
+    int LoadActivities();
+    // Writes Activity.DDG alone, through a temporary.
+    int WriteActivities() const;
+    // 1 when the time of Items.DDG or Activity.DDG differs from the remembered
+    // one (appearing and disappearing count); both are then remembered anew.
+    int HasFileChanged();
+    // After a change: reloads everything, re-runs the item query and sorts.
+    void ReloadIfChanged();
+    // The damage the last load found; cleared at each load.
+    const std::vector<FileDamage>& LoadDamage() const { return damage_; }
+    const std::filesystem::path& Directory() const { return directory_; }
+
+    // --- Items --------------------------------------------------------------
+    // Adds the item with no activities at its place by the item sort key.
+    int AddItem(ItemRecord item);
+    // Overwrites the item behind `row` (its activities stay) and recomputes it;
+    // no re-sort. 1 for a row outside the shown list.
+    int ReplaceItem(ItemRecord item, int row);
+    // Removes the item behind `row` with its activities; 1 for a row outside.
+    int RemoveItem(int row);
+    // Empties the items, their activities and the query result; the customers
+    // and the query flag stay.
+    void RemoveAllItems();
+
+    // The shown list itself, read-only.
+    std::span<const ItemRecord> GetItems() const;
+    // The whole table itself, read-only, whatever query is in force.
+    std::span<const ItemRecord> GetAllItems() const { return items_; }
+    // The whole-table position of a row of the shown list, or -1.
+    int ShownToTable(int row) const;
+
+    // Remembers the key and sorts the shown list by it (a query result is
+    // sorted by the items it refers to); an unknown key is ignored.
+    void SortItems(int key);
+    int ItemSortKey() const { return itemSortKey_; }
+
+    // The criteria are itemName, itemNumber, primaryVendor, secondaryVendor;
+    // each one given must equal the item's (ignoring case). Over an empty
+    // table nothing changes.
+    int QueryItems(ItemRecord criteria);
+    void ClearItemQuery();
+    bool IsItemQueryActive() const { return queryActive_; }
+    const ItemRecord& ItemQueryCriteria() const { return criteria_; }
+
+    // Whole-table position of the first item whose fields begin with every
+    // criterion given (ignoring case), or -1.
+    int FindItem(ItemRecord criteria) const;
+
+    // Carries a vendor's new name into items, orders and receipts; 1.
+    int RenameVendor(std::string_view oldName, std::string_view newName);
+    // The nine sums over the whole table.
+    InventoryTotals ComputeInventoryTotals() const;
+
+    // --- Activities ---------------------------------------------------------
+    // Appends an activity to the item behind `row`, recomputes the item and
+    // re-runs a query in force. 1 when recorded; 0 for a row outside the shown
+    // list or when memory runs out. The flag is 1 from the recording commands
+    // and 0 from loading.
+    int AddOrdered(OrderedActivity body, int row, std::string_view date, int flag);
+    int AddReceived(ReceivedActivity body, int row, std::string_view date, int flag);
+    int AddSold(SoldActivity body, int row, std::string_view date, int flag);
+    // Removes the first activity of the item at activity.itemIndex that equals
+    // it (date, kind and the body fields of its kind), then recomputes the
+    // item. true when one was removed.
+    bool RemoveActivity(const ActivityRecord& activity);
+
+    // Copies of every activity, item by item in table order.
+    std::vector<ActivityRecord> GetAllActivities() const;
+    // Copies of the activities that pass a query of `type` 0 (same item
+    // name), 5 (same kind) or 6 (date range, bounds included), in that order.
+    std::vector<ActivityRecord> QueryActivities(int type, const ActivityQuery& criteria) const;
+    // Sorts copies from the two operations above by key 0, 5 or 6.
+    void SortActivities(std::vector<ActivityRecord>& activities, int key) const;
+    // The activities of the item at a whole-table position, read-only.
+    std::span<const ActivityRecord> ActivitiesOf(int tablePosition) const;
+    std::size_t ActivityCount() const;
+    // Recomputes the item's derived fields from baseQuantity and its list.
+    void RecomputeItem(int tablePosition);
+
+    // --- Dates and purge ----------------------------------------------------
+    static int ParseDate(std::string_view text, std::time_t& out);
+    // Removes every activity dated before the day `cutoffDate` names; items
+    // are not recomputed. Activities whose date does not read stay. false,
+    // removing nothing, when `cutoffDate` does not read.
+    bool PurgeActivities(std::string_view cutoffDate);
+    // The earliest readable activity date, or now when none is earlier.
+    void GetEarliestActivityDate(std::time_t& out) const;
+
+    // --- Customers ----------------------------------------------------------
+    int CustomerSortKey() const { return customerSortKey_; }
+
+private:
+    int AddActivity(std::uint8_t kind, const void* body, int row, std::string_view date);
+    void RenumberFrom(std::size_t position);
+    void RebuildQuery();
+    void RefreshQueryCopies();
+    void ReserveQuery(std::size_t tableSize);
+    void SortWholeTable();
+    bool ReadActivityFile(std::vector<ActivityList>& lists);
+    // Every file WriteInventory writes, in the order they are replaced.
+    std::vector<PendingFile> InventoryFiles() const;
+
+    std::filesystem::path directory_;
+    std::filesystem::path itemsPath_;
+    std::filesystem::path activityPath_;
+    std::filesystem::path customerPath_;
+    std::optional<FileTime> itemsTime_;
+    std::optional<FileTime> activityTime_;
+
+    std::vector<ItemRecord> items_;
+    std::vector<ActivityList> activities_;  // one list per item, in step with items_
+
+    bool queryActive_ = false;
+    int itemSortKey_ = 0;
+    ItemRecord criteria_;
+    std::vector<ItemRecord> queryItems_;
+    std::vector<int> queryPositions_;  // table position of each query entry
+
+    std::vector<CustomerRecord> customers_;
+    int customerSortKey_ = 7;
+
+    std::vector<FileDamage> damage_;
+};
+
+}  // namespace tavrin

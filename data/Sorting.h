@@ -1,0 +1,99 @@
+// The sort keys of vendors, items and activities and the one ordering rule
+// they share.
+//
+// Text and number keys sort ascending and keep equal elements in their earlier
+// order (a stable sort). The activity keys 5 (kind) and 6 (date, latest first)
+// order by the key and put elements that compare equal in the reverse of their
+// order before the sort, which is what the program has always shown. Every
+// ordering is O(n log n). An order is a permutation: element k of the result
+// is element order[k] of the input. An unknown key gives an empty order.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <ctime>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/Records.h"
+
+namespace tavrin {
+
+// Sort keys.
+enum VendorSortKey {
+    kVendorByName = 0,
+    kVendorById,
+    kVendorByContact,
+    kVendorByCity,
+    kVendorByState,
+    kVendorByZip
+};
+enum ItemSortKey {
+    kItemByName = 0,
+    kItemByNumber,
+    kItemByPrimaryVendor,
+    kItemBySecondaryVendor,
+    kItemByQuantityInStock
+};
+enum ActivitySortKey { kActivityByItemName = 0, kActivityByKind = 5, kActivityByDate = 6 };
+constexpr int kFirstCustomerSortKey = 7;
+constexpr int kLastCustomerSortKey = 13;
+
+bool IsVendorSortKey(int key);
+bool IsItemSortKey(int key);
+bool IsActivitySortKey(int key);
+
+// An activity's date as the sorts and queries read it; a date text that does
+// not read is a value of its own, earlier than every date.
+struct ActivityDate {
+    bool readable = false;
+    std::time_t time = 0;
+    friend auto operator<=>(const ActivityDate&, const ActivityDate&) = default;
+};
+
+// Reads date texts, remembering each distinct text: activities share few
+// dates, and reading one costs a mktime. Never throws.
+class DateTextReader {
+public:
+    ActivityDate Read(std::string_view text);
+    ActivityDate Read(const ActivityRecord& activity);
+
+private:
+    static ActivityDate ReadUncached(std::string_view text);
+
+    std::unordered_map<std::string, ActivityDate> known_;
+};
+
+// The text of an activity's date field (at most 19 characters).
+std::string_view ActivityDateText(const ActivityRecord& activity);
+
+// Three-way comparisons of one key (negative, 0, positive), as the exchange
+// conditions use them. An activity's item name comes from `allItems` by its
+// itemIndex (empty when the index is outside it).
+int CompareVendorKey(const VendorRecord& a, const VendorRecord& b, int key);
+int CompareItemKey(const ItemRecord& a, const ItemRecord& b, int key);
+std::string_view ActivityItemName(const ActivityRecord& a, std::span<const ItemRecord> allItems);
+
+std::vector<std::size_t> VendorOrder(std::span<const VendorRecord> vendors, int key);
+std::vector<std::size_t> ItemOrder(std::span<const ItemRecord> items, int key);
+std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activities, int key,
+                                       std::span<const ItemRecord> allItems);
+
+// Rearranges `values` by `order` (from one of the functions above); an order
+// of another size (an unknown key's) leaves them alone. May throw
+// std::bad_alloc, leaving them alone.
+template <typename T>
+void ApplyOrder(std::vector<T>& values, const std::vector<std::size_t>& order) {
+    if (order.size() != values.size())
+        return;
+    std::vector<T> sorted;
+    sorted.reserve(values.size());
+    for (std::size_t from : order)
+        sorted.push_back(std::move(values[from]));
+    values.swap(sorted);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,93 @@
+// The vendor table: every vendor in table order, the query result that the
+// vendor list shows while a query is in force, the sort key, and the state of
+// `Vendors.DDG` at the last check. The main frame owns the one instance; views
+// borrow it. Spans handed out stay valid only until the next change.
+//
+// Rows are positions in the shown list (the query result while a query is in
+// force, else the whole table); FindVendor and ShownToTable give whole-table
+// positions. Changing operations return 0 on success and 1 on failure, leaving
+// the table as it was; file operations return 1 on success and 0 on failure.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "data/FileIO.h"
+#include "data/Records.h"
+
+namespace tavrin {
+
+class CVendorData {
+public:
+    // Empty table, sort key 0, no query; remembers the time of Vendors.DDG.
+    explicit CVendorData(std::filesystem::path directory);
+    CVendorData(const CVendorData&) = delete;
+    CVendorData& operator=(const CVendorData&) = delete;
+
+    // Replaces the table with the file's records (a partial last record is not
+    // read); the query and sort key are left alone. 0 when the file cannot be
+    // read or memory runs out (the table is then unchanged).
+    int LoadVendors();
+    // Writes the whole table (never the query result) through a temporary.
+    int SaveVendors() const;
+
+    // Adds the vendor at its place by the sort key and re-runs a query in force.
+    int AddVendor(VendorRecord vendor);
+    // Overwrites the record behind `row` in place (no re-sort); 1 for a row
+    // outside the shown list.
+    int ReplaceVendor(VendorRecord vendor, int row);
+    // Removes the record behind `row`, order kept; 1 for a row outside.
+    int RemoveVendor(int row);
+
+    // A copy of the shown list.
+    std::vector<VendorRecord> GetVendors() const;
+    // The shown list itself, read-only.
+    std::span<const VendorRecord> ShownVendors() const;
+    // The whole table itself, read-only, whatever query is in force.
+    std::span<const VendorRecord> AllVendors() const { return vendors_; }
+    // The whole-table position of a row of the shown list, or -1.
+    int ShownToTable(int row) const;
+
+    // Remembers the key and sorts the shown list by it; an unknown key is
+    // ignored.
+    void SortVendors(int key);
+    int SortKey() const { return sortKey_; }
+
+    // Every field of `criteria` that is not empty must equal the vendor's
+    // (ignoring case). Over an empty table nothing changes.
+    int QueryVendors(VendorRecord criteria);
+    void ClearQuery();
+    bool IsQueryActive() const { return queryActive_; }
+    const VendorRecord& QueryCriteria() const { return criteria_; }
+
+    // Whole-table position of the first vendor that matches as a query would,
+    // or -1 (also when no criterion is given).
+    int FindVendor(VendorRecord criteria) const;
+
+    // 1 when Vendors.DDG's time differs from the remembered one (appearing and
+    // disappearing count); the new time is then remembered.
+    int HasFileChanged();
+    // After a change: reloads, re-runs the query and sorts by the key.
+    void ReloadIfChanged();
+
+    const std::filesystem::path& FilePath() const { return path_; }
+
+    // The backup operations are added beside these.
+
+private:
+    void RebuildQuery();
+    void ReserveQuery(std::size_t tableSize);
+
+    std::filesystem::path path_;
+    std::optional<FileTime> fileTime_;
+    std::vector<VendorRecord> vendors_;
+    bool queryActive_ = false;
+    int sortKey_ = 0;
+    VendorRecord criteria_;
+    std::vector<VendorRecord> queryVendors_;
+    std::vector<int> queryPositions_;  // table position of each query entry
+};
+
+}  // namespace tavrin

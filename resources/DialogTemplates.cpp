@@ -1,5 +1,7 @@
 #include "resources/DialogTemplates.h"
 
+#include "resources/VendorTemplates.h"
+
 namespace tavrin {
 
 const DialogTemplate* FindDialogTemplate(int id) {
@@ -12,6 +14,16 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &ToolbarsDialogTemplate();
         case kCustomPrintDialogId:
             return &CustomPrintDialogTemplate();
+        case kAddVendorDialogId:
+            return &AddVendorDialogTemplate();
+        case kVendorDetailsDialogId:
+            return &VendorDetailsDialogTemplate();
+        case kVendorQueryDialogId:
+            return &VendorQueryDialogTemplate();
+        case kVendorSortDialogId:
+            return &VendorSortDialogTemplate();
+        case kVendorSearchDialogId:
+            return &VendorSearchDialogTemplate();
         default:
             return nullptr;
     }

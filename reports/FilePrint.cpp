@@ -1,0 +1,162 @@
+#include "reports/FilePrint.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <optional>
+
+#include "platform/MessageBox.h"
+#include "platform/PrintDialog.h"
+#include "platform/QtText.h"
+
+namespace tavrin {
+namespace {
+
+// The file's line slots in order: each line without its line end ("\n" or
+// "\r\n"), a line longer than kSlotChars spread over as many slots as it
+// needs. Reads as it goes, so a file of any length costs one line of memory.
+class SlotReader {
+public:
+    explicit SlotReader(const std::filesystem::path& file)
+        : in_(file, std::ios::in | std::ios::binary) {}
+
+    bool IsOpen() const { return in_.is_open(); }
+
+    // The next slot, or false at the end of the file.
+    bool Next(std::string& slot) {
+        if (!haveLine_) {
+            if (!std::getline(in_, line_))
+                return false;
+            if (!line_.empty() && line_.back() == '\r')
+                line_.pop_back();
+            pos_ = 0;
+            haveLine_ = true;
+        }
+        const std::size_t n = CFilePrint::kSlotChars;
+        slot.assign(line_, pos_, n);
+        pos_ += n;
+        if (pos_ >= line_.size())
+            haveLine_ = false;
+        return true;
+    }
+
+private:
+    std::ifstream in_;
+    std::string line_;
+    std::size_t pos_ = 0;
+    bool haveLine_ = false;
+};
+
+// A fixed-pitch font whose characters are `charWidth` device pixels apart on
+// `device`.
+QFont FixedPitchFont(QPaintDevice* device, int charWidth) {
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setKerning(false);
+    constexpr int kProbe = 100;
+    font.setPixelSize(kProbe);
+    const qreal probeAdvance = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('M'));
+    if (probeAdvance > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(kProbe * charWidth / probeAdvance)));
+    // Pixel sizes are whole: make up the rest between the characters.
+    const qreal advance = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('M'));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, charWidth - advance);
+    return font;
+}
+
+}  // namespace
+
+void CFilePrint::SetFile(std::filesystem::path file, int linesPerPage) {
+    file_ = std::move(file);
+    linesPerPage_ = linesPerPage;
+}
+
+long long CFilePrint::CountLines(const std::filesystem::path& file) {
+    SlotReader reader(file);
+    if (!reader.IsOpen())
+        return -1;
+    long long count = 0;
+    std::string slot;
+    while (reader.Next(slot))
+        ++count;
+    return count;
+}
+
+bool CFilePrint::PrintFile(bool showDialog) {
+    const long long lineCount = CountLines(file_);
+    if (lineCount < 0) {
+        MessageBox::Show(parent_, "Cannot open the file " + file_.string() + " for printing.",
+                         "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
+    // Stored settings outside their range must not divide by zero.
+    const int linesPerPage = std::max(linesPerPage_, 1);
+    const int charsPerLine = std::max(charsPerLine_, 1);
+    // A file of exactly k pages offers k + 1, the last one empty.
+    const int pages = static_cast<int>(std::min<long long>(lineCount / linesPerPage + 1, INT_MAX));
+
+    std::optional<PrintChoice> choice;
+    if (showDialog) {
+        choice = PrintDialog::Choose(parent_, PageRangeRequest{1, pages, 1, pages});
+    } else {
+        choice.emplace();
+        choice->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        choice->fromPage = 1;
+        choice->toPage = pages;
+    }
+    if (!choice || !choice->printer)
+        return false;
+
+    QPrinter& printer = *choice->printer;
+    printer.setDocName(ToQString(docName_));
+    const int firstPage = std::max(choice->fromPage, 1) - 1;
+    const int lastPage = choice->toPage - 1;
+    if (lastPage < firstPage)
+        return false;
+
+    SlotReader reader(file_);
+    if (!reader.IsOpen())
+        return false;
+    // Pages before the range are read past, not printed.
+    std::string slot;
+    bool done = false;
+    for (long long skip = static_cast<long long>(firstPage) * linesPerPage; skip > 0; --skip) {
+        if (!reader.Next(slot)) {
+            done = true;
+            break;
+        }
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const int charWidth = std::max(printer.width() / charsPerLine, 1);
+    const QFont font = FixedPitchFont(&printer, charWidth);
+    painter.setFont(font);
+    const qreal lineHeight = QFontMetricsF(font, &printer).height();
+    const qreal left = static_cast<qreal>(leftMargin_) * charWidth;
+
+    for (int page = firstPage; page <= lastPage; ++page) {
+        if (page != firstPage)
+            printer.newPage();
+        for (int s = 0; s < linesPerPage && !done; ++s) {
+            if (!reader.Next(slot)) {
+                done = true;
+                break;
+            }
+            if (!slot.empty())
+                painter.drawText(QPointF(left, lineHeight * (s + 1)), ToQString(slot));
+        }
+        if (done)
+            break;
+    }
+    painter.end();
+    return true;
+}
+
+}  // namespace tavrin

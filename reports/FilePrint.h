@@ -1,0 +1,49 @@
+// Prints a plain text file on a printer the user picks: one file line per
+// printed line, a fixed number of lines per page, in a fixed-pitch font sized
+// so that `charsPerLine` characters fill the printable width.
+//
+// A line longer than kSlotChars takes several line slots; every character is
+// printed. Line ends may be "\n" or "\r\n". One object serves one print.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+
+namespace tavrin {
+
+class CFilePrint {
+public:
+    // The most characters one line slot holds.
+    static constexpr int kSlotChars = 298;
+
+    explicit CFilePrint(QWidget* parent = nullptr) : parent_(parent) {}
+
+    void SetDocName(std::string name) { docName_ = std::move(name); }
+    void SetFile(std::filesystem::path file, int linesPerPage);
+    void SetLeftMargin(int chars) { leftMargin_ = chars; }
+    // The "CharsPerLine" print setting.
+    void SetCharsPerLine(int chars) { charsPerLine_ = chars; }
+
+    // Offers pages 1 to N / L + 1 (N line slots, L lines per page) and prints
+    // the range chosen. Without the dialog, every page goes to the default
+    // printer. A file that cannot be opened is reported to the user and
+    // nothing is printed. True when a print job ran.
+    bool PrintFile(bool showDialog);
+
+    // Line slots of the file (what the page count is made from), or -1 when
+    // it cannot be opened.
+    static long long CountLines(const std::filesystem::path& file);
+
+private:
+    QPointer<QWidget> parent_;
+    std::string docName_;
+    std::filesystem::path file_;
+    int linesPerPage_ = 64;
+    int leftMargin_ = 0;
+    int charsPerLine_ = 80;
+};
+
+}  // namespace tavrin

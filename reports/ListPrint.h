@@ -1,0 +1,59 @@
+// Prints or exports a list as fixed-width plain text: the text is streamed
+// row by row into the export file, or into the working file "temp.prn" in the
+// data directory, which is then printed.
+//
+// One object serves one command: construct, SetTitle, SetList, Print. The
+// list source is borrowed and must live until Print returns.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+
+#include "reports/ListSource.h"
+#include "reports/text/ListText.h"
+
+namespace tavrin {
+
+class CListPrint {
+public:
+    static constexpr char kPrintFileName[] = "temp.prn";
+    static constexpr char kDocName[] = "Tallyvane 2.1 List";
+    static constexpr int kLeftMargin = 4;  // average character widths
+
+    CListPrint(ListPrintSettings settings, std::filesystem::path dataDirectory,
+               QWidget* parent = nullptr);
+
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    // The first `columnCount` columns of `list` are printed.
+    void SetList(const IListSource& list, int columnCount);
+
+    // `toFile` nonzero: writes the text to `fileName`; zero: writes it to
+    // "temp.prn" in the data directory and prints that. A file that cannot be
+    // written is reported to the user and nothing is printed. True when the
+    // text was written (and, printing, a print job ran).
+    bool Print(int toFile, const std::string& fileName);
+
+    // Writes the text to `path`; false when it could not be written whole.
+    bool WriteListFile(const std::filesystem::path& path) const;
+
+private:
+    ListPrintSettings settings_;
+    std::filesystem::path dataDirectory_;
+    QPointer<QWidget> parent_;
+    std::string title_;
+    const IListSource* list_ = nullptr;
+    int columnCount_ = 0;
+};
+
+// The File menu's Print for a list: prints all of the list's columns.
+bool PrintList(QWidget* parent, const IListSource& list, const std::string& title,
+               const ListPrintSettings& settings, const std::filesystem::path& dataDirectory);
+// Export List: asks for the file (save dialog, overwrite prompt) and writes the
+// list to it. False when the user cancels or the file cannot be written.
+bool ExportList(QWidget* parent, const IListSource& list, const std::string& title,
+                const ListPrintSettings& settings, const std::filesystem::path& dataDirectory);
+
+}  // namespace tavrin

@@ -1,0 +1,32 @@
+// What a list view needs from the window that hosts it: the two tables, the
+// settings store, the print settings and the directory the data files live in.
+//
+// The host owns all of these and outlives every view it shows; a view only
+// borrows them. The main frame implements this; tests implement it over a
+// settings file of their own.
+#pragma once
+
+#include <filesystem>
+
+#include "reports/text/ListText.h"
+
+namespace tavrin {
+
+class CVendorData;
+class CInventoryData;
+class SettingsStore;
+
+class IListHost {
+public:
+    virtual ~IListHost() = default;
+
+    virtual CVendorData& Vendors() = 0;
+    virtual CInventoryData& Inventory() = 0;
+    virtual SettingsStore& Settings() = 0;
+    // The "Custom Print" values held for the run.
+    virtual ListPrintSettings PrintSettings() const = 0;
+    // Where the data files are, and where printing puts its working file.
+    virtual std::filesystem::path DataDirectory() const = 0;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,325 @@
+#include "views/VendorViewList.h"
+
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/VendorData.h"
+#include "forms/AddVendorDlg.h"
+#include "forms/VendorCriteriaDlg.h"
+#include "forms/VendorDetailsDlg.h"
+#include "forms/VendorSortDlg.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "views/text/ListColumns.h"
+#include "views/text/RowCells.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr unsigned kExclamation = MsgStyle::Ok | MsgStyle::IconExclamation;
+constexpr char kSelectFirst[] = "You must first select a vendor.";
+
+// Criteria that match the first vendor of this name, ignoring case.
+VendorRecord NameCriteria(std::string_view name) {
+    VendorRecord criteria = ZeroRecord<VendorRecord>();
+    SetField(criteria.vendorName, name);
+    return criteria;
+}
+
+// Forms of the vendor family get their picture from the library anew each
+// time one is made.
+template <typename Form>
+void PrepareForm(Form& form) {
+    SetFamilyBackground(form, BitmapFamily::Vendor);
+}
+
+}  // namespace
+
+CVendorViewList::CVendorViewList(IListHost& host, QWidget* parent)
+    : COwnerDrawListView(VendorListColumns(), host, parent) {}
+
+bool CVendorViewList::CanHandle(int id) const {
+    switch (id) {
+        case ID_VENDOR_ADD:
+        case ID_VENDOR_ADD_TB:
+        case ID_VENDOR_MODIFY:
+        case ID_VENDOR_MODIFY_TB:
+        case ID_VENDOR_REMOVE:
+        case ID_VENDOR_REMOVE_TB:
+        case ID_VENDOR_DETAILS:
+        case ID_VENDOR_DETAILS_TB:
+        case ID_VENDOR_SORT:
+        case ID_VENDOR_SORT_TB:
+        case ID_VENDOR_SEARCH:
+        case ID_VENDOR_SEARCH_TB:
+        case ID_VENDOR_QUERY:
+        case ID_VENDOR_QUERY_TB:
+        case ID_VENDOR_SHOW_ALL:
+        case ID_FILE_PRINT:
+        case ID_FILE_EXPORT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CVendorViewList::HandleCommand(int id) {
+    switch (id) {
+        case ID_VENDOR_ADD:
+        case ID_VENDOR_ADD_TB:
+            OnVendorAdd();
+            return true;
+        case ID_VENDOR_MODIFY:
+        case ID_VENDOR_MODIFY_TB:
+            OnVendorModify();
+            return true;
+        case ID_VENDOR_REMOVE:
+        case ID_VENDOR_REMOVE_TB:
+            OnVendorRemove();
+            return true;
+        case ID_VENDOR_DETAILS:
+        case ID_VENDOR_DETAILS_TB:
+            OnVendorDetails();
+            return true;
+        case ID_VENDOR_SORT:
+        case ID_VENDOR_SORT_TB:
+            OnVendorSort();
+            return true;
+        case ID_VENDOR_SEARCH:
+        case ID_VENDOR_SEARCH_TB:
+            OnVendorSearch();
+            return true;
+        case ID_VENDOR_QUERY:
+        case ID_VENDOR_QUERY_TB:
+            OnVendorQuery();
+            return true;
+        case ID_VENDOR_SHOW_ALL:
+            OnVendorShowAll();
+            return true;
+        case ID_FILE_PRINT:
+            OnFilePrint();
+            return true;
+        case ID_FILE_EXPORT:
+            OnExportList();
+            return true;
+        default:
+            return false;
+    }
+}
+
+int CVendorViewList::RowCount() const {
+    return static_cast<int>(rows_.size());
+}
+
+std::vector<std::string> CVendorViewList::RowCells(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return {};
+    }
+    return VendorRowCells(rows_[static_cast<std::size_t>(row)]);
+}
+
+void CVendorViewList::RefillList() {
+    CVendorData& vendors = Host().Vendors();
+    vendors.ReloadIfChanged();
+    rows_ = vendors.GetVendors();
+    ResetRows();
+}
+
+void CVendorViewList::SelectVendorFound(const VendorRecord& criteria) {
+    const CVendorData& vendors = Host().Vendors();
+    const int position = vendors.FindVendor(criteria);
+    if (position < 0) {
+        return;
+    }
+    if (!vendors.IsQueryActive()) {
+        SelectRow(position);
+        return;
+    }
+    for (int row = 0; row < RowCount(); ++row) {
+        if (vendors.ShownToTable(row) == position) {
+            SelectRow(row);
+            return;
+        }
+    }
+}
+
+void CVendorViewList::OnVendorAdd() {
+    CAddVendorDlg dlg(this);
+    PrepareForm(dlg);
+    if (dlg.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    const VendorRecord vendor = VendorRecordFromTexts(dlg.vendor);
+    CVendorData& vendors = Host().Vendors();
+    if (vendors.AddVendor(vendor) == 1) {
+        MessageBox::Show(this, "Memory Error", "Add Vendor", kExclamation);
+    }
+    vendors.SaveVendors();
+    RefillList();
+    SelectVendorFound(NameCriteria(FieldText(vendor.vendorName)));
+}
+
+void CVendorViewList::OnVendorModify() {
+    CAddVendorDlg dlg(this);
+    CVendorData& vendors = Host().Vendors();
+    const std::vector<VendorRecord> shown = vendors.GetVendors();
+    const int row = SelectedRow();
+    if (row < 0 || row >= static_cast<int>(shown.size())) {
+        MessageBox::Show(this, kSelectFirst, "Edit Vendor", kExclamation);
+        return;
+    }
+    const VendorRecord& old = shown[static_cast<std::size_t>(row)];
+    dlg.vendor = VendorTextsFromRecord(old);
+    dlg.editFlag = 1;
+    PrepareForm(dlg);
+    if (dlg.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    const VendorRecord vendor = VendorRecordFromTexts(dlg.vendor);
+    const std::string_view oldName = FieldText(old.vendorName);
+    const std::string_view newName = FieldText(vendor.vendorName);
+    CInventoryData& inventory = Host().Inventory();
+    inventory.RenameVendor(oldName, newName);
+    vendors.ReplaceVendor(vendor, row);
+    vendors.SaveVendors();
+    // Items, orders and receipts now name the new vendor name; written at
+    // once so that the files never disagree about a vendor's name.
+    if (oldName != newName) {
+        inventory.WriteInventory();
+    }
+    RefillList();
+    SelectRow(row);
+}
+
+void CVendorViewList::OnVendorRemove() {
+    int row = SelectedRow();
+    if (row < 0) {
+        MessageBox::Show(this, kSelectFirst, "Remove Vendor", kExclamation);
+        return;
+    }
+    const int answer = MessageBox::Show(
+        this, "You are about to permanately remove this vendor. Are you sure you wish to contine?",
+        "Remove a vendor", MsgStyle::YesNo | MsgStyle::IconExclamation);
+    if (answer != MsgResult::Yes) {
+        return;
+    }
+    CVendorData& vendors = Host().Vendors();
+    vendors.RemoveVendor(row);
+    const int count = static_cast<int>(vendors.ShownVendors().size());
+    vendors.SaveVendors();
+    RefillList();
+    if (row == count) {
+        --row;
+    }
+    SelectRow(row);
+}
+
+void CVendorViewList::OnVendorDetails() {
+    CVendorDetailsDlg dlg(this);
+    const std::vector<VendorRecord> shown = Host().Vendors().GetVendors();
+    const int row = SelectedRow();
+    if (row < 0 || row >= static_cast<int>(shown.size())) {
+        MessageBox::Show(this, kSelectFirst, "View Vendor Details", kExclamation);
+        return;
+    }
+    dlg.vendor = VendorTextsFromRecord(shown[static_cast<std::size_t>(row)]);
+    PrepareForm(dlg);
+    dlg.DoModal();
+}
+
+void CVendorViewList::SortKeepingSelection(int key, bool save) {
+    const int selected = SelectedRow();
+    const std::string name =
+        selected >= 0 && selected < RowCount()
+            ? std::string(FieldText(rows_[static_cast<std::size_t>(selected)].vendorName))
+            : std::string();
+    CVendorData& vendors = Host().Vendors();
+    vendors.SortVendors(key);
+    if (save) {
+        vendors.SaveVendors();
+    }
+    RefillList();
+    if (selected >= 0) {
+        SelectVendorFound(NameCriteria(name));
+    }
+}
+
+void CVendorViewList::OnVendorSort() {
+    CVendorSortDlg dlg(this);
+    dlg.choice = 0;
+    PrepareForm(dlg);
+    if (dlg.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    SortKeepingSelection(dlg.choice, true);
+}
+
+void CVendorViewList::OnColumnClick(int column) {
+    // Columns 0 to 5 are the sort keys of the same numbers; "Phone" is none.
+    if (column < 0 || column > 5) {
+        return;
+    }
+    SortKeepingSelection(column, false);
+}
+
+void CVendorViewList::OnVendorSearch() {
+    CVendorSearchDlg dlg(this);
+    PrepareForm(dlg);
+    if (dlg.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    const VendorRecord criteria = VendorRecordFromTexts(dlg.vendor);
+    if (Host().Vendors().FindVendor(criteria) == -1) {
+        MessageBox::Show(this, "No vendors match the supplied criteria.", "Search Vendors",
+                         kExclamation);
+    }
+    RefillList();
+    SelectVendorFound(criteria);
+}
+
+void CVendorViewList::OnVendorQuery() {
+    const int selected = SelectedRow();
+    CVendorQueryDlg dlg(this);
+    PrepareForm(dlg);
+    if (dlg.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    const VendorRecord criteria = VendorRecordFromTexts(dlg.vendor);
+    CVendorData& vendors = Host().Vendors();
+    if (vendors.QueryVendors(criteria) == 1) {
+        MessageBox::Show(this, "Memory Error", "Query Vendor", kExclamation);
+    }
+    const VendorRecord lookFor =
+        selected >= 0 && selected < RowCount()
+            ? NameCriteria(FieldText(rows_[static_cast<std::size_t>(selected)].vendorName))
+            : criteria;
+    RefillList();
+    SelectVendorFound(lookFor);
+}
+
+void CVendorViewList::OnVendorShowAll() {
+    const int selected = SelectedRow();
+    const std::string name =
+        selected >= 0 && selected < RowCount()
+            ? std::string(FieldText(rows_[static_cast<std::size_t>(selected)].vendorName))
+            : std::string();
+    Host().Vendors().ClearQuery();
+    RefillList();
+    if (selected >= 0) {
+        SelectVendorFound(NameCriteria(name));
+    }
+}
+
+void CVendorViewList::OnDoubleClick() {
+    if (SelectedRow() >= 0) {
+        OnVendorDetails();
+    }
+}
+
+void CVendorViewList::OnRightDoubleClick() {
+    if (SelectedRow() >= 0) {
+        OnVendorModify();
+    }
+}
+
+}  // namespace tavrin

@@ -130,8 +130,9 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
     : document_(document),
       application_(application),
       options_(std::move(options)),
-      vendors_(DataDirectoryOf(options_)),
-      inventory_(DataDirectoryOf(options_)) {
+      dataDirectory_(DataDirectoryOf(options_)),
+      vendors_(dataDirectory_),
+      inventory_(dataDirectory_) {
     setWindowIcon(AppIcon());
     setWindowTitle(ToQString(ViewTitle(kVendors)));
 
@@ -162,6 +163,10 @@ CMainFrame::~CMainFrame() {
         view_.reset();
     }
     retired_.clear();
+}
+
+ListPrintSettings CMainFrame::PrintSettings() const {
+    return {printSettings_.charsPerLine, printSettings_.linesPerPage, printSettings_.company};
 }
 
 // --- Start and close ---------------------------------------------------------

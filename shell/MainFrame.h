@@ -20,6 +20,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "shell/CommandTarget.h"
 #include "shell/FrameView.h"
+#include "views/ListHost.h"
 
 class QAction;
 class QLabel;
@@ -38,7 +39,7 @@ struct FrameOptions {
     std::chrono::milliseconds splashClose{5000};
 };
 
-class CMainFrame : public QMainWindow, public CommandTarget {
+class CMainFrame : public QMainWindow, public IListHost, public CommandTarget {
     Q_OBJECT
 public:
     // Shows the splash, loads the tables, makes the first view, the bars and
@@ -58,11 +59,13 @@ public:
     CSplashDlg* Splash() const { return splash_.get(); }
 
     // The tables and settings the views and reports use.
-    CVendorData& Vendors() { return vendors_; }
-    CInventoryData& Inventory() { return inventory_; }
-    SettingsStore& Settings() { return settings_; }
+    CVendorData& Vendors() override { return vendors_; }
+    CInventoryData& Inventory() override { return inventory_; }
+    SettingsStore& Settings() override { return settings_; }
+    ListPrintSettings PrintSettings() const override;
+    std::filesystem::path DataDirectory() const override { return dataDirectory_; }
+    const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }
-    const CustomPrintSettings& PrintSettings() const { return printSettings_; }
 
     // --- Views --------------------------------------------------------------
     int CurrentView() const { return currentView_; }
@@ -123,6 +126,7 @@ private:
     CTavrinDoc& document_;
     CommandTarget* application_;
     FrameOptions options_;
+    std::filesystem::path dataDirectory_;
     SettingsStore settings_;
     std::unique_ptr<CSplashDlg> splash_;
     CVendorData vendors_;

@@ -37,8 +37,8 @@ constexpr const char* BuiltForSystem() {
 
 std::string AboutVersionLine() {
     char line[96];
-    std::snprintf(line, sizeof line, "Version %s for %s (%d bit)", TAVRIN_VERSION,
-                  BuiltForSystem(), static_cast<int>(sizeof(void*) * CHAR_BIT));
+    std::snprintf(line, sizeof line, "Version %s for %s (%d bit)", TAVRIN_VERSION, BuiltForSystem(),
+                  static_cast<int>(sizeof(void*) * CHAR_BIT));
     return line;
 }
 

@@ -14,8 +14,8 @@ inline constexpr int kMainMenuId = 128;
 struct MenuEntry {
     enum class Kind { Command, Popup, Separator };
     Kind kind = Kind::Command;
-    std::string text;  // with its & mnemonic and, after a tab, the shortcut shown
-    int id = 0;        // the command sent (Command entries only)
+    std::string text;                 // with its & mnemonic and, after a tab, the shortcut shown
+    int id = 0;                       // the command sent (Command entries only)
     std::vector<MenuEntry> children;  // Popup entries only
 };
 

@@ -7,21 +7,20 @@ namespace {
 
 constexpr int kFileButtons[] = {ID_FILE_RESTORE_TB, ID_FILE_BACKUP_TB, 0, ID_FILE_PRINT,
                                 ID_APP_ABOUT};
-constexpr int kVendorButtons[] = {ID_VENDOR_DETAILS_TB, 0, ID_VENDOR_ADD_TB,
-                                  ID_VENDOR_REMOVE_TB,  ID_VENDOR_MODIFY_TB, ID_VENDOR_QUERY_TB,
-                                  0,                    ID_VENDOR_SEARCH_TB, ID_VENDOR_SORT_TB};
-constexpr int kItemButtons[] = {ID_ITEM_DETAILS_TB, 0, ID_ITEM_ADD_TB,    ID_ITEM_REMOVE_TB,
-                                ID_ITEM_MODIFY_TB,  ID_ITEM_QUERY_TB,     0,
-                                ID_ITEM_SEARCH_TB,  ID_ITEM_SORT_TB};
-constexpr int kViewButtons[] = {ID_VIEW_VENDORS,     ID_VIEW_ITEMS, ID_VIEW_ACTIVITIES,
-                                ID_VIEW_CUSTOMERS,   0,             ID_VIEW_ITEM_REPORT,
-                                ID_VIEW_INVENTORY_REPORT};
+constexpr int kVendorButtons[] = {
+    ID_VENDOR_DETAILS_TB, 0, ID_VENDOR_ADD_TB,    ID_VENDOR_REMOVE_TB, ID_VENDOR_MODIFY_TB,
+    ID_VENDOR_QUERY_TB,   0, ID_VENDOR_SEARCH_TB, ID_VENDOR_SORT_TB};
+constexpr int kItemButtons[] = {
+    ID_ITEM_DETAILS_TB, 0, ID_ITEM_ADD_TB,    ID_ITEM_REMOVE_TB, ID_ITEM_MODIFY_TB,
+    ID_ITEM_QUERY_TB,   0, ID_ITEM_SEARCH_TB, ID_ITEM_SORT_TB};
+constexpr int kViewButtons[] = {
+    ID_VIEW_VENDORS,     ID_VIEW_ITEMS,           ID_VIEW_ACTIVITIES, ID_VIEW_CUSTOMERS, 0,
+    ID_VIEW_ITEM_REPORT, ID_VIEW_INVENTORY_REPORT};
 constexpr int kCustomerButtons[] = {ID_CUSTOMER_ADD, ID_CUSTOMER_MODIFY, ID_CUSTOMER_SORT,
                                     ID_CUSTOMER_REBUILD};
-constexpr int kActivityButtons[] = {ID_ACTIVITY_PLACE_ORDER, ID_ACTIVITY_RECEIVE_ORDER,
-                                    ID_ACTIVITY_SOLD,        0,
-                                    ID_ACTIVITY_SORT_TB,     ID_ACTIVITY_QUERY,
-                                    ID_ACTIVITY_REMOVE,      ID_ACTIVITY_PURGE};
+constexpr int kActivityButtons[] = {
+    ID_ACTIVITY_PLACE_ORDER, ID_ACTIVITY_RECEIVE_ORDER, ID_ACTIVITY_SOLD,   0,
+    ID_ACTIVITY_SORT_TB,     ID_ACTIVITY_QUERY,         ID_ACTIVITY_REMOVE, ID_ACTIVITY_PURGE};
 
 constexpr ToolbarLayout kLayouts[] = {
     {kFileBarId, 128, "", kFileButtons},

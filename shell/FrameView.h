@@ -31,6 +31,9 @@ inline constexpr int kPurchases = 6;
 class CFrameView : public CommandTarget {
 public:
     virtual QWidget* Widget() = 0;
+    // Saves what the view keeps between runs, ahead of its destruction, so a
+    // view of the same kind made before this one is gone starts from it.
+    virtual void SaveState() {}
 };
 
 // The frame's title while view `number` is shown ("Tallyvane - Vendor List").
@@ -51,6 +54,11 @@ public:
     View& Get() { return *view_; }
     bool CanHandle(int id) const override { return view_->CanHandle(id); }
     void HandleCommand(int id) override { view_->HandleCommand(id); }
+    void SaveState() override {
+        if constexpr (requires(View & v) { v.SaveColumnWidths(); }) {
+            view_->SaveColumnWidths();
+        }
+    }
 
 private:
     std::unique_ptr<View> view_;

@@ -43,8 +43,7 @@ namespace {
 using namespace view_number;
 
 std::filesystem::path DataDirectoryOf(const FrameOptions& options) {
-    return options.dataDirectory.empty() ? std::filesystem::current_path()
-                                         : options.dataDirectory;
+    return options.dataDirectory.empty() ? std::filesystem::current_path() : options.dataDirectory;
 }
 
 QString MenuTextWithoutMnemonic(std::string_view text) {
@@ -84,10 +83,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && !poll_.isActive()) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
-                case Qt::Key_CapsLock: on_[0] = !on_[0]; Show(); break;
-                case Qt::Key_NumLock: on_[1] = !on_[1]; Show(); break;
-                case Qt::Key_ScrollLock: on_[2] = !on_[2]; Show(); break;
-                default: break;
+                case Qt::Key_CapsLock:
+                    on_[0] = !on_[0];
+                    Show();
+                    break;
+                case Qt::Key_NumLock:
+                    on_[1] = !on_[1];
+                    Show();
+                    break;
+                case Qt::Key_ScrollLock:
+                    on_[2] = !on_[2];
+                    Show();
+                    break;
+                default:
+                    break;
             }
         }
         return QObject::eventFilter(watched, event);
@@ -187,9 +196,8 @@ void CMainFrame::ReportLoadDamage() {
     std::string text;
     for (const FileDamage& d : damageAtLoad_) {
         text += "The data file " + d.file + " was found damaged (" + d.problem + ").";
-        text += d.keptCopy.empty()
-                    ? " No copy of it could be kept."
-                    : " Its damaged contents were kept in " + d.keptCopy + ".";
+        text += d.keptCopy.empty() ? " No copy of it could be kept."
+                                   : " Its damaged contents were kept in " + d.keptCopy + ".";
         text += " What could be read has been loaded.\n\n";
     }
     text.resize(text.size() - 2);
@@ -298,8 +306,7 @@ void CMainFrame::CreateBars() {
             if (action == nullptr) {
                 // A button of its own: named after its tip, or its prompt.
                 std::string_view tip = CommandTip(id);
-                action = MakeAction(
-                    id, ToQString(tip.empty() ? CommandPrompt(id) : tip).trimmed());
+                action = MakeAction(id, ToQString(tip.empty() ? CommandPrompt(id) : tip).trimmed());
             }
 #ifdef TAVRIN_HAVE_TOOLBAR_ICONS
             const QImage picture = ToolbarIcon(id);
@@ -357,8 +364,8 @@ bool CMainFrame::IsControlBarVisible(int barId) const {
 }
 
 void CMainFrame::LoadBarState() {
-    const std::string state = settings_.GetProfileString(settings_names::kToolbarsSection,
-                                                         kBarStateKey);
+    const std::string state =
+        settings_.GetProfileString(settings_names::kToolbarsSection, kBarStateKey);
     if (!state.empty()) {
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
     }
@@ -376,6 +383,9 @@ void CMainFrame::SaveBarState() {
 // --- Views -------------------------------------------------------------------
 
 bool CMainFrame::ShowView(int number) {
+    if (view_ && CanCreateFrameView(number)) {
+        view_->SaveState();
+    }
     std::unique_ptr<CFrameView> view = CreateFrameView(number, *this);
     if (view) {
         std::unique_ptr<CFrameView> old = std::move(view_);
@@ -488,45 +498,81 @@ bool CMainFrame::CanHandle(int id) const {
 void CMainFrame::HandleCommand(int id) {
     switch (id) {
         case ID_FILE_BACKUP:
-        case ID_FILE_BACKUP_TB: OnBackup(); break;
+        case ID_FILE_BACKUP_TB:
+            OnBackup();
+            break;
         case ID_FILE_RESTORE:
-        case ID_FILE_RESTORE_TB: OnRestore(); break;
-        case ID_FILE_CUSTOM_PRINT: OnCustomPrint(); break;
-        case ID_APP_EXIT: close(); break;
-        case ID_VIEW_TOOLBARS: OnToolbars(); break;
+        case ID_FILE_RESTORE_TB:
+            OnRestore();
+            break;
+        case ID_FILE_CUSTOM_PRINT:
+            OnCustomPrint();
+            break;
+        case ID_APP_EXIT:
+            close();
+            break;
+        case ID_VIEW_TOOLBARS:
+            OnToolbars();
+            break;
         case ID_VIEW_VENDORBAR:
             ShowControlBar(kVendorBarId, !IsControlBarVisible(kVendorBarId));
             break;
-        case ID_ITEM_REMOVE_ALL: OnRemoveAll(); break;
-        case ID_ACTIVITY_PURGE: OnPurge(); break;
-        case ID_HELP_GETTING_STARTED: OnHelpDocument(kGettingStartedDoc); break;
+        case ID_ITEM_REMOVE_ALL:
+            OnRemoveAll();
+            break;
+        case ID_ACTIVITY_PURGE:
+            OnPurge();
+            break;
+        case ID_HELP_GETTING_STARTED:
+            OnHelpDocument(kGettingStartedDoc);
+            break;
         case ID_HELP_MANUAL:
         case ID_HELP:
         case ID_CONTEXT_HELP:
         case ID_HELP_FINDER:
-        case ID_DEFAULT_HELP: OnHelpDocument(kManualDoc); break;
+        case ID_DEFAULT_HELP:
+            OnHelpDocument(kManualDoc);
+            break;
         // The document holds nothing, so there is nothing to save.
-        case ID_FILE_SAVE: break;
-        case ID_VIEW_VENDORS: ShowView(kVendors); break;
-        case ID_VIEW_ITEMS: ShowView(kItems); break;
-        case ID_VIEW_ACTIVITIES: ShowView(kActivities); break;
-        case ID_VIEW_CUSTOMERS: ShowView(kCustomers); break;
-        case ID_VIEW_INVENTORY_REPORT: ShowView(kInventoryReport); break;
+        case ID_FILE_SAVE:
+            break;
+        case ID_VIEW_VENDORS:
+            ShowView(kVendors);
+            break;
+        case ID_VIEW_ITEMS:
+            ShowView(kItems);
+            break;
+        case ID_VIEW_ACTIVITIES:
+            ShowView(kActivities);
+            break;
+        case ID_VIEW_CUSTOMERS:
+            ShowView(kCustomers);
+            break;
+        case ID_VIEW_INVENTORY_REPORT:
+            ShowView(kInventoryReport);
+            break;
         case ID_VIEW_ITEM_REPORT:
             if (currentView_ != kItems) {
-                MessageBox::Show(this, "This command cannot be activated from here.",
-                                 "Item Report", MsgStyle::IconExclamation);
+                MessageBox::Show(this, "This command cannot be activated from here.", "Item Report",
+                                 MsgStyle::IconExclamation);
             } else {
                 ShowView(kItemReport);
             }
             break;
         case ID_VENDOR_ADD:
-        case ID_VENDOR_ADD_TB: OnAddFromAnyView(kVendors, ID_VENDOR_ADD); break;
+        case ID_VENDOR_ADD_TB:
+            OnAddFromAnyView(kVendors, ID_VENDOR_ADD);
+            break;
         case ID_ITEM_ADD:
-        case ID_ITEM_ADD_TB: OnAddFromAnyView(kItems, ID_ITEM_ADD); break;
+        case ID_ITEM_ADD_TB:
+            OnAddFromAnyView(kItems, ID_ITEM_ADD);
+            break;
         case ID_CUSTOMER_ADD:
-        case ID_CUSTOMER_REBUILD: OnAddFromAnyView(kCustomers, id); break;
-        default: break;
+        case ID_CUSTOMER_REBUILD:
+            OnAddFromAnyView(kCustomers, id);
+            break;
+        default:
+            break;
     }
 }
 
@@ -599,8 +645,7 @@ void CMainFrame::OnPurge() {
     }
     const std::string question = FormatC(
         "You are about to remove all activities which occurred before %s", dialog.date.c_str());
-    if (MessageBox::Show(this, question, "Purge Activities", MsgStyle::OkCancel) !=
-        MsgResult::Ok) {
+    if (MessageBox::Show(this, question, "Purge Activities", MsgStyle::OkCancel) != MsgResult::Ok) {
         return;
     }
     if (inventory_.PurgeActivities(dialog.date)) {

@@ -55,10 +55,16 @@ void CTavrinApp::HandleCommand(int id) {
         }
         // The one document holds nothing: a new one is the same empty one, and
         // there is no document file to open.
-        case ID_FILE_NEW: document_.OnNewDocument(); break;
-        case ID_FILE_OPEN: break;
-        case ID_FILE_PRINT_SETUP: PrintDialog::Setup(frame_.get()); break;
-        default: break;
+        case ID_FILE_NEW:
+            document_.OnNewDocument();
+            break;
+        case ID_FILE_OPEN:
+            break;
+        case ID_FILE_PRINT_SETUP:
+            PrintDialog::Setup(frame_.get());
+            break;
+        default:
+            break;
     }
 }
 

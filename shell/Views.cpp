@@ -11,13 +11,20 @@ using namespace view_number;
 
 std::string ViewTitle(int number) {
     switch (number) {
-        case kItems: return "Tallyvane - Inventory Item List";
-        case kItemReport: return "Tallyvane - Inventory Item Report";
-        case kActivities: return "Tallyvane - Inventory Activity List";
-        case kInventoryReport: return "Tallyvane - Entire Inventory Report";
-        case kCustomers: return "Tallyvane - Customer List";
-        case kPurchases: return "Tallyvane - Customer Purchas List for %s %s";
-        default: return "Tallyvane - Vendor List";
+        case kItems:
+            return "Tallyvane - Inventory Item List";
+        case kItemReport:
+            return "Tallyvane - Inventory Item Report";
+        case kActivities:
+            return "Tallyvane - Inventory Activity List";
+        case kInventoryReport:
+            return "Tallyvane - Entire Inventory Report";
+        case kCustomers:
+            return "Tallyvane - Customer List";
+        case kPurchases:
+            return "Tallyvane - Customer Purchas List for %s %s";
+        default:
+            return "Tallyvane - Vendor List";
     }
 }
 

@@ -31,10 +31,7 @@
 #include "resources/MainMenu.h"
 #include "resources/StringTexts.h"
 #include "resources/Toolbars.h"
-#if __has_include("resources/ToolbarIcons.h")
 #include "resources/ToolbarIcons.h"
-#define TAVRIN_HAVE_TOOLBAR_ICONS 1
-#endif
 #include "shell/TavrinDoc.h"
 
 namespace tavrin {
@@ -308,12 +305,10 @@ void CMainFrame::CreateBars() {
                 std::string_view tip = CommandTip(id);
                 action = MakeAction(id, ToQString(tip.empty() ? CommandPrompt(id) : tip).trimmed());
             }
-#ifdef TAVRIN_HAVE_TOOLBAR_ICONS
             const QImage picture = ToolbarIcon(id);
             if (!picture.isNull()) {
                 action->setIcon(QIcon(QPixmap::fromImage(picture)));
             }
-#endif
             bar->addAction(action);
         }
         bars_[layout.barId] = bar;

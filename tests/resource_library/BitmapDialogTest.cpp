@@ -256,7 +256,7 @@ TEST(PackedDib, ReadsPaletteAndTrueColourAndRefusesWhatDoesNotFit) {
     const std::vector<unsigned char> rle = PackDib(compressed);
     EXPECT_TRUE(PackedDibToImage(rle.data(), rle.size()).isNull());
     DibFields huge = indexed;
-    huge.width = 0x40000000;  // width times stride would overflow 32 bits
+    huge.width = 0x40000000;  // a damaged header asking for gigabytes
     huge.topDownRows.clear();
     huge.height = 0;
     std::vector<unsigned char> hugeBytes = PackDib(huge);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -30,8 +31,8 @@
 #include "resources/CommandIds.h"
 #include "resources/MainMenu.h"
 #include "resources/StringTexts.h"
-#include "resources/Toolbars.h"
 #include "resources/ToolbarIcons.h"
+#include "resources/Toolbars.h"
 #include "shell/TavrinDoc.h"
 
 namespace tavrin {
@@ -181,6 +182,11 @@ void CMainFrame::ShowAfterSplash() {
     if (splash_) {
         splash_->WaitUntilDone();
         splash_.reset();
+    }
+    // Where no window manager acts on the maximised state, the frame still
+    // takes the whole work area.
+    if (QScreen* screen = this->screen()) {
+        setGeometry(screen->availableGeometry());
     }
     showMaximized();
     ReportLoadDamage();

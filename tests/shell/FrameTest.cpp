@@ -91,6 +91,8 @@ TEST_F(ShellTest, FirstRunOpensMaximisedOnTheVendorListWithDefaultPrintSettings)
         EXPECT_TRUE(frame.IsControlBarVisible(layout.barId)) << layout.barId;
     }
     EXPECT_TRUE(frame.IsControlBarVisible(kStatusBarId));
+    EXPECT_EQ(frame.centralWidget(), VendorList());
+    QTest::qWait(20);  // lets the layout settle before the picture
     SaveScreenshot(frame, QStringLiteral("main_window"));
 }
 

@@ -2,8 +2,8 @@
 // binary file images built from named fields.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -23,7 +23,8 @@ namespace tavrin::testing {
 class DataDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-data-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavrin-data-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
@@ -103,8 +104,8 @@ inline Bytes& ReceivedEntry(Bytes& b, std::string_view date, double quantity,
         .Text(vendor, 24)
         .Double(cost);
 }
-inline Bytes& SoldEntry(Bytes& b, std::string_view date, double price, double cost,
-                        double quantity, std::string_view lastName, std::string_view firstName) {
+inline Bytes& SoldEntry(Bytes& b, std::string_view date, double price, double cost, double quantity,
+                        std::string_view lastName, std::string_view firstName) {
     return b.Byte(kActivityStart)
         .Byte(kSold)
         .Text(date, 20)
@@ -168,7 +169,11 @@ inline SoldActivity Sold(double quantity, double price, double cost,
     return s;
 }
 
-inline std::string Name(const VendorRecord& v) { return std::string(FieldText(v.vendorName)); }
-inline std::string Name(const ItemRecord& i) { return std::string(FieldText(i.itemName)); }
+inline std::string Name(const VendorRecord& v) {
+    return std::string(FieldText(v.vendorName));
+}
+inline std::string Name(const ItemRecord& i) {
+    return std::string(FieldText(i.itemName));
+}
 
 }  // namespace tavrin::testing

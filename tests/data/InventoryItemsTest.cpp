@@ -17,7 +17,8 @@ class InventoryItemsTest : public DataDirTest {
 protected:
     static std::vector<std::string> Names(std::span<const ItemRecord> items) {
         std::vector<std::string> names;
-        for (const ItemRecord& item : items) names.push_back(Name(item));
+        for (const ItemRecord& item : items)
+            names.push_back(Name(item));
         return names;
     }
     // Every activity names its item's position.
@@ -58,7 +59,8 @@ TEST_F(InventoryItemsTest, AddPlacesBySortKey) {
 
     CInventoryData numbers(dir_);
     numbers.SortItems(kItemByNumber);
-    for (const char* number : {"12", "9", "none", "10b"}) numbers.AddItem(Item(number, number));
+    for (const char* number : {"12", "9", "none", "10b"})
+        numbers.AddItem(Item(number, number));
     EXPECT_THAT(Names(numbers.GetItems()), ElementsAre("none", "9", "10b", "12"));
 }
 
@@ -107,7 +109,8 @@ TEST_F(InventoryItemsTest, ReplaceRecomputesFromTheNewBase) {
 
 TEST_F(InventoryItemsTest, RemovingTheFirstItemKeepsTheOthersActivities) {
     CInventoryData table(dir_);
-    for (const char* name : {"A", "B", "C"}) table.AddItem(Item(name, "", 10));
+    for (const char* name : {"A", "B", "C"})
+        table.AddItem(Item(name, "", 10));
     table.AddSold(Sold(1, 2, 1), 0, "1/1/1997", 1);
     table.AddSold(Sold(2, 2, 1), 1, "1/1/1997", 1);
     table.AddSold(Sold(3, 2, 1), 2, "1/1/1997", 1);
@@ -125,7 +128,8 @@ TEST_F(InventoryItemsTest, RemovingTheFirstItemKeepsTheOthersActivities) {
 
 TEST_F(InventoryItemsTest, SortMovesActivitiesWithTheirItems) {
     CInventoryData table(dir_);
-    for (const char* name : {"C", "A", "B"}) table.AddItem(Item(name, "", 10));
+    for (const char* name : {"C", "A", "B"})
+        table.AddItem(Item(name, "", 10));
     table.SortItems(kItemByQuantityInStock);  // all 10: order kept
     EXPECT_THAT(Names(table.GetItems()), ElementsAre("A", "B", "C"));
     table.AddSold(Sold(9, 1, 1), 2, "1/1/1997", 1);  // C: 1
@@ -194,6 +198,7 @@ TEST_F(InventoryItemsTest, RenameVendorMatchesWholeNamesInAnyCase) {
 TEST_F(InventoryItemsTest, RemoveAllLeavesAnEmptyStreamAndTheCustomerFile) {
     Write("Customer.DDG", std::string(135, 'c'));
     CInventoryData table(dir_);
+    table.LoadInventory();  // no Items.DDG: the customers are read all the same
     table.AddItem(Item("Bolt"));
     table.AddOrdered(Ordered(1), 0, "1/1/1997", 1);
     table.RemoveAllItems();

@@ -16,18 +16,21 @@ class VendorDataTest : public DataDirTest {
 protected:
     std::vector<std::string> ShownNames(const CVendorData& table) {
         std::vector<std::string> names;
-        for (const VendorRecord& v : table.GetVendors()) names.push_back(Name(v));
+        for (const VendorRecord& v : table.GetVendors())
+            names.push_back(Name(v));
         return names;
     }
     std::vector<std::string> TableNames(const CVendorData& table) {
         std::vector<std::string> names;
-        for (const VendorRecord& v : table.AllVendors()) names.push_back(Name(v));
+        for (const VendorRecord& v : table.AllVendors())
+            names.push_back(Name(v));
         return names;
     }
     // Vendors.DDG for these records, as the file must hold them.
     static std::string FileOf(std::initializer_list<VendorRecord> vendors) {
         Bytes bytes;
-        for (const VendorRecord& v : vendors) bytes.Record_(v);
+        for (const VendorRecord& v : vendors)
+            bytes.Record_(v);
         return bytes;
     }
 };
@@ -149,7 +152,7 @@ TEST_F(VendorDataTest, QueryAndSearchAreExactIgnoringCase) {
     table.QueryVendors(city);
     EXPECT_THAT(ShownNames(table), ElementsAre("Bolt", "Cogs"));
     EXPECT_EQ(table.FindVendor(Vendor("cogs")), 2);  // whole-table position
-    EXPECT_EQ(table.FindVendor(Vendor("Acm")), -1);   // no prefix match
+    EXPECT_EQ(table.FindVendor(Vendor("Acm")), -1);  // no prefix match
 
     VendorRecord none = ZeroRecord<VendorRecord>();
     EXPECT_EQ(table.FindVendor(none), -1);
@@ -209,7 +212,8 @@ TEST_F(VendorDataTest, ReloadPicksUpAnOutsideWriteAndKeepsQueryAndKey) {
     SetTime("Vendors.DDG", 1000000000, 2);
     table.ReloadIfChanged();
     EXPECT_THAT(ShownNames(table), ElementsAre("Bolt", "Cogs"));
-    EXPECT_THAT(TableNames(table), ElementsAre("Cogs", "Bolt", "Acme"));  // only the shown list is sorted
+    EXPECT_THAT(TableNames(table),
+                ElementsAre("Cogs", "Bolt", "Acme"));  // only the shown list is sorted
 }
 
 TEST_F(VendorDataTest, FailedSaveKeepsTheOldFile) {

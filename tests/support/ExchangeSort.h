@@ -21,7 +21,8 @@ void ExchangeSort(std::vector<T>& values, SwapWhen swapWhen) {
     std::size_t n = values.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (swapWhen(values[i], values[j])) std::swap(values[i], values[j]);
+            if (swapWhen(values[i], values[j]))
+                std::swap(values[i], values[j]);
         }
     }
 }
@@ -47,9 +48,12 @@ inline void ExchangeSortActivities(std::vector<ActivityRecord>& activities, int 
             case kActivityByItemName:
                 return CompareNoCase(ActivityItemName(i, allItems), ActivityItemName(j, allItems)) >
                        0;
-            case kActivityByKind: return i.kind >= j.kind;
-            case kActivityByDate: return reader.Read(i) <= reader.Read(j);
-            default: return false;
+            case kActivityByKind:
+                return i.kind >= j.kind;
+            case kActivityByDate:
+                return reader.Read(i) <= reader.Read(j);
+            default:
+                return false;
         }
     });
 }

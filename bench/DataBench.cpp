@@ -83,7 +83,7 @@ void BM_LoadAllFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(inventory.LoadInventory());
     }
 }
-BENCHMARK(BM_LoadAllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllFiles)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The old way: records one at a time with stdio, every item's activities in
 // a singly linked list appended at its end, and the item recomputed by
@@ -169,7 +169,7 @@ void BM_LiteralLoadAllFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(LiteralLoad(dir));
     }
 }
-BENCHMARK(BM_LiteralLoadAllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralLoadAllFiles)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // --- Writing --------------------------------------------------------------
 
@@ -349,8 +349,8 @@ void PrintRatios() {
     double lq = get("BM_LiteralQueryActivitiesByDate");
     std::printf("  Date-range query, 1,000,000: %.3f s vs %.3f s (x%.1f)\n", q, lq,
                 q > 0 ? lq / q : 0);
-    double l = get("BM_LoadAllFiles");
-    double ll = get("BM_LiteralLoadAllFiles");
+    double l = get("BM_LoadAllFiles/min_time:2.000");
+    double ll = get("BM_LiteralLoadAllFiles/min_time:2.000");
     std::printf("  Loading all files: %.3f s vs %.3f s (x%.1f)\n", l, ll, l > 0 ? ll / l : 0);
     double w = get("BM_WriteInventory");
     double lw = get("BM_LiteralWriteInventory");

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <optional>
 
 #include "platform/MessageBox.h"
@@ -15,41 +14,6 @@
 
 namespace tavrin {
 namespace {
-
-// The file's line slots in order: each line without its line end ("\n" or
-// "\r\n"), a line longer than kSlotChars spread over as many slots as it
-// needs. Reads as it goes, so a file of any length costs one line of memory.
-class SlotReader {
-public:
-    explicit SlotReader(const std::filesystem::path& file)
-        : in_(file, std::ios::in | std::ios::binary) {}
-
-    bool IsOpen() const { return in_.is_open(); }
-
-    // The next slot, or false at the end of the file.
-    bool Next(std::string& slot) {
-        if (!haveLine_) {
-            if (!std::getline(in_, line_))
-                return false;
-            if (!line_.empty() && line_.back() == '\r')
-                line_.pop_back();
-            pos_ = 0;
-            haveLine_ = true;
-        }
-        const std::size_t n = CFilePrint::kSlotChars;
-        slot.assign(line_, pos_, n);
-        pos_ += n;
-        if (pos_ >= line_.size())
-            haveLine_ = false;
-        return true;
-    }
-
-private:
-    std::ifstream in_;
-    std::string line_;
-    std::size_t pos_ = 0;
-    bool haveLine_ = false;
-};
 
 // A fixed-pitch font whose characters are `charWidth` device pixels apart on
 // `device`.
@@ -71,13 +35,32 @@ QFont FixedPitchFont(QPaintDevice* device, int charWidth) {
 
 }  // namespace
 
+TextSlotReader::TextSlotReader(const std::filesystem::path& file, std::size_t slotChars)
+    : in_(file, std::ios::in | std::ios::binary), slotChars_(std::max<std::size_t>(slotChars, 1)) {}
+
+bool TextSlotReader::Next(std::string& slot) {
+    if (!haveLine_) {
+        if (!std::getline(in_, line_))
+            return false;
+        if (!line_.empty() && line_.back() == '\r')
+            line_.pop_back();
+        pos_ = 0;
+        haveLine_ = true;
+    }
+    slot.assign(line_, pos_, slotChars_);
+    pos_ += slotChars_;
+    if (pos_ >= line_.size())
+        haveLine_ = false;
+    return true;
+}
+
 void CFilePrint::SetFile(std::filesystem::path file, int linesPerPage) {
     file_ = std::move(file);
     linesPerPage_ = linesPerPage;
 }
 
 long long CFilePrint::CountLines(const std::filesystem::path& file) {
-    SlotReader reader(file);
+    TextSlotReader reader(file, kSlotChars);
     if (!reader.IsOpen())
         return -1;
     long long count = 0;
@@ -119,7 +102,7 @@ bool CFilePrint::PrintFile(bool showDialog) {
     if (lastPage < firstPage)
         return false;
 
-    SlotReader reader(file_);
+    TextSlotReader reader(file_, kSlotChars);
     if (!reader.IsOpen())
         return false;
     // Pages before the range are read past, not printed.

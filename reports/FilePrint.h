@@ -10,9 +10,30 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tavrin {
+
+// A text file's printed line slots in order: each line without its line end
+// ("\n" or "\r\n"), a line longer than `slotChars` spread over as many slots
+// as it needs, so that no character is lost. Reads as it goes: a file of any
+// length costs one line of memory.
+class TextSlotReader {
+public:
+    TextSlotReader(const std::filesystem::path& file, std::size_t slotChars);
+
+    bool IsOpen() const { return in_.is_open(); }
+    // The next slot, or false at the end of the file.
+    bool Next(std::string& slot);
+
+private:
+    std::ifstream in_;
+    std::size_t slotChars_;
+    std::string line_;
+    std::size_t pos_ = 0;
+    bool haveLine_ = false;
+};
 
 class CFilePrint {
 public:

@@ -61,6 +61,13 @@ bool CListPrint::Print(int toFile, const std::string& fileName) {
     return printer.PrintFile(true);
 }
 
+std::string ExportFileName(const std::string& title) {
+    std::string name;
+    for (char c : title)
+        name += (c == '/' || c == '\0') ? '_' : c;
+    return (name.empty() ? std::string("List") : name) + ".txt";
+}
+
 bool PrintList(QWidget* parent, const IListSource& list, const std::string& title,
                const ListPrintSettings& settings, const std::filesystem::path& dataDirectory) {
     CListPrint print(settings, dataDirectory, parent);
@@ -74,7 +81,9 @@ bool ExportList(QWidget* parent, const IListSource& list, const std::string& tit
     FileDialogRequest request;
     request.save = true;
     request.defaultExtension = "txt";
-    request.fileName = "*.txt";
+    // Qt's dialog takes a wildcard name literally (it would save a file named
+    // "*.txt"), so the dialog opens on a real name instead.
+    request.fileName = ExportFileName(title);
     request.flags = FileFlag::HideReadOnly | FileFlag::OverwritePrompt;
     const std::optional<std::string> path = FileDialog::GetSaveFileName(parent, request);
     if (!path)

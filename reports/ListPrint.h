@@ -48,6 +48,9 @@ private:
     int columnCount_ = 0;
 };
 
+// The name the export dialog offers for a list titled `title`: "Vendor List.txt".
+std::string ExportFileName(const std::string& title);
+
 // The File menu's Print for a list: prints all of the list's columns.
 bool PrintList(QWidget* parent, const IListSource& list, const std::string& title,
                const ListPrintSettings& settings, const std::filesystem::path& dataDirectory);

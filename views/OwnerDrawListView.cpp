@@ -92,13 +92,7 @@ public:
         const int width = option.rect.width();
         if (width <= 0)
             return;
-        const ColumnSpec& spec = view_.columns_.columns[static_cast<std::size_t>(column)];
-        const std::string drawn =
-            DrawnCellText(view_.model_->Cell(index.row(), column), spec.drawnChars);
-        const QFontMetrics metrics(view_.font());
-        const std::string fitted = FitCellText(drawn, width, [&](std::string_view s) {
-            return metrics.horizontalAdvance(ToQString(s));
-        });
+        const std::string fitted = view_.FitText(index.row(), column, width);
 
         QColor colour =
             palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
@@ -151,6 +145,9 @@ COwnerDrawListView::COwnerDrawListView(const ListColumns& columns, IListHost& ho
     header->setHighlightSections(false);
     header->setSectionsClickable(true);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Columns may be made as narrow as the user likes; a remembered width
+    // must come back as it was stored.
+    header->setMinimumSectionSize(1);
     // A header click is a column click only: it must not select the column.
     disconnect(header, &QHeaderView::sectionPressed, this, nullptr);
     disconnect(header, &QHeaderView::sectionEntered, this, nullptr);
@@ -197,6 +194,21 @@ void COwnerDrawListView::SelectRow(int row) {
         return;
     selectionModel()->select(model_->index(row, 0),
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+std::string COwnerDrawListView::FitText(int row, int column, int width) const {
+    const ColumnSpec& spec = columns_.columns[static_cast<std::size_t>(column)];
+    const std::string drawn = DrawnCellText(model_->Cell(row, column), spec.drawnChars);
+    const QFontMetrics metrics(font());
+    return FitCellText(drawn, width,
+                       [&](std::string_view s) { return metrics.horizontalAdvance(ToQString(s)); });
+}
+
+std::string COwnerDrawListView::DrawnText(int row, int column) const {
+    if (row < 0 || row >= model_->rowCount() || column < 0 || column >= ColumnCount() ||
+        isColumnHidden(column))
+        return {};
+    return FitText(row, column, columnWidth(column));
 }
 
 int COwnerDrawListView::RowHeight() const {

@@ -46,6 +46,10 @@ public:
     // Neither scrolls nor moves the focus row.
     void SelectRow(int row);
 
+    // What the painter draws in a cell at the column's present width: at
+    // most the column's drawn characters, cut to fit with "...".
+    std::string DrawnText(int row, int column) const;
+
     // |font height| + 6 pixels, the height of every row.
     int RowHeight() const;
 
@@ -100,6 +104,7 @@ private:
     class RowDelegate;
 
     void ApplyRowHeight();
+    std::string FitText(int row, int column, int width) const;
     // The on-screen rectangle of row `row` (in viewport coordinates), across
     // every shown column.
     QRect RowRect(int row) const;

@@ -125,6 +125,13 @@ void CVendorViewList::RefillList() {
     ResetRows();
 }
 
+std::string CVendorViewList::RowVendorName(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return {};
+    }
+    return std::string(FieldText(rows_[static_cast<std::size_t>(row)].vendorName));
+}
+
 void CVendorViewList::SelectVendorFound(const VendorRecord& criteria) {
     const CVendorData& vendors = Host().Vendors();
     const int position = vendors.FindVendor(criteria);
@@ -229,10 +236,7 @@ void CVendorViewList::OnVendorDetails() {
 
 void CVendorViewList::SortKeepingSelection(int key, bool save) {
     const int selected = SelectedRow();
-    const std::string name =
-        selected >= 0 && selected < RowCount()
-            ? std::string(FieldText(rows_[static_cast<std::size_t>(selected)].vendorName))
-            : std::string();
+    const std::string name = RowVendorName(selected);
     CVendorData& vendors = Host().Vendors();
     vendors.SortVendors(key);
     if (save) {
@@ -289,20 +293,14 @@ void CVendorViewList::OnVendorQuery() {
     if (vendors.QueryVendors(criteria) == 1) {
         MessageBox::Show(this, "Memory Error", "Query Vendor", kExclamation);
     }
-    const VendorRecord lookFor =
-        selected >= 0 && selected < RowCount()
-            ? NameCriteria(FieldText(rows_[static_cast<std::size_t>(selected)].vendorName))
-            : criteria;
+    const VendorRecord lookFor = selected >= 0 ? NameCriteria(RowVendorName(selected)) : criteria;
     RefillList();
     SelectVendorFound(lookFor);
 }
 
 void CVendorViewList::OnVendorShowAll() {
     const int selected = SelectedRow();
-    const std::string name =
-        selected >= 0 && selected < RowCount()
-            ? std::string(FieldText(rows_[static_cast<std::size_t>(selected)].vendorName))
-            : std::string();
+    const std::string name = RowVendorName(selected);
     Host().Vendors().ClearQuery();
     RefillList();
     if (selected >= 0) {

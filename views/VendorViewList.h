@@ -9,6 +9,7 @@
 // routes commands here first: CanHandle says which ids this view takes.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,8 @@ private:
     // Selects the row of the first vendor, in table order, that `criteria`
     // matches; none when it is not in the shown list.
     void SelectVendorFound(const VendorRecord& criteria);
+    // The whole vendor name row `row` shows; empty for no row.
+    std::string RowVendorName(int row) const;
     // Sorts by `key`, refills and keeps the vendor of the selected row
     // selected (none when no row was selected).
     void SortKeepingSelection(int key, bool save);

@@ -6,34 +6,21 @@
 
 #include <string>
 
-#include "forms/BitmapDialog.h"
+#include "forms/FormDialog.h"
 
 namespace tavrin {
 
-class DataExchange;
-
-class CPurgeDlg : public CBitmapDialog {
+class CPurgeDlg : public CFormDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxDate = 10;
 
     explicit CPurgeDlg(QWidget* parent = nullptr);
 
-    // MsgResult::Ok or MsgResult::Cancel.
-    int DoModal();
-    bool UpdateData(bool saveAndValidate);
-
-    void accept() override;
-
     std::string date;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void DoDataExchange(DataExchange& dx);
-
-    bool initialized_ = false;
+    void DoDataExchange(DataExchange& dx) override;
 };
 
 }  // namespace tavrin

@@ -311,14 +311,19 @@ TEST_F(ShellDataTest, PurgeFromTheFrameRemovesOlderActivitiesAndWrites) {
     OnNextDialog typeBad([](QDialog& d) {
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("1049"));
         EXPECT_EQ(edit->text(), "01/01/1996");
+        // More than 10 characters keeps the form open.
+        edit->setText(QStringLiteral("01/01/19960"));
+        ClickOk(d);
+        EXPECT_TRUE(d.isVisible());
         edit->setText(QStringLiteral("soon"));
         ClickOk(d);
     });
     frame.RunCommand(ID_ACTIVITY_PURGE);
     ASSERT_TRUE(typeBad.Ran());
-    ASSERT_EQ(MessageBox::Shown().size(), 1u);
-    EXPECT_EQ(MessageBox::Shown()[0].title, "Purge Activities");
-    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
+    ASSERT_EQ(MessageBox::Shown().size(), 2u);
+    EXPECT_EQ(MessageBox::Shown()[0].text, "Enter no more than 10 characters.");
+    EXPECT_EQ(MessageBox::Shown()[1].title, "Purge Activities");
+    EXPECT_EQ(MessageBox::Shown()[1].style, MsgStyle::IconExclamation);
     EXPECT_EQ(frame.Inventory().ActivityCount(), 2u);
     EXPECT_EQ(Read("Activity.DDG"), before);
 

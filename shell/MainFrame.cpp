@@ -239,7 +239,7 @@ QAction* CMainFrame::MakeAction(int id, const QString& text) {
     action->setStatusTip(ToQString(CommandPrompt(id)));
     const std::string_view tip = CommandTip(id);
     if (!tip.empty()) {
-        action->setToolTip(ToQString(tip).trimmed());
+        action->setToolTip(ToQString(tip));
     }
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     actions_[id] = action;

@@ -129,7 +129,7 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
     EXPECT_EQ(frame.Action(ID_FILE_PRINT)->text(), "&Print...\tCtrl+P");
     EXPECT_EQ(frame.Action(ID_ACTIVITY_QUERY)->text(), "&Query Activites");
     EXPECT_EQ(frame.Action(ID_VENDOR_REMOVE)->statusTip(), "Remove a venndor.");
-    EXPECT_EQ(frame.Action(ID_VENDOR_MODIFY_TB)->toolTip(), "Edit vendor");
+    EXPECT_EQ(frame.Action(ID_VENDOR_MODIFY_TB)->toolTip(), " Edit vendor");
     EXPECT_EQ(frame.Action(ID_FILE_CUSTOM_PRINT)->statusTip(),
               "Setup necessary parameters for printing listed information.");
     EXPECT_EQ(frame.Action(ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));

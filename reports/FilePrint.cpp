@@ -16,20 +16,36 @@ namespace tavrin {
 namespace {
 
 // A fixed-pitch font whose characters are `charWidth` device pixels apart on
-// `device`.
-QFont FixedPitchFont(QPaintDevice* device, int charWidth) {
+// `device`, no taller than lets `linesPerPage` lines fit the page's height.
+QFont FixedPitchFont(QPaintDevice* device, int charWidth, int linesPerPage) {
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setKerning(false);
+    // Measured over a run of characters: a single character's advance on a
+    // printer is not what a line of them takes.
+    const QString run(100, QLatin1Char('M'));
+    auto advance = [&] { return QFontMetricsF(font, device).horizontalAdvance(run) / run.size(); };
     constexpr int kProbe = 100;
     font.setPixelSize(kProbe);
-    const qreal probeAdvance = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('M'));
-    if (probeAdvance > 0)
-        font.setPixelSize(std::max(1, static_cast<int>(kProbe * charWidth / probeAdvance)));
-    // Pixel sizes are whole: make up the rest between the characters.
-    const qreal advance = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('M'));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, charWidth - advance);
+    const qreal probe = advance();
+    const QFontMetricsF probeMetrics(font, device);
+    qreal size = probe > 0 ? kProbe * charWidth / probe : kProbe;
+    // Sized by its width alone, the font can be too tall for the page to hold
+    // its lines (80 characters and 64 lines on A4 lose the last few); the
+    // last baseline and its descent must stay on the page.
+    const qreal pageNeeds = probeMetrics.height() * linesPerPage + probeMetrics.descent();
+    if (pageNeeds > 0)
+        size = std::min(size, kProbe * device->height() / pageNeeds);
+    font.setPixelSize(std::max(1, static_cast<int>(size)));
+    // Pixel sizes are whole, and the height may have made the font narrower:
+    // make up the rest between the characters. The spacing is not in device
+    // pixels on every device, so see what one unit of it comes to here.
+    const qreal unspaced = advance();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    const qreal perUnit = advance() - unspaced;
+    font.setLetterSpacing(QFont::AbsoluteSpacing,
+                          perUnit > 0 ? (charWidth - unspaced) / perUnit : 0.0);
     return font;
 }
 
@@ -119,7 +135,7 @@ bool CFilePrint::PrintFile(bool showDialog) {
     if (!painter.begin(&printer))
         return false;
     const int charWidth = std::max(printer.width() / charsPerLine, 1);
-    const QFont font = FixedPitchFont(&printer, charWidth);
+    const QFont font = FixedPitchFont(&printer, charWidth, linesPerPage);
     painter.setFont(font);
     const qreal lineHeight = QFontMetricsF(font, &printer).height();
     const qreal left = static_cast<qreal>(leftMargin_) * charWidth;

@@ -38,6 +38,7 @@ public:
     ListTextWriter(const ListTextWriter&) = delete;
     ListTextWriter& operator=(const ListTextWriter&) = delete;
 
+    // Once before the first row; the writer repeats it itself at each page end.
     void WritePageHeader();
     // Missing cells are empty; cells beyond the printed columns are ignored.
     void WriteRow(std::span<const std::string> cells);

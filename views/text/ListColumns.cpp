@@ -27,12 +27,12 @@ constexpr ColumnSpec kCustomerColumns[] = {
     {"State", 50, 9},       {"Zip", 80, 19},         {"Phone", 150, 19},
 };
 
-const ListColumns kVendorList{"Vendor", "Vendor List", kVendorColumns};
-const ListColumns kItemList{"Item", "Inventory Item List", kItemColumns};
-const ListColumns kActivityList{"Activity", "Item Activity List", kActivityColumns};
-const ListColumns kCustomerList{"Customer", "Customer List", kCustomerColumns};
+constexpr ListColumns kVendorList{"Vendor", "Vendor List", kVendorColumns};
+constexpr ListColumns kItemList{"Item", "Inventory Item List", kItemColumns};
+constexpr ListColumns kActivityList{"Activity", "Item Activity List", kActivityColumns};
+constexpr ListColumns kCustomerList{"Customer", "Customer List", kCustomerColumns};
 // The purchases list looks like the activity list but never remembers widths.
-const ListColumns kPurchaseList{"", "Customer Purchase List", kActivityColumns};
+constexpr ListColumns kPurchaseList{"", "Customer Purchase List", kActivityColumns};
 
 }  // namespace
 

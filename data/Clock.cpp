@@ -8,7 +8,9 @@ std::atomic<bool> g_fixed{false};
 std::atomic<std::time_t> g_fixedTime{0};
 }  // namespace
 
-std::time_t Clock::Now() { return g_fixed ? g_fixedTime.load() : std::time(nullptr); }
+std::time_t Clock::Now() {
+    return g_fixed ? g_fixedTime.load() : std::time(nullptr);
+}
 
 void Clock::SetNowForTesting(std::optional<std::time_t> fixed) {
     g_fixedTime = fixed.value_or(0);

@@ -1,17 +1,19 @@
 #include "data/FixedText.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <locale.h>
 
 namespace tavrin {
 namespace {
 
-unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+unsigned char Lower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -19,7 +21,8 @@ bool IsBlank(char c) {
 
 std::string_view SkipBlanks(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     return text.substr(i);
 }
 
@@ -35,14 +38,17 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < n; ++i) {
         int ca = Lower(static_cast<unsigned char>(a[i]));
         int cb = Lower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca - cb;
+        if (ca != cb)
+            return ca - cb;
     }
-    if (a.size() == b.size()) return 0;
+    if (a.size() == b.size())
+        return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (prefix.size() > text.size()) return false;
+    if (prefix.size() > text.size())
+        return false;
     return CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
@@ -55,10 +61,12 @@ long ParseLong(std::string_view text) {
     }
     long value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') break;
+        if (c < '0' || c > '9')
+            break;
         int digit = c - '0';
         // Saturate rather than overflow: the C library leaves that undefined.
-        if (value > (LONG_MAX - digit) / 10) return negative ? LONG_MIN : LONG_MAX;
+        if (value > (LONG_MAX - digit) / 10)
+            return negative ? LONG_MIN : LONG_MAX;
         value = value * 10 + digit;
     }
     return negative ? -value : value;
@@ -72,8 +80,8 @@ double ParseDouble(std::string_view text) {
         text.remove_prefix(1);
     }
     double value = 0.0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value,
-                                  std::chars_format::general);
+    auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone then; strtod would give HUGE_VAL or 0.
         std::string copy(text);

@@ -149,8 +149,10 @@ private:
     int AddActivity(std::uint8_t kind, const void* body, int row, std::string_view date);
     void RenumberFrom(std::size_t position);
     void RebuildQuery();
+    void RefreshQueryCopies();
     void ReserveQuery(std::size_t tableSize);
     void SortWholeTable();
+    bool ReadActivityFile(std::vector<ActivityList>& lists);
     // Every file WriteInventory writes, in the order they are replaced.
     std::vector<PendingFile> InventoryFiles() const;
 

@@ -26,4 +26,9 @@ bool HasCriterion(const void* criteria, std::span<const TextFieldRef> fields);
 bool MatchesCriteria(const void* record, const void* criteria, std::span<const TextFieldRef> fields,
                      MatchRule rule);
 
+// A record from a caller may lack a terminator in a field; such a field is
+// cut to its capacity (width less one). A terminated field keeps every byte,
+// those after its terminator included.
+void TerminateFields(void* record, std::span<const TextFieldRef> fields);
+
 }  // namespace tavrin

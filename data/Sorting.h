@@ -55,13 +55,15 @@ struct ActivityDate {
 };
 
 // Reads date texts, remembering each distinct text: activities share few
-// dates, and reading one costs a mktime.
+// dates, and reading one costs a mktime. Never throws.
 class DateTextReader {
 public:
     ActivityDate Read(std::string_view text);
     ActivityDate Read(const ActivityRecord& activity);
 
 private:
+    static ActivityDate ReadUncached(std::string_view text);
+
     std::unordered_map<std::string, ActivityDate> known_;
 };
 
@@ -80,9 +82,13 @@ std::vector<std::size_t> ItemOrder(std::span<const ItemRecord> items, int key);
 std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activities, int key,
                                        std::span<const ItemRecord> allItems);
 
-// Rearranges `values` by `order` (from one of the functions above).
+// Rearranges `values` by `order` (from one of the functions above); an order
+// of another size (an unknown key's) leaves them alone. May throw
+// std::bad_alloc, leaving them alone.
 template <typename T>
 void ApplyOrder(std::vector<T>& values, const std::vector<std::size_t>& order) {
+    if (order.size() != values.size())
+        return;
     std::vector<T> sorted;
     sorted.reserve(values.size());
     for (std::size_t from : order)

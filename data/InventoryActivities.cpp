@@ -1,0 +1,238 @@
+// Recording, removing, listing, querying and sorting activities, and the
+// derived fields they determine.
+#include <cstring>
+#include <new>
+
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/Matching.h"
+#include "data/RecordFields.h"
+#include "data/Sorting.h"
+
+namespace tavrin {
+namespace {
+
+// The vendor text of an order or receipt, at the start of its own field.
+constexpr TextFieldRef kVendorField[] = {{0, sizeof(OrderedActivity::vendor)}};
+
+// The customer fields that tell two sales apart when one is removed.
+bool SameSaleCustomer(const CustomerRecord& a, const CustomerRecord& b) {
+    return EqualNoCase(FieldText(a.lastName), FieldText(b.lastName)) &&
+           EqualNoCase(FieldText(a.firstName), FieldText(b.firstName));
+}
+
+bool SameActivity(const ActivityRecord& a, const ActivityRecord& b) {
+    if (a.kind != b.kind || !EqualNoCase(ActivityDateText(a), ActivityDateText(b)))
+        return false;
+    switch (a.kind) {
+        case kOrdered:
+            return a.ordered.quantity == b.ordered.quantity &&
+                   EqualNoCase(FieldText(a.ordered.vendor), FieldText(b.ordered.vendor));
+        case kReceived:
+            return a.received.quantity == b.received.quantity &&
+                   EqualNoCase(FieldText(a.received.vendor), FieldText(b.received.vendor)) &&
+                   a.received.cost == b.received.cost;
+        case kSold:
+            return a.sold.price == b.sold.price && a.sold.cost == b.sold.cost &&
+                   a.sold.quantity == b.sold.quantity &&
+                   SameSaleCustomer(a.sold.customer, b.sold.customer);
+        default:
+            return false;
+    }
+}
+
+void TerminateBody(ActivityRecord& a) {
+    switch (a.kind) {
+        case kOrdered:
+            TerminateFields(a.ordered.vendor, kVendorField);
+            break;
+        case kReceived:
+            TerminateFields(a.received.vendor, kVendorField);
+            break;
+        case kSold:
+            TerminateFields(&a.sold.customer, kCustomerFields);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
+                                std::string_view date) {
+    int position = ShownToTable(row);
+    if (position < 0)
+        return 0;
+    try {
+        ActivityRecord a = ZeroRecord<ActivityRecord>();
+        a.kind = kind;
+        a.itemIndex = position;
+        SetField(a.date, kDateCapacity, date);
+        std::memcpy(a.body, body, BodySize(kind));
+        TerminateBody(a);
+        activities_[static_cast<std::size_t>(position)].push_back(a);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    RecomputeItem(position);
+    RefreshQueryCopies();
+    return 1;
+}
+
+int CInventoryData::AddOrdered(OrderedActivity body, int row, std::string_view date, int) {
+    return AddActivity(kOrdered, &body, row, date);
+}
+
+int CInventoryData::AddReceived(ReceivedActivity body, int row, std::string_view date, int) {
+    return AddActivity(kReceived, &body, row, date);
+}
+
+int CInventoryData::AddSold(SoldActivity body, int row, std::string_view date, int flag) {
+    int result = AddActivity(kSold, &body, row, date);
+    // With flag 1 the sale's customer is offered to the customer table; that
+    // arrives with the customer operations.
+    (void)flag;
+    return result;
+}
+
+bool CInventoryData::RemoveActivity(const ActivityRecord& activity) {
+    if (activity.itemIndex < 0 || static_cast<std::size_t>(activity.itemIndex) >= items_.size()) {
+        return false;
+    }
+    ActivityList& list = activities_[static_cast<std::size_t>(activity.itemIndex)];
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!SameActivity(*it, activity))
+            continue;
+        list.erase(it);
+        RecomputeItem(activity.itemIndex);
+        RefreshQueryCopies();
+        return true;
+    }
+    return false;
+}
+
+void CInventoryData::RecomputeItem(int tablePosition) {
+    if (tablePosition < 0 || static_cast<std::size_t>(tablePosition) >= items_.size())
+        return;
+    ItemRecord& item = items_[static_cast<std::size_t>(tablePosition)];
+    item.soldToDate = item.soldThisCycle = 0;
+    item.grossToDate = item.grossThisCycle = 0;
+    item.netToDate = item.netThisCycle = 0;
+    item.quantityOrdered = 0;
+    item.quantityInStock = item.baseQuantity;
+    for (const ActivityRecord& a : activities_[static_cast<std::size_t>(tablePosition)]) {
+        switch (a.kind) {
+            case kOrdered:
+                item.quantityOrdered += a.ordered.quantity;
+                break;
+            case kReceived:
+                item.quantityOrdered -= a.received.quantity;
+                item.quantityInStock += a.received.quantity;
+                item.soldThisCycle = item.grossThisCycle = item.netThisCycle = 0;
+                break;
+            case kSold: {
+                const SoldActivity& s = a.sold;
+                item.soldToDate += s.quantity;
+                item.soldThisCycle += s.quantity;
+                item.grossToDate += s.quantity * s.price;
+                item.grossThisCycle += s.quantity * s.price;
+                item.netToDate += (s.price - s.cost) * s.quantity;
+                item.netThisCycle += (s.price - s.cost) * s.quantity;
+                item.quantityInStock -= s.quantity;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+std::span<const ActivityRecord> CInventoryData::ActivitiesOf(int tablePosition) const {
+    if (tablePosition < 0 || static_cast<std::size_t>(tablePosition) >= activities_.size()) {
+        return {};
+    }
+    return activities_[static_cast<std::size_t>(tablePosition)];
+}
+
+std::size_t CInventoryData::ActivityCount() const {
+    std::size_t n = 0;
+    for (const ActivityList& list : activities_)
+        n += list.size();
+    return n;
+}
+
+std::vector<ActivityRecord> CInventoryData::GetAllActivities() const {
+    try {
+        std::vector<ActivityRecord> all;
+        all.reserve(ActivityCount());
+        for (const ActivityList& list : activities_)
+            all.insert(all.end(), list.begin(), list.end());
+        return all;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+std::vector<ActivityRecord> CInventoryData::QueryActivities(int type,
+                                                            const ActivityQuery& criteria) const {
+    try {
+        std::vector<ActivityRecord> passed;
+        switch (type) {
+            case 0: {
+                if (criteria.item < 0 || static_cast<std::size_t>(criteria.item) >= items_.size()) {
+                    break;
+                }
+                std::string_view name =
+                    FieldText(items_[static_cast<std::size_t>(criteria.item)].itemName);
+                for (std::size_t i = 0; i < items_.size(); ++i) {
+                    if (!EqualNoCase(FieldText(items_[i].itemName), name))
+                        continue;
+                    passed.insert(passed.end(), activities_[i].begin(), activities_[i].end());
+                }
+                break;
+            }
+            case 5:
+                for (const ActivityList& list : activities_) {
+                    for (const ActivityRecord& a : list) {
+                        if (a.kind == criteria.kind)
+                            passed.push_back(a);
+                    }
+                }
+                break;
+            case 6: {
+                // Bounds that do not read pass nothing, as do dates that do not.
+                std::time_t from = 0;
+                std::time_t to = 0;
+                if (!ParseDate(FieldText(criteria.fromDate), from) ||
+                    !ParseDate(FieldText(criteria.toDate), to)) {
+                    break;
+                }
+                DateTextReader reader;
+                for (const ActivityList& list : activities_) {
+                    for (const ActivityRecord& a : list) {
+                        ActivityDate d = reader.Read(a);
+                        if (d.readable && d.time >= from && d.time <= to)
+                            passed.push_back(a);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return passed;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+void CInventoryData::SortActivities(std::vector<ActivityRecord>& activities, int key) const {
+    try {
+        ApplyOrder(activities, ActivityOrder(activities, key, items_));
+    } catch (const std::bad_alloc&) {
+        // The array keeps its order.
+    }
+}
+
+}  // namespace tavrin

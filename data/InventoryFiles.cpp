@@ -1,0 +1,125 @@
+// Items.DDG and Activity.DDG: loading, writing and the change check.
+#include <cstring>
+#include <new>
+
+#include "data/InventoryData.h"
+
+namespace tavrin {
+namespace {
+
+std::string ItemsBytes(std::span<const ItemRecord> items) {
+    return std::string(reinterpret_cast<const char*>(items.data()),
+                       items.size() * sizeof(ItemRecord));
+}
+
+std::string ActivityBytes(std::span<const ActivityList> lists) {
+    std::string bytes;
+    AppendActivityStream(lists, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+// Reads Activity.DDG into `lists` (one per item, all empty); false when the
+// file cannot be read. Damage is reported and the damaged file kept aside
+// before anything can overwrite it.
+bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
+    std::optional<std::string> bytes = ReadWholeFile(activityPath_);
+    if (!bytes)
+        return false;
+    ActivityStreamRead read = ReadActivityStream(*bytes, lists);
+    if (!read.problem.empty()) {
+        std::filesystem::path kept = KeepDamagedCopy(activityPath_, *bytes);
+        damage_.push_back({activityPath_.filename().string(), read.problem, kept.string()});
+    }
+    return true;
+}
+
+int CInventoryData::LoadInventory() {
+    damage_.clear();
+    try {
+        std::optional<std::string> bytes = ReadWholeFile(itemsPath_);
+        if (!bytes)
+            return 0;
+        std::vector<ItemRecord> items(bytes->size() / sizeof(ItemRecord));
+        if (!items.empty())
+            std::memcpy(items.data(), bytes->data(), items.size() * sizeof(ItemRecord));
+        bytes.reset();
+        std::vector<ActivityList> lists(items.size());
+        ReadActivityFile(lists);
+        ReserveQuery(items.size());
+        // Nothing below can fail.
+        items_.swap(items);
+        activities_.swap(lists);
+        // An item without activities keeps the derived values on file.
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (!activities_[i].empty())
+                RecomputeItem(static_cast<int>(i));
+        }
+        RebuildQuery();
+        // The customers are read here, after the activities.
+        SortItems(itemSortKey_);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::LoadActivities() {
+    damage_.clear();
+    try {
+        std::vector<ActivityList> lists(items_.size());
+        bool read = ReadActivityFile(lists);
+        activities_.swap(lists);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (!activities_[i].empty())
+                RecomputeItem(static_cast<int>(i));
+        }
+        RefreshQueryCopies();
+        return read ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+std::vector<PendingFile> CInventoryData::InventoryFiles() const {
+    std::vector<PendingFile> files;
+    files.push_back({itemsPath_, ItemsBytes(items_)});
+    files.push_back({activityPath_, ActivityBytes(activities_)});
+    return files;
+}
+
+int CInventoryData::WriteInventory() const {
+    try {
+        return WriteFilesReplacing(InventoryFiles()) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::WriteActivities() const {
+    try {
+        return WriteFileReplacing(activityPath_, ActivityBytes(activities_)) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::HasFileChanged() {
+    std::optional<FileTime> items = ModificationTime(itemsPath_);
+    std::optional<FileTime> activity = ModificationTime(activityPath_);
+    if (items == itemsTime_ && activity == activityTime_)
+        return 0;
+    itemsTime_ = items;
+    activityTime_ = activity;
+    return 1;
+}
+
+void CInventoryData::ReloadIfChanged() {
+    if (!HasFileChanged())
+        return;
+    RemoveAllItems();
+    LoadInventory();  // re-runs a query in force and sorts by the item key
+}
+
+}  // namespace tavrin

@@ -1,0 +1,274 @@
+// The item table: adding, changing, removing, sorting, querying, searching.
+#include <algorithm>
+#include <new>
+
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/Matching.h"
+#include "data/RecordFields.h"
+#include "data/Sorting.h"
+
+namespace tavrin {
+namespace {
+
+bool MatchesQuery(const ItemRecord& item, const ItemRecord& criteria) {
+    return MatchesCriteria(&item, &criteria, kItemCriteriaFields, MatchRule::kExact);
+}
+
+}  // namespace
+
+CInventoryData::CInventoryData(std::filesystem::path directory)
+    : directory_(std::move(directory)),
+      itemsPath_(directory_ / "Items.DDG"),
+      activityPath_(directory_ / "Activity.DDG"),
+      customerPath_(directory_ / "Customer.DDG"),
+      itemsTime_(ModificationTime(itemsPath_)),
+      activityTime_(ModificationTime(activityPath_)),
+      criteria_(ZeroRecord<ItemRecord>()) {}
+
+void CInventoryData::ReserveQuery(std::size_t tableSize) {
+    if (!queryActive_)
+        return;
+    queryItems_.reserve(tableSize);
+    queryPositions_.reserve(tableSize);
+}
+
+// Needs room for the whole table (ReserveQuery) so that it cannot fail.
+void CInventoryData::RebuildQuery() {
+    if (!queryActive_)
+        return;
+    queryItems_.clear();
+    queryPositions_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!MatchesQuery(items_[i], criteria_))
+            continue;
+        queryItems_.push_back(items_[i]);
+        queryPositions_.push_back(static_cast<int>(i));
+    }
+}
+
+// For changes that leave every criterion field alone: the same items match,
+// only their copies need the new values.
+void CInventoryData::RefreshQueryCopies() {
+    if (!queryActive_)
+        return;
+    for (std::size_t k = 0; k < queryItems_.size(); ++k) {
+        queryItems_[k] = items_[static_cast<std::size_t>(queryPositions_[k])];
+    }
+}
+
+// Every activity's itemIndex is its item's position: fixes the lists from
+// `position` on whose item has moved.
+void CInventoryData::RenumberFrom(std::size_t position) {
+    for (std::size_t i = position; i < activities_.size(); ++i) {
+        ActivityList& list = activities_[i];
+        if (list.empty() || list.front().itemIndex == static_cast<int>(i))
+            continue;
+        for (ActivityRecord& a : list)
+            a.itemIndex = static_cast<int>(i);
+    }
+}
+
+void CInventoryData::SortWholeTable() {
+    std::vector<std::size_t> order = ItemOrder(items_, itemSortKey_);
+    if (order.size() != items_.size())
+        return;
+    std::vector<ItemRecord> items;
+    items.reserve(items_.size());
+    std::vector<ActivityList> lists;
+    lists.reserve(items_.size());
+    // Nothing below can fail: items move together with their lists.
+    for (std::size_t from : order) {
+        items.push_back(items_[from]);
+        lists.push_back(std::move(activities_[from]));
+    }
+    items_.swap(items);
+    activities_.swap(lists);
+    RenumberFrom(0);
+}
+
+int CInventoryData::ShownToTable(int row) const {
+    if (row < 0)
+        return -1;
+    std::size_t r = static_cast<std::size_t>(row);
+    if (queryActive_)
+        return r < queryPositions_.size() ? queryPositions_[r] : -1;
+    return r < items_.size() ? row : -1;
+}
+
+std::span<const ItemRecord> CInventoryData::GetItems() const {
+    if (queryActive_)
+        return queryItems_;
+    return items_;
+}
+
+int CInventoryData::AddItem(ItemRecord item) {
+    try {
+        TerminateFields(&item, kItemTextFields);
+        std::size_t n = items_.size();
+        items_.reserve(n + 1);
+        activities_.reserve(n + 1);
+        ReserveQuery(n + 1);
+        auto less = [key = itemSortKey_](const ItemRecord& a, const ItemRecord& b) {
+            return CompareItemKey(a, b, key) < 0;
+        };
+        if (std::is_sorted(items_.begin(), items_.end(), less)) {
+            // Appending and sorting stably puts it after every item it does
+            // not come before; with room reserved nothing here can fail.
+            auto place = std::upper_bound(items_.begin(), items_.end(), item, less);
+            std::size_t at = static_cast<std::size_t>(place - items_.begin());
+            items_.insert(place, item);
+            activities_.insert(activities_.begin() + static_cast<std::ptrdiff_t>(at),
+                               ActivityList());
+            RenumberFrom(at + 1);
+        } else {
+            items_.push_back(item);
+            activities_.emplace_back();
+            try {
+                SortWholeTable();
+            } catch (const std::bad_alloc&) {
+                items_.pop_back();
+                activities_.pop_back();
+                throw;
+            }
+        }
+        RebuildQuery();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
+int CInventoryData::ReplaceItem(ItemRecord item, int row) {
+    int position = ShownToTable(row);
+    if (position < 0)
+        return 1;
+    TerminateFields(&item, kItemTextFields);
+    items_[static_cast<std::size_t>(position)] = item;
+    RecomputeItem(position);
+    RebuildQuery();  // the result can only shrink: no allocation
+    return 0;
+}
+
+int CInventoryData::RemoveItem(int row) {
+    int position = ShownToTable(row);
+    if (position < 0)
+        return 1;
+    items_.erase(items_.begin() + position);
+    activities_.erase(activities_.begin() + position);
+    RenumberFrom(static_cast<std::size_t>(position));
+    RebuildQuery();
+    return 0;
+}
+
+void CInventoryData::RemoveAllItems() {
+    std::vector<ItemRecord>().swap(items_);
+    std::vector<ActivityList>().swap(activities_);
+    queryItems_.clear();
+    queryPositions_.clear();
+}
+
+void CInventoryData::SortItems(int key) {
+    if (!IsItemSortKey(key))
+        return;
+    try {
+        itemSortKey_ = key;
+        if (queryActive_) {
+            std::vector<std::size_t> order = ItemOrder(queryItems_, key);
+            std::vector<ItemRecord> items = queryItems_;
+            std::vector<int> positions = queryPositions_;
+            ApplyOrder(items, order);
+            ApplyOrder(positions, order);
+            queryItems_.swap(items);
+            queryPositions_.swap(positions);
+        } else {
+            SortWholeTable();
+        }
+    } catch (const std::bad_alloc&) {
+        // The list keeps its order.
+    }
+}
+
+int CInventoryData::QueryItems(ItemRecord criteria) {
+    if (items_.empty())
+        return 0;
+    try {
+        TerminateFields(&criteria, kItemTextFields);
+        std::vector<ItemRecord> matched;
+        std::vector<int> positions;
+        if (HasCriterion(&criteria, kItemCriteriaFields)) {
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (!MatchesQuery(items_[i], criteria))
+                    continue;
+                matched.push_back(items_[i]);
+                positions.push_back(static_cast<int>(i));
+            }
+        }
+        queryItems_.swap(matched);
+        queryPositions_.swap(positions);
+        criteria_ = criteria;
+        queryActive_ = true;
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
+void CInventoryData::ClearItemQuery() {
+    queryActive_ = false;
+    std::vector<ItemRecord>().swap(queryItems_);
+    std::vector<int>().swap(queryPositions_);
+}
+
+int CInventoryData::FindItem(ItemRecord criteria) const {
+    TerminateFields(&criteria, kItemTextFields);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (MatchesCriteria(&items_[i], &criteria, kItemCriteriaFields, MatchRule::kPrefix)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int CInventoryData::RenameVendor(std::string_view oldName, std::string_view newName) {
+    for (ItemRecord& item : items_) {
+        if (EqualNoCase(FieldText(item.primaryVendor), oldName))
+            SetField(item.primaryVendor, newName);
+        if (EqualNoCase(FieldText(item.secondaryVendor), oldName)) {
+            SetField(item.secondaryVendor, newName);
+        }
+    }
+    for (ActivityList& list : activities_) {
+        for (ActivityRecord& a : list) {
+            char* vendor = a.kind == kOrdered    ? a.ordered.vendor
+                           : a.kind == kReceived ? a.received.vendor
+                                                 : nullptr;
+            if (vendor != nullptr &&
+                EqualNoCase(FieldText(vendor, sizeof a.ordered.vendor), oldName)) {
+                SetField(vendor, sizeof a.ordered.vendor, newName);
+            }
+        }
+    }
+    // The shown list shows the new names; which items it holds changes at
+    // the next query run, as with any other change.
+    RefreshQueryCopies();
+    return 1;
+}
+
+InventoryTotals CInventoryData::ComputeInventoryTotals() const {
+    InventoryTotals t{};
+    for (const ItemRecord& item : items_) {
+        t.grossThisCycle += item.grossThisCycle;
+        t.grossToDate += item.grossToDate;
+        t.netThisCycle += item.netThisCycle;
+        t.netToDate += item.netToDate;
+        t.soldThisCycle += item.soldThisCycle;
+        t.soldToDate += item.soldToDate;
+        t.inventoryCost += item.quantityInStock * item.cost;
+        t.quantityOrdered += item.quantityOrdered;
+        t.quantityInStock += item.quantityInStock;
+    }
+    return t;
+}
+
+}  // namespace tavrin

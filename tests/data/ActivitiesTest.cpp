@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/InventoryData.h"
+#include "data/Sorting.h"
+#include "tests/data/DataFixtures.h"
+
+namespace tavrin::testing {
+namespace {
+
+class ActivitiesTest : public DataDirTest {};
+
+// The derived fields after a sequence of recorded activities.
+TEST_F(ActivitiesTest, RecomputationFollowsRecordingOrder) {
+    struct Step {
+        char kind;  // 'o'rdered, 'r'eceived, 's'old
+        double quantity, price, cost;
+        const char* date;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        double onOrder, stock, soldToDate, soldCycle, grossToDate, grossCycle, netToDate, netCycle;
+    };
+    const std::vector<Step> base = {{'o', 5, 0, 0, "1/1/1997"},
+                                    {'r', 5, 0, 0, "1/2/1997"},
+                                    {'s', 3, 4.00, 2.50, "1/3/1997"},
+                                    {'s', 1, 5.00, 2.50, "1/4/1997"}};
+    std::vector<Step> withReceipt = base;
+    withReceipt.push_back({'r', 2, 0, 0, "1/5/1997"});
+    std::vector<Step> receiptDatedEarlier = base;
+    receiptDatedEarlier.push_back({'r', 2, 0, 0, "1/1/1990"});  // recorded last, dated first
+    const Case cases[] = {
+        {"two sales", base, 0, 11, 4, 4, 17, 17, 7, 7},
+        {"then a receipt", withReceipt, -2, 13, 4, 0, 17, 0, 7, 0},
+        {"receipt dated earlier", receiptDatedEarlier, -2, 13, 4, 0, 17, 0, 7, 0},
+    };
+    for (const Case& c : cases) {
+        CInventoryData table(dir_);
+        table.AddItem(Item("Bolt", "1", 10));
+        for (const Step& s : c.steps) {
+            int added = s.kind == 'o' ? table.AddOrdered(Ordered(s.quantity), 0, s.date, 1)
+                        : s.kind == 'r'
+                            ? table.AddReceived(Received(s.quantity), 0, s.date, 1)
+                            : table.AddSold(Sold(s.quantity, s.price, s.cost), 0, s.date, 1);
+            ASSERT_EQ(added, 1);
+        }
+        const ItemRecord& item = table.GetAllItems()[0];
+        EXPECT_EQ(item.quantityOrdered, c.onOrder) << c.name;
+        EXPECT_EQ(item.quantityInStock, c.stock) << c.name;
+        EXPECT_EQ(item.soldToDate, c.soldToDate) << c.name;
+        EXPECT_EQ(item.soldThisCycle, c.soldCycle) << c.name;
+        EXPECT_DOUBLE_EQ(item.grossToDate, c.grossToDate) << c.name;
+        EXPECT_DOUBLE_EQ(item.grossThisCycle, c.grossCycle) << c.name;
+        EXPECT_DOUBLE_EQ(item.netToDate, c.netToDate) << c.name;
+        EXPECT_DOUBLE_EQ(item.netThisCycle, c.netCycle) << c.name;
+    }
+}
+
+TEST_F(ActivitiesTest, RemovesOnlyTheFirstOfTwoEqualActivities) {
+    CInventoryData table(dir_);
+    table.AddItem(Item("Bolt", "1", 10));
+    SoldActivity first = Sold(2, 4, 1, "Doe", "Jo");
+    SetField(first.customer.city, "Reno");
+    SoldActivity second = Sold(2, 4, 1, "DOE", "jo");  // equal: names ignore case
+    SetField(second.customer.city, "Elko");            // the city is not compared
+    table.AddSold(first, 0, "3/7/1997", 1);
+    table.AddSold(second, 0, "3/7/1997", 1);
+    EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 6);
+
+    ActivityRecord copy = table.ActivitiesOf(0)[1];
+    ASSERT_TRUE(table.RemoveActivity(copy));
+    ASSERT_EQ(table.ActivitiesOf(0).size(), 1u);
+    EXPECT_EQ(FieldText(table.ActivitiesOf(0)[0].sold.customer.city), "Elko");
+    EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 8);
+
+    ActivityRecord other = copy;
+    other.sold.quantity = 3;
+    EXPECT_FALSE(table.RemoveActivity(other));
+    other = copy;
+    other.itemIndex = 5;
+    EXPECT_FALSE(table.RemoveActivity(other));
+    EXPECT_EQ(table.ActivitiesOf(0).size(), 1u);
+}
+
+TEST_F(ActivitiesTest, RemoveComparesTheFieldsOfEachKind) {
+    CInventoryData table(dir_);
+    table.AddItem(Item("Bolt"));
+    table.AddOrdered(Ordered(5, "Acme"), 0, "1/1/1997", 1);
+    table.AddReceived(Received(5, "Acme", 2.0), 0, "1/1/1997", 1);
+    ActivityRecord ordered = table.ActivitiesOf(0)[0];
+    ActivityRecord received = table.ActivitiesOf(0)[1];
+    SetField(ordered.ordered.vendor, "ACME");
+    SetField(ordered.date, kDateCapacity, "1/1/1997");
+    received.received.cost = 2.5;
+    EXPECT_FALSE(table.RemoveActivity(received));
+    received.received.cost = 2.0;
+    EXPECT_TRUE(table.RemoveActivity(received));
+    ordered.ordered.quantity = 5.0000001;
+    EXPECT_FALSE(table.RemoveActivity(ordered));
+    ordered.ordered.quantity = 5;
+    EXPECT_TRUE(table.RemoveActivity(ordered));
+}
+
+TEST_F(ActivitiesTest, DatesAndFieldsAreCutToTheirWidth) {
+    CInventoryData table(dir_);
+    table.AddItem(Item("Bolt"));
+    OrderedActivity o = Ordered(1);
+    std::memset(o.vendor, 'v', sizeof o.vendor);
+    table.AddOrdered(o, 0, "12/25/1997 and a long tail", 1);
+    const ActivityRecord& a = table.ActivitiesOf(0)[0];
+    EXPECT_EQ(ActivityDateText(a), "12/25/1997 and a lo");
+    EXPECT_EQ(FieldText(a.ordered.vendor), std::string(23, 'v'));
+}
+
+TEST_F(ActivitiesTest, QueriesByItemNameKindAndDateRange) {
+    CInventoryData table(dir_);
+    table.AddItem(Item("Bolt", "1"));
+    table.AddItem(Item("bolt", "2"));
+    table.AddItem(Item("Nut", "3"));
+    table.AddOrdered(Ordered(1), 0, "1/1/1997", 1);
+    table.AddSold(Sold(2, 1, 1), 1, "1/31/1997", 1);
+    table.AddSold(Sold(3, 1, 1), 2, "2/1/1997", 1);
+    table.AddReceived(Received(4), 2, "12/31/1996", 1);
+    table.AddOrdered(Ordered(5), 2, "not a date", 1);
+    auto quantities = [](const std::vector<ActivityRecord>& as) {
+        std::vector<double> q;
+        for (const ActivityRecord& a : as) {
+            q.push_back(a.kind == kSold ? a.sold.quantity : a.ordered.quantity);
+        }
+        return q;
+    };
+    ActivityQuery query{};
+    query.item = 0;
+    EXPECT_THAT(quantities(table.QueryActivities(0, query)), ::testing::ElementsAre(1, 2));
+    query.item = 9;
+    EXPECT_TRUE(table.QueryActivities(0, query).empty());
+    query.kind = kSold;
+    EXPECT_THAT(quantities(table.QueryActivities(5, query)), ::testing::ElementsAre(2, 3));
+    SetField(query.fromDate, "1/1/1997");
+    SetField(query.toDate, "1/31/1997");
+    EXPECT_THAT(quantities(table.QueryActivities(6, query)), ::testing::ElementsAre(1, 2));
+    SetField(query.toDate, "1/31");
+    EXPECT_TRUE(table.QueryActivities(6, query).empty());
+    EXPECT_EQ(table.GetAllActivities().size(), 5u);
+    EXPECT_EQ(table.GetAllActivities()[4].itemIndex, 2);
+}
+
+}  // namespace
+}  // namespace tavrin::testing

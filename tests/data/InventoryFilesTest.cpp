@@ -1,0 +1,225 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/FileIO.h"
+#include "data/InventoryData.h"
+#include "data/Sorting.h"
+#include "tests/data/DataFixtures.h"
+
+namespace tavrin::testing {
+namespace {
+
+class InventoryFilesTest : public DataDirTest {
+protected:
+    static std::string ItemsFile(std::initializer_list<ItemRecord> items) {
+        Bytes b;
+        for (const ItemRecord& item : items)
+            b.Record_(item);
+        return b;
+    }
+};
+
+// Activity.DDG of two items: the first with an order, a receipt and a sale,
+// the second with none.
+std::string TwoGroupStream() {
+    Bytes b;
+    b.Byte(kGroupStart);
+    OrderedEntry(b, "1/2/1997", 5, "Acme");
+    ReceivedEntry(b, "1/9/1997", 5, "Acme", 1.25);
+    SoldEntry(b, "1/10/1997", 4.00, 2.50, 3, "Doe", "Jo");
+    b.Byte(kGroupEnd).Byte(kGroupStart).Byte(kGroupEnd).Byte(kStreamEnd);
+    return b;
+}
+
+TEST_F(InventoryFilesTest, FilesRoundTripByteForByte) {
+    ItemRecord bolt = Item("Bolt", "7", 10);
+    std::memcpy(bolt.reserved1, "\x01\x02\x03\x04\x05\x06", 6);  // reserved bytes are kept
+    std::memcpy(bolt.description + 10, "after", 5);              // so are bytes after a terminator
+    // Derived values on file that the activities will replace.
+    bolt.quantityInStock = 10;
+    ItemRecord nut = Item("Nut", "8", 3);
+    nut.soldToDate = 42;  // no activities: kept as on file
+    std::string stream = TwoGroupStream();
+    stream[2 + 10] = 'x';  // a byte after the first date's terminator
+    Write("Items.DDG", ItemsFile({bolt, nut}));
+    Write("Activity.DDG", stream);
+
+    CInventoryData table(dir_);
+    ASSERT_EQ(table.LoadInventory(), 1);
+    ASSERT_TRUE(table.LoadDamage().empty());
+    ASSERT_EQ(table.ActivitiesOf(0).size(), 3u);
+    EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 12);
+    EXPECT_EQ(table.GetAllItems()[1].soldToDate, 42);
+    ASSERT_EQ(table.WriteInventory(), 1);
+    ItemRecord recomputed = bolt;
+    recomputed.quantityInStock = 12;
+    recomputed.soldToDate = recomputed.soldThisCycle = 3;
+    recomputed.grossToDate = recomputed.grossThisCycle = 12;
+    recomputed.netToDate = recomputed.netThisCycle = 4.5;
+    EXPECT_EQ(Read("Items.DDG"), ItemsFile({recomputed, nut}));
+    EXPECT_EQ(Read("Activity.DDG"), stream);
+    EXPECT_FALSE(Exists("Items.DDG.tmp"));
+    EXPECT_FALSE(Exists("Activity.DDG.tmp"));
+    EXPECT_FALSE(Exists("Customer.DDG"));  // not kept by this table yet
+}
+
+TEST_F(InventoryFilesTest, StreamAfterEachKindOfChange) {
+    CInventoryData table(dir_);
+    ASSERT_EQ(table.WriteInventory(), 1);
+    EXPECT_EQ(Read("Activity.DDG"), std::string(1, '\0'));  // empty table
+    table.AddItem(Item("Bolt"));
+    table.AddItem(Item("Nut"));
+    table.AddOrdered(Ordered(5, "Acme"), 0, "1/2/1997", 1);
+    table.AddSold(Sold(3, 4, 2.5, "Doe", "Jo"), 1, "1/10/1997", 1);
+    table.AddReceived(Received(5, "Acme", 1.25), 0, "1/9/1997", 1);
+    ASSERT_EQ(table.WriteInventory(), 1);
+    Bytes b;
+    b.Byte(kGroupStart);
+    OrderedEntry(b, "1/2/1997", 5, "Acme");
+    ReceivedEntry(b, "1/9/1997", 5, "Acme", 1.25);
+    b.Byte(kGroupEnd).Byte(kGroupStart);
+    SoldEntry(b, "1/10/1997", 4, 2.5, 3, "Doe", "Jo");
+    b.Byte(kGroupEnd).Byte(kStreamEnd);
+    EXPECT_EQ(Read("Activity.DDG"), b.str());
+
+    table.RemoveActivity(table.ActivitiesOf(0)[0]);
+    table.RemoveItem(1);
+    ASSERT_EQ(table.WriteActivities(), 1);
+    Bytes after;
+    after.Byte(kGroupStart);
+    ReceivedEntry(after, "1/9/1997", 5, "Acme", 1.25);
+    after.Byte(kGroupEnd).Byte(kStreamEnd);
+    EXPECT_EQ(Read("Activity.DDG"), after.str());
+}
+
+TEST_F(InventoryFilesTest, ShortStreamsLoad) {
+    Write("Items.DDG", ItemsFile({Item("Bolt", "1", 4)}));
+    Write("Activity.DDG", Bytes().Byte(kGroupStart).Byte(kGroupEnd).Byte(kStreamEnd));
+    CInventoryData table(dir_);
+    ASSERT_EQ(table.LoadInventory(), 1);
+    EXPECT_TRUE(table.ActivitiesOf(0).empty());
+    EXPECT_TRUE(table.LoadDamage().empty());
+    EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 4);
+}
+
+// A damaged stream: what was read whole before the fault is kept, nothing is
+// attached beyond the last item, the damage is reported and the file kept.
+TEST_F(InventoryFilesTest, DamagedStreamsAreReportedAndKept) {
+    std::string sound = TwoGroupStream();
+    std::size_t firstGroupEnd = 1 + 3 * 2 + 3 * 20 + 32 + 40 + 160;  // index of its 0x06
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t firstItemActivities;
+    } cases[] = {
+        {"ends before the end byte", sound.substr(0, sound.size() - 1), 3},
+        {"ends inside a body", sound.substr(0, 1 + 2 + 20 + 32 + 2 + 20 + 10), 1},
+        {"ends after an activity", sound.substr(0, firstGroupEnd), 3},
+        {"more groups than items",
+         sound.substr(0, sound.size() - 1) + Bytes().Byte(kGroupStart).Byte(kGroupEnd).str() +
+             sound.substr(0, 1 + 2 + 20 + 32) + std::string(1, kGroupEnd) + std::string(1, 0),
+         3},
+        {"a stray byte for an activity",
+         sound.substr(0, 1) + std::string(1, 0x07) + sound.substr(2), 0},
+        {"an unknown kind", sound.substr(0, 2) + std::string(1, 9) + sound.substr(3), 0},
+        {"a stray byte for a group", std::string(1, 0x02) + sound.substr(1), 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        Write("Items.DDG", ItemsFile({Item("Bolt", "1", 10), Item("Nut", "2", 3)}));
+        Write("Activity.DDG", c.bytes);
+        CInventoryData table(dir_);
+        ASSERT_EQ(table.LoadInventory(), 1) << c.name;
+        EXPECT_EQ(table.ActivitiesOf(0).size(), c.firstItemActivities) << c.name;
+        EXPECT_TRUE(table.ActivitiesOf(1).empty()) << c.name;
+        ASSERT_EQ(table.LoadDamage().size(), 1u) << c.name;
+        const FileDamage& damage = table.LoadDamage()[0];
+        EXPECT_EQ(damage.file, "Activity.DDG") << c.name;
+        EXPECT_FALSE(damage.problem.empty()) << c.name;
+        EXPECT_EQ(damage.keptCopy, Path("Activity.DDG.damaged").string()) << c.name;
+        EXPECT_EQ(Read("Activity.DDG.damaged"), c.bytes) << c.name;
+        EXPECT_EQ(Read("Activity.DDG"), c.bytes) << c.name;
+
+        // A second load keeps a second copy; the first is never overwritten.
+        ASSERT_EQ(table.LoadInventory(), 1);
+        EXPECT_EQ(table.LoadDamage()[0].keptCopy, Path("Activity.DDG.damaged.1").string());
+        EXPECT_EQ(Read("Activity.DDG.damaged"), c.bytes) << c.name;
+    }
+}
+
+TEST_F(InventoryFilesTest, AFailedWriteReplacesNoFile) {
+    Write("Items.DDG", ItemsFile({Item("Old")}));
+    Write("Activity.DDG", Bytes().Byte(kGroupStart).Byte(kGroupEnd).Byte(kStreamEnd));
+    CInventoryData table(dir_);
+    ASSERT_EQ(table.LoadInventory(), 1);
+    table.AddItem(Item("New"));
+    // Root ignores permissions: a directory where the temporary goes stops it.
+    std::filesystem::create_directory(Path("Activity.DDG.tmp"));
+    EXPECT_EQ(table.WriteInventory(), 0);
+    EXPECT_EQ(Read("Items.DDG"), ItemsFile({Item("Old")}));
+    EXPECT_EQ(Read("Activity.DDG"), "\x01\x06" + std::string(1, '\0'));
+    EXPECT_FALSE(Exists("Items.DDG.tmp"));
+}
+
+TEST_F(InventoryFilesTest, ChangeCheckAfterAnOutsideWrite) {
+    CInventoryData table(dir_);
+    EXPECT_EQ(table.HasFileChanged(), 0);  // both missing, still missing
+    Write("Items.DDG", ItemsFile({Item("Bolt", "1", 10), Item("Nut", "2")}));
+    SetTime("Items.DDG", 1000000000, 5);
+    EXPECT_EQ(table.HasFileChanged(), 1);  // appeared
+    ASSERT_EQ(table.LoadInventory(), 1);
+    table.SortItems(kItemByNumber);
+    table.ReloadIfChanged();  // nothing new
+    EXPECT_EQ(table.GetAllItems().size(), 2u);
+
+    Write("Items.DDG", ItemsFile({Item("Nut", "2"), Item("Bolt", "1", 10), Item("Cog", "0")}));
+    SetTime("Items.DDG", 1000000000, 6);  // the same second, a later nanosecond
+    Write("Activity.DDG", Bytes()
+                              .Byte(kGroupStart)
+                              .Byte(kGroupEnd)
+                              .Byte(kGroupStart)
+                              .Byte(kGroupEnd)
+                              .Byte(kGroupStart)
+                              .Byte(kGroupEnd)
+                              .Byte(kStreamEnd));
+    table.ReloadIfChanged();
+    ASSERT_EQ(table.GetAllItems().size(), 3u);
+    EXPECT_EQ(Name(table.GetAllItems()[0]), "Cog");  // sorted by the remembered key
+    std::filesystem::remove(Path("Activity.DDG"));
+    EXPECT_EQ(table.HasFileChanged(), 1);  // disappeared
+    EXPECT_EQ(table.HasFileChanged(), 0);
+}
+
+TEST_F(InventoryFilesTest, GroupWriteIsAllOrNothing) {
+    for (const char* name : {"a", "b", "c"})
+        Write(name, std::string("old ") + name);
+    std::vector<PendingFile> files = {
+        {Path("a"), "new a"}, {Path("b"), "new b"}, {Path("c"), "new c"}};
+    std::filesystem::create_directory(Path("c.tmp"));  // the third temporary fails
+    EXPECT_FALSE(WriteFilesReplacing(files));
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(Read(name), std::string("old ") + name);
+    EXPECT_FALSE(Exists("a.tmp"));
+    EXPECT_FALSE(Exists("b.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("c.tmp")));  // not ours to remove
+
+    std::filesystem::remove(Path("c.tmp"));
+    EXPECT_TRUE(WriteFilesReplacing(files));
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(Read(name), std::string("new ") + name);
+}
+
+TEST_F(InventoryFilesTest, ModificationTimeHasFullResolution) {
+    EXPECT_EQ(ModificationTime(Path("none")), std::nullopt);
+    Write("f", "x");
+    SetTime("f", 1000000000, 123456789);
+    ASSERT_TRUE(ModificationTime(Path("f")).has_value());
+    EXPECT_EQ(ModificationTime(Path("f"))->seconds, 1000000000);
+    EXPECT_EQ(ModificationTime(Path("f"))->nanoseconds, 123456789);
+}
+
+}  // namespace
+}  // namespace tavrin::testing

@@ -90,9 +90,9 @@ int CInventoryData::AddReceived(ReceivedActivity body, int row, std::string_view
 
 int CInventoryData::AddSold(SoldActivity body, int row, std::string_view date, int flag) {
     int result = AddActivity(kSold, &body, row, date);
-    // With flag 1 the sale's customer is offered to the customer table; that
-    // arrives with the customer operations.
-    (void)flag;
+    // The sale stands whatever the customer table makes of its customer.
+    if (result == 1 && flag == 1)
+        AddCustomer(body.customer);
     return result;
 }
 

@@ -24,6 +24,7 @@
 #include "data/ActivityStream.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
+#include "data/VendorData.h"
 
 namespace tavrin {
 
@@ -38,27 +39,30 @@ struct FileDamage {
 class CInventoryData {
 public:
     // Empty tables, item sort key 0, customer sort key 7, no query; remembers
-    // the times of Items.DDG and Activity.DDG.
+    // the times of Items.DDG, Activity.DDG and Customer.DDG.
     explicit CInventoryData(std::filesystem::path directory);
     CInventoryData(const CInventoryData&) = delete;
     CInventoryData& operator=(const CInventoryData&) = delete;
 
     // --- Files ------------------------------------------------------------
     // Reads Items.DDG (a partial last record is not read), then Activity.DDG,
-    // then sorts the shown list by the item key. 0 when Items.DDG cannot be
-    // read (nothing else is read) or memory runs out; the tables are then as
-    // they were. Damage found is in LoadDamage().
+    // then the customers (LoadCustomers), then sorts the shown list by the
+    // item key. 0 when Items.DDG cannot be read (then only the customers are
+    // read) or memory runs out; the other tables are then as they were.
+    // Damage found is in LoadDamage().
     int LoadInventory();
-    // Writes Items.DDG and Activity.DDG all or nothing: 0 when any of them
-    // cannot be written, and then no file is replaced.
+    // Writes Items.DDG, Activity.DDG and Customer.DDG all or nothing: 0 when
+    // any of them cannot be written, and then no file is replaced.
     int WriteInventory() const;
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
     // cannot be read (every list is then empty).
     int LoadActivities();
     // Writes Activity.DDG alone, through a temporary.
     int WriteActivities() const;
-    // 1 when the time of Items.DDG or Activity.DDG differs from the remembered
-    // one (appearing and disappearing count); both are then remembered anew.
+    // 1 when the time of Items.DDG, Activity.DDG or Customer.DDG differs from
+    // the remembered one (appearing and disappearing count); all three are
+    // then remembered anew. Customer.DDG counts because the command-line tool
+    // or another copy of the program may rewrite it alone.
     int HasFileChanged();
     // After a change: reloads everything, re-runs the item query and sorts.
     void ReloadIfChanged();
@@ -143,7 +147,58 @@ public:
     void GetEarliestActivityDate(std::time_t& out) const;
 
     // --- Customers ----------------------------------------------------------
+    // Customers come from the add form, from sales recorded with flag 1 and
+    // from rebuilding the table out of the sales on record. The table has no
+    // query; positions are table positions.
+
+    // AddCustomer's results.
+    static constexpr int kCustomerExists = 0;     // an equal customer is listed
+    static constexpr int kCustomerAdded = 1;      // added, or skipped as blank
+    static constexpr int kCustomerNoMemory = -1;  // nothing changed
+
+    // Replaces the table with Customer.DDG's records (a partial last record is
+    // not read) and sorts nothing. When the file cannot be read, rebuilds the
+    // table from the sales on record and gives 0; else 1.
+    int LoadCustomers();
+    // Writes Customer.DDG alone, through a temporary; 1, or 0 on failure.
+    int WriteCustomers() const;
+    // A customer whose lastName, street and phone are all empty is blank and
+    // not added. One whose lastName, firstName and street equal a listed
+    // customer's (ignoring case) is not added either. Otherwise it lands at
+    // its place by the customer sort key.
+    int AddCustomer(CustomerRecord customer);
+    // Overwrites the customer at `position` and gives the new record to every
+    // sale whose customer had the old lastName, firstName and phone (ignoring
+    // case); no re-sort. 0, or 1 for a position outside the table.
+    int ModifyCustomer(CustomerRecord customer, int position);
+    // Empties the table and offers the customer of every sale to it, item by
+    // item in table order, each item's sales in recording order. 0, or 1 when
+    // memory runs out (the table is then as it was). Writes nothing.
+    int RebuildCustomers();
+    // Remembers the key (7 to 13) and sorts the table stably by it; an
+    // unknown key is ignored.
+    void SortCustomers(int key);
     int CustomerSortKey() const { return customerSortKey_; }
+    // The table itself, read-only, valid until the next change.
+    std::span<const CustomerRecord> GetCustomers() const { return customers_; }
+    // Copies of the sales whose customer has exactly (case counts) the given
+    // lastName, firstName, street and city, the latest date first.
+    std::vector<ActivityRecord> CustomerPurchases(const CustomerRecord& customer) const;
+
+    // --- Backup ---------------------------------------------------------------
+    // Writes the vendor table, the item table and every activity to `path`
+    // through a temporary; the data files are not touched. 1, or 0 when the
+    // file cannot be written (an earlier file at `path` then stays).
+    int WriteBackup(const std::filesystem::path& path, const CVendorData& vendors) const;
+    // Restores a backup: the vendors and items become the backup's, the
+    // activities are read as a load reads them, and each sale's customer is
+    // offered to the customer table (which keeps the customers it had).
+    // Queries in force are rebuilt; sort keys, query flags and criteria stay.
+    // The whole file is checked before anything changes: 0 when it cannot be
+    // read or does not fit (then nothing changed and `problem` says why).
+    // Writes no data file.
+    int ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
+                   std::string* problem = nullptr);
 
 private:
     int AddActivity(std::uint8_t kind, const void* body, int row, std::string_view date);
@@ -155,6 +210,13 @@ private:
     bool ReadActivityFile(std::vector<ActivityList>& lists);
     // Every file WriteInventory writes, in the order they are replaced.
     std::vector<PendingFile> InventoryFiles() const;
+
+    // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
+    // The customer table a load gives: Customer.DDG's records, or, when it
+    // cannot be read, the customers of the sales in `lists` (and `fromFile`
+    // false). May throw std::bad_alloc.
+    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists,
+                                              bool& fromFile) const;
 
     std::filesystem::path directory_;
     std::filesystem::path itemsPath_;
@@ -174,6 +236,9 @@ private:
 
     std::vector<CustomerRecord> customers_;
     int customerSortKey_ = 7;
+    // Taken when the table is made, like the other two (customerPath_ is set
+    // before it).
+    std::optional<FileTime> customerTime_ = ModificationTime(customerPath_);
 
     std::vector<FileDamage> damage_;
 };

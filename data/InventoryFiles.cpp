@@ -1,4 +1,5 @@
-// Items.DDG and Activity.DDG: loading, writing and the change check.
+// Items.DDG, Activity.DDG and Customer.DDG: loading, writing and the change
+// check.
 #include <cstring>
 #include <new>
 
@@ -39,25 +40,31 @@ int CInventoryData::LoadInventory() {
     damage_.clear();
     try {
         std::optional<std::string> bytes = ReadWholeFile(itemsPath_);
-        if (!bytes)
+        if (!bytes) {
+            // Customer.DDG is still read, so that the next write does not
+            // empty a customer list that has no items beside it.
+            LoadCustomers();
             return 0;
+        }
         std::vector<ItemRecord> items(bytes->size() / sizeof(ItemRecord));
         if (!items.empty())
             std::memcpy(items.data(), bytes->data(), items.size() * sizeof(ItemRecord));
         bytes.reset();
         std::vector<ActivityList> lists(items.size());
         ReadActivityFile(lists);
+        bool customersFromFile = false;
+        std::vector<CustomerRecord> customers = ReadCustomers(lists, customersFromFile);
         ReserveQuery(items.size());
         // Nothing below can fail.
         items_.swap(items);
         activities_.swap(lists);
+        customers_.swap(customers);
         // An item without activities keeps the derived values on file.
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (!activities_[i].empty())
                 RecomputeItem(static_cast<int>(i));
         }
         RebuildQuery();
-        // The customers are read here, after the activities.
         SortItems(itemSortKey_);
         return 1;
     } catch (const std::bad_alloc&) {
@@ -86,6 +93,8 @@ std::vector<PendingFile> CInventoryData::InventoryFiles() const {
     std::vector<PendingFile> files;
     files.push_back({itemsPath_, ItemsBytes(items_)});
     files.push_back({activityPath_, ActivityBytes(activities_)});
+    files.push_back({customerPath_, std::string(reinterpret_cast<const char*>(customers_.data()),
+                                                customers_.size() * sizeof(CustomerRecord))});
     return files;
 }
 
@@ -108,10 +117,12 @@ int CInventoryData::WriteActivities() const {
 int CInventoryData::HasFileChanged() {
     std::optional<FileTime> items = ModificationTime(itemsPath_);
     std::optional<FileTime> activity = ModificationTime(activityPath_);
-    if (items == itemsTime_ && activity == activityTime_)
+    std::optional<FileTime> customer = ModificationTime(customerPath_);
+    if (items == itemsTime_ && activity == activityTime_ && customer == customerTime_)
         return 0;
     itemsTime_ = items;
     activityTime_ = activity;
+    customerTime_ = customer;
     return 1;
 }
 
@@ -120,6 +131,7 @@ void CInventoryData::ReloadIfChanged() {
         return;
     RemoveAllItems();
     LoadInventory();  // re-runs a query in force and sorts by the item key
+    SortCustomers(customerSortKey_);
 }
 
 }  // namespace tavrin

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "data/ByteStream.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 
@@ -74,7 +76,21 @@ public:
 
     const std::filesystem::path& FilePath() const { return path_; }
 
-    // The backup operations are added beside these.
+    // --- Backup ------------------------------------------------------------
+    // Appends the vendor part of a backup to `out`: the count of the whole
+    // table (int32, little-endian), then every record. 1, or 0 when memory
+    // runs out (`out` may then hold part of it).
+    int WriteVendorBackup(std::string& out) const;
+    // Reads the vendor part of a backup from the front of `in` into `staged`,
+    // leaving the table alone. 1; 0 when the count is negative or more
+    // records than the bytes that remain (`problem` says which), or when
+    // memory runs out.
+    static int ReadVendorBackup(ByteReader& in, std::vector<VendorRecord>& staged,
+                                std::string* problem = nullptr);
+    // Makes `staged` the table (it takes the old table in exchange); the sort
+    // key, query flag and criteria stay and a query in force is rebuilt. 1, or
+    // 0 when memory runs out, and then nothing changed.
+    int AdoptVendors(std::vector<VendorRecord>& staged);
 
 private:
     void RebuildQuery();

@@ -198,6 +198,7 @@ TEST_F(InventoryItemsTest, RenameVendorMatchesWholeNamesInAnyCase) {
 TEST_F(InventoryItemsTest, RemoveAllLeavesAnEmptyStreamAndTheCustomerFile) {
     Write("Customer.DDG", std::string(135, 'c'));
     CInventoryData table(dir_);
+    table.LoadInventory();  // no Items.DDG: the customers are read all the same
     table.AddItem(Item("Bolt"));
     table.AddOrdered(Ordered(1), 0, "1/1/1997", 1);
     table.RemoveAllItems();

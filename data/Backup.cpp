@@ -1,0 +1,185 @@
+// The backup file: the vendor count and records, the item count and records,
+// then the activity stream, all little-endian. A restore checks the whole
+// file before it changes any table.
+#include <climits>
+#include <new>
+
+#include "data/ByteStream.h"
+#include "data/CustomerTable.h"
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/VendorData.h"
+
+namespace tavrin {
+namespace {
+
+void Tell(std::string* problem, std::string text) {
+    if (problem != nullptr)
+        *problem = std::move(text);
+}
+
+// Reads a count of `Record`s and checks that they fit in what remains.
+template <typename Record>
+bool ReadCount(ByteReader& in, const char* what, std::size_t& count, std::string* problem) {
+    std::int32_t n = 0;
+    std::size_t at = in.Consumed();
+    if (!in.ReadInt32(n)) {
+        Tell(problem,
+             FormatC("the file ends at byte %zu, inside the %s count", at + in.Remaining(), what));
+        return false;
+    }
+    if (n < 0) {
+        Tell(problem, FormatC("the %s count at byte %zu is negative (%d)", what, at, n));
+        return false;
+    }
+    count = static_cast<std::size_t>(n);
+    if (!in.Holds<Record>(count)) {
+        Tell(problem, FormatC("the %s count at byte %zu says %zu records of %zu bytes, but only "
+                              "%zu bytes follow",
+                              what, at, count, sizeof(Record), in.Remaining()));
+        return false;
+    }
+    return true;
+}
+
+// The bytes of a sound stream for `lists`: one group per list.
+std::size_t StreamSize(std::span<const ActivityList> lists) {
+    std::size_t size = 1 + 2 * lists.size();
+    for (const ActivityList& list : lists) {
+        for (const ActivityRecord& a : list)
+            size += 2 + kDateFileBytes + BodySize(a.kind);
+    }
+    return size;
+}
+
+}  // namespace
+
+int CVendorData::WriteVendorBackup(std::string& out) const {
+    if (vendors_.size() > static_cast<std::size_t>(INT32_MAX))
+        return 0;
+    try {
+        out.reserve(out.size() + 4 + vendors_.size() * sizeof(VendorRecord));
+        AppendInt32(out, static_cast<std::int32_t>(vendors_.size()));
+        AppendRecords(out, vendors_.data(), vendors_.size());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CVendorData::ReadVendorBackup(ByteReader& in, std::vector<VendorRecord>& staged,
+                                  std::string* problem) {
+    try {
+        std::size_t count = 0;
+        if (!ReadCount<VendorRecord>(in, "vendor", count, problem))
+            return 0;
+        std::vector<VendorRecord> vendors(count);
+        in.ReadRecords(vendors.data(), count);
+        staged.swap(vendors);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        Tell(problem, "there is not enough memory for its vendors");
+        return 0;
+    }
+}
+
+int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
+    try {
+        ReserveQuery(staged.size());
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    // Nothing below can fail.
+    vendors_.swap(staged);
+    RebuildQuery();
+    return 1;
+}
+
+int CInventoryData::WriteBackup(const std::filesystem::path& path,
+                                const CVendorData& vendors) const {
+    if (items_.size() > static_cast<std::size_t>(INT32_MAX))
+        return 0;
+    try {
+        std::string bytes;
+        if (!vendors.WriteVendorBackup(bytes))
+            return 0;
+        bytes.reserve(bytes.size() + 4 + items_.size() * sizeof(ItemRecord) +
+                      StreamSize(activities_));
+        AppendInt32(bytes, static_cast<std::int32_t>(items_.size()));
+        AppendRecords(bytes, items_.data(), items_.size());
+        AppendActivityStream(activities_, bytes);
+        return WriteFileReplacing(path, bytes) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
+                               std::string* problem) {
+    try {
+        std::optional<std::string> bytes = ReadWholeFile(path);
+        if (!bytes) {
+            Tell(problem, "the file cannot be opened");
+            return 0;
+        }
+        ByteReader in(*bytes);
+
+        std::vector<VendorRecord> newVendors;
+        if (!CVendorData::ReadVendorBackup(in, newVendors, problem))
+            return 0;
+
+        std::size_t itemCount = 0;
+        if (!ReadCount<ItemRecord>(in, "item", itemCount, problem))
+            return 0;
+        std::vector<ItemRecord> newItems(itemCount);
+        in.ReadRecords(newItems.data(), itemCount);
+
+        std::size_t streamStart = in.Consumed();
+        std::vector<ActivityList> newLists(itemCount);
+        ActivityStreamRead read = ReadActivityStream(in.Rest(), newLists);
+        if (!read.problem.empty()) {
+            Tell(problem, FormatC("in the activities, which begin at byte %zu: %s", streamStart,
+                                  read.problem.c_str()));
+            return 0;
+        }
+        // A stream that ends before every item has its group would leave
+        // the last items' activities unread.
+        std::size_t expected = StreamSize(newLists);
+        if (read.consumed != expected) {
+            std::size_t groups = itemCount - (expected - read.consumed) / 2;
+            Tell(problem,
+                 FormatC("the activities hold %zu item groups for %zu items", groups, itemCount));
+            return 0;
+        }
+        if (read.consumed != in.Remaining()) {
+            Tell(problem, FormatC("%zu bytes follow the end of the activities at byte %zu",
+                                  in.Remaining() - read.consumed, streamStart + read.consumed));
+            return 0;
+        }
+
+        // Each sale of the backup offers its customer; those on the list stay.
+        std::vector<CustomerRecord> newCustomers = customers_;
+        OfferSaleCustomers(newCustomers, newLists, customerSortKey_);
+        ReserveQuery(itemCount);
+        if (!vendors.AdoptVendors(newVendors)) {
+            Tell(problem, "there is not enough memory for its vendors");
+            return 0;
+        }
+        // Nothing below can fail.
+        items_.swap(newItems);
+        activities_.swap(newLists);
+        customers_.swap(newCustomers);
+        // Items without activities keep the derived values of the backup.
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (!activities_[i].empty())
+                RecomputeItem(static_cast<int>(i));
+        }
+        RebuildQuery();
+        return 1;
+    } catch (const std::bad_alloc&) {
+        Tell(problem, "there is not enough memory to read it");
+        return 0;
+    }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,220 @@
+// The customer table: Customer.DDG, adding, changing, rebuilding from the
+// sales, sorting, and the purchases of one customer.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_set>
+
+#include "data/CustomerSorting.h"
+#include "data/CustomerTable.h"
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/Matching.h"
+#include "data/RecordFields.h"
+#include "data/Sorting.h"
+
+namespace tavrin {
+namespace {
+
+bool IsBlank(const CustomerRecord& c) {
+    return FieldText(c.lastName).empty() && FieldText(c.street).empty() &&
+           FieldText(c.phone).empty();
+}
+
+// Two customers are the same one when last name, first name and street agree
+// in any mix of case.
+bool SameCustomer(const CustomerRecord& a, const CustomerRecord& b) {
+    return EqualNoCase(FieldText(a.lastName), FieldText(b.lastName)) &&
+           EqualNoCase(FieldText(a.firstName), FieldText(b.firstName)) &&
+           EqualNoCase(FieldText(a.street), FieldText(b.street));
+}
+
+// The sales to carry a changed customer into are found by the old last name,
+// first name and phone.
+bool SameSaleIdentity(const CustomerRecord& sale, const CustomerRecord& old) {
+    return EqualNoCase(FieldText(sale.lastName), FieldText(old.lastName)) &&
+           EqualNoCase(FieldText(sale.firstName), FieldText(old.firstName)) &&
+           EqualNoCase(FieldText(sale.phone), FieldText(old.phone));
+}
+
+// Purchases match on the exact bytes of the names, street and city.
+bool SamePurchaser(const CustomerRecord& sale, const CustomerRecord& who) {
+    return FieldText(sale.lastName) == FieldText(who.lastName) &&
+           FieldText(sale.firstName) == FieldText(who.firstName) &&
+           FieldText(sale.street) == FieldText(who.street) &&
+           FieldText(sale.city) == FieldText(who.city);
+}
+
+// A key under which SameCustomer customers, and only they, are equal.
+void AppendFolded(std::string& out, std::string_view text) {
+    for (char ch : text)
+        out.push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch);
+}
+std::string IdentityKey(const CustomerRecord& c) {
+    std::string key;
+    AppendFolded(key, FieldText(c.lastName));
+    key.push_back('\0');  // fields hold no zero byte, so this separates them
+    AppendFolded(key, FieldText(c.firstName));
+    key.push_back('\0');
+    AppendFolded(key, FieldText(c.street));
+    return key;
+}
+
+void Terminate(CustomerRecord& c) {
+    TerminateFields(&c, kCustomerFields);
+}
+
+}  // namespace
+
+void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const ActivityList> lists,
+                        int key) {
+    // Offering the customers one by one, each landing at its sorted place,
+    // ends with the old table and the new customers (in the order offered)
+    // sorted stably; a set of identities makes each offer O(1) instead of a
+    // walk over the table.
+    std::vector<CustomerRecord> grown = table;
+    std::unordered_set<std::string> known;
+    known.reserve(grown.size());
+    for (const CustomerRecord& c : grown)
+        known.insert(IdentityKey(c));
+    std::size_t before = grown.size();
+    for (const ActivityList& list : lists) {
+        for (const ActivityRecord& a : list) {
+            if (a.kind != kSold)
+                continue;
+            CustomerRecord c = a.sold.customer;
+            Terminate(c);
+            if (IsBlank(c) || !known.insert(IdentityKey(c)).second)
+                continue;
+            grown.push_back(c);
+        }
+    }
+    if (grown.size() == before)
+        return;
+    ApplyOrder(grown, CustomerOrder(grown, key));
+    table.swap(grown);
+}
+
+std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
+                                                          bool& fromFile) const {
+    std::vector<CustomerRecord> customers;
+    std::optional<std::string> bytes = ReadWholeFile(customerPath_);
+    fromFile = bytes.has_value();
+    if (fromFile) {
+        customers.resize(bytes->size() / sizeof(CustomerRecord));
+        if (!customers.empty())
+            std::memcpy(customers.data(), bytes->data(), customers.size() * sizeof(CustomerRecord));
+    } else {
+        OfferSaleCustomers(customers, lists, customerSortKey_);
+    }
+    return customers;
+}
+
+int CInventoryData::LoadCustomers() {
+    try {
+        bool fromFile = false;
+        std::vector<CustomerRecord> customers = ReadCustomers(activities_, fromFile);
+        customers_.swap(customers);
+        return fromFile ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int CInventoryData::WriteCustomers() const {
+    std::string_view bytes(reinterpret_cast<const char*>(customers_.data()),
+                           customers_.size() * sizeof(CustomerRecord));
+    return WriteFileReplacing(customerPath_, bytes) ? 1 : 0;
+}
+
+int CInventoryData::AddCustomer(CustomerRecord customer) {
+    Terminate(customer);
+    if (IsBlank(customer))
+        return kCustomerAdded;
+    for (const CustomerRecord& c : customers_) {
+        if (SameCustomer(c, customer))
+            return kCustomerExists;
+    }
+    try {
+        auto less = [key = customerSortKey_](const CustomerRecord& a, const CustomerRecord& b) {
+            return CompareCustomerKey(a, b, key) < 0;
+        };
+        if (std::is_sorted(customers_.begin(), customers_.end(), less)) {
+            // After every customer it does not come before, as a stable sort
+            // of the appended table would put it; a failed insert changes
+            // nothing.
+            customers_.insert(
+                std::upper_bound(customers_.begin(), customers_.end(), customer, less), customer);
+        } else {
+            std::vector<CustomerRecord> grown = customers_;
+            grown.push_back(customer);
+            ApplyOrder(grown, CustomerOrder(grown, customerSortKey_));
+            customers_.swap(grown);
+        }
+        return kCustomerAdded;
+    } catch (const std::bad_alloc&) {
+        return kCustomerNoMemory;
+    }
+}
+
+int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= customers_.size())
+        return 1;
+    Terminate(customer);
+    CustomerRecord& slot = customers_[static_cast<std::size_t>(position)];
+    CustomerRecord old = slot;
+    slot = customer;
+    for (ActivityList& list : activities_) {
+        for (ActivityRecord& a : list) {
+            if (a.kind == kSold && SameSaleIdentity(a.sold.customer, old))
+                a.sold.customer = customer;
+        }
+    }
+    return 0;
+}
+
+int CInventoryData::RebuildCustomers() {
+    try {
+        std::vector<CustomerRecord> rebuilt;
+        OfferSaleCustomers(rebuilt, activities_, customerSortKey_);
+        customers_.swap(rebuilt);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
+void CInventoryData::SortCustomers(int key) {
+    if (!IsCustomerSortKey(key))
+        return;
+    customerSortKey_ = key;
+    try {
+        std::vector<CustomerRecord> sorted = customers_;
+        ApplyOrder(sorted, CustomerOrder(sorted, key));
+        customers_.swap(sorted);
+    } catch (const std::bad_alloc&) {
+        // The table keeps its order.
+    }
+}
+
+std::vector<ActivityRecord> CInventoryData::CustomerPurchases(
+    const CustomerRecord& customer) const {
+    try {
+        CustomerRecord who = customer;
+        Terminate(who);
+        std::vector<ActivityRecord> bought;
+        for (const ActivityList& list : activities_) {
+            for (const ActivityRecord& a : list) {
+                if (a.kind == kSold && SamePurchaser(a.sold.customer, who))
+                    bought.push_back(a);
+            }
+        }
+        ApplyOrder(bought, ActivityOrder(bought, kActivityByDate, items_));
+        return bought;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+}  // namespace tavrin

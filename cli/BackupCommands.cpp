@@ -45,9 +45,8 @@ public:
         std::string problem;
         if (!session.Load(problem))
             return report.Failure(problem);
-        BackupReadResult read = session.Inventory().ReadBackup(path, session.Vendors());
-        if (!read.ok)
-            return report.Failure(path.string() + ": " + read.problem);
+        if (!session.Inventory().ReadBackup(path, session.Vendors(), &problem))
+            return report.Failure(path.string() + ": " + problem + "; nothing was changed");
         if (!session.Damage().empty()) {
             if (!session.KeepDamagedFiles(problem))
                 return report.Failure(problem);

@@ -40,8 +40,7 @@ public:
             out << "No damage found.\n";
             return kExitOk;
         }
-        return report.Failure("damage found in the data files of " +
-                              session.Directory().string());
+        return report.Failure("damage found in the data files of " + session.Directory().string());
     }
 };
 

@@ -96,10 +96,10 @@ bool DataSession::Load(std::string& problem) {
             continue;
         const auto bytes = fs::file_size(directory_ / name, ec);
         if (!ec && bytes % size != 0)
-            damage_.push_back({name,
-                               std::to_string(bytes % size) +
-                                   " bytes at the end do not make a whole record",
-                               {}});
+            damage_.push_back(
+                {name,
+                 std::to_string(bytes % size) + " bytes at the end do not make a whole record",
+                 {}});
     }
     return true;
 }

@@ -39,11 +39,22 @@ public:
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, context.report))
             return s;
-        WriteTabbed(context.out, ColumnsOf(request.kind).Captions());
-        return ForEachListRow(request, session, context.report,
-                              [&](const std::vector<std::string>& cells) {
-                                  WriteTabbed(context.out, cells);
-                              });
+        // The captions wait for the first row, so that a list that fails
+        // prints nothing.
+        bool started = false;
+        const auto start = [&] {
+            if (!started)
+                WriteTabbed(context.out, ColumnsOf(request.kind).Captions());
+            started = true;
+        };
+        int status = ForEachListRow(request, session, context.report,
+                                    [&](const std::vector<std::string>& cells) {
+                                        start();
+                                        WriteTabbed(context.out, cells);
+                                    });
+        if (status == kExitOk)
+            start();
+        return status;
     }
 };
 

@@ -8,15 +8,34 @@
 #include "data/Clock.h"
 #include "data/Dates.h"
 #include "data/FixedText.h"
-#include "data/Sorting.h"
 #include "views/text/RowCells.h"
 
 namespace tavrin {
 namespace {
 
+// The sort keys the tables take. (data/Sorting.h names them too, but it cannot
+// be included beside the row texts: both declare an ActivityDateText.)
+enum : int {
+    kVendorByName = 0,
+    kVendorById,
+    kVendorByContact,
+    kVendorByCity,
+    kVendorByState,
+    kVendorByZip
+};
+enum : int {
+    kItemByName = 0,
+    kItemByNumber,
+    kItemByPrimaryVendor,
+    kItemBySecondaryVendor,
+    kItemByQuantityInStock
+};
+enum : int { kActivityByItemName = 0, kActivityByKind = 5, kActivityByDate = 6 };
+constexpr int kFirstCustomerSortKey = 7;
+
 constexpr OptionSpec kListOptions[] = {
-    {"--sort"}, {"--where", true}, {"--item"},   {"--kind"},  {"--from"},
-    {"--to"},   {"--last"},        {"--first"},  {"--street"}, {"--city"},
+    {"--sort"}, {"--where", true}, {"--item"},  {"--kind"},   {"--from"},
+    {"--to"},   {"--last"},        {"--first"}, {"--street"}, {"--city"},
 };
 
 struct NamedKey {
@@ -25,9 +44,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey kVendorKeys[] = {
-    {"vendorName", kVendorByName},     {"vendorId", kVendorById},
+    {"vendorName", kVendorByName},        {"vendorId", kVendorById},
     {"primaryContact", kVendorByContact}, {"primaryCity", kVendorByCity},
-    {"primaryState", kVendorByState},  {"primaryZip", kVendorByZip},
+    {"primaryState", kVendorByState},     {"primaryZip", kVendorByZip},
 };
 constexpr NamedKey kItemKeys[] = {
     {"itemName", kItemByName},
@@ -49,17 +68,19 @@ struct NamedField {
     std::size_t offset;
     std::size_t width;
 };
-#define TAVRIN_FIELD(Record, field) \
-    NamedField { #field, offsetof(Record, field), sizeof(Record::field) }
+#define TAVRIN_FIELD(Record, field)                            \
+    NamedField {                                               \
+#field, offsetof(Record, field), sizeof(Record::field) \
+    }
 constexpr NamedField kVendorFields[] = {
-    TAVRIN_FIELD(VendorRecord, vendorName),       TAVRIN_FIELD(VendorRecord, vendorId),
-    TAVRIN_FIELD(VendorRecord, primaryContact),   TAVRIN_FIELD(VendorRecord, primaryPhone),
-    TAVRIN_FIELD(VendorRecord, primaryAddress),   TAVRIN_FIELD(VendorRecord, primaryCity),
-    TAVRIN_FIELD(VendorRecord, primaryState),     TAVRIN_FIELD(VendorRecord, primaryZip),
-    TAVRIN_FIELD(VendorRecord, primaryFax),       TAVRIN_FIELD(VendorRecord, secondaryContact),
-    TAVRIN_FIELD(VendorRecord, secondaryPhone),   TAVRIN_FIELD(VendorRecord, secondaryAddress),
-    TAVRIN_FIELD(VendorRecord, secondaryCity),    TAVRIN_FIELD(VendorRecord, secondaryState),
-    TAVRIN_FIELD(VendorRecord, secondaryZip),     TAVRIN_FIELD(VendorRecord, secondaryFax),
+    TAVRIN_FIELD(VendorRecord, vendorName),     TAVRIN_FIELD(VendorRecord, vendorId),
+    TAVRIN_FIELD(VendorRecord, primaryContact), TAVRIN_FIELD(VendorRecord, primaryPhone),
+    TAVRIN_FIELD(VendorRecord, primaryAddress), TAVRIN_FIELD(VendorRecord, primaryCity),
+    TAVRIN_FIELD(VendorRecord, primaryState),   TAVRIN_FIELD(VendorRecord, primaryZip),
+    TAVRIN_FIELD(VendorRecord, primaryFax),     TAVRIN_FIELD(VendorRecord, secondaryContact),
+    TAVRIN_FIELD(VendorRecord, secondaryPhone), TAVRIN_FIELD(VendorRecord, secondaryAddress),
+    TAVRIN_FIELD(VendorRecord, secondaryCity),  TAVRIN_FIELD(VendorRecord, secondaryState),
+    TAVRIN_FIELD(VendorRecord, secondaryZip),   TAVRIN_FIELD(VendorRecord, secondaryFax),
 };
 // Only these item fields are query criteria.
 constexpr NamedField kItemFields[] = {
@@ -130,8 +151,7 @@ int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedFie
 }
 
 int ParseDateOption(const ParsedArguments& args, std::string_view option,
-                    std::optional<std::string>& out, const std::string& context,
-                    Reporter& report) {
+                    std::optional<std::string>& out, const std::string& context, Reporter& report) {
     auto value = args.Value(option);
     if (!value)
         return kExitOk;
@@ -165,8 +185,8 @@ const ListColumns& ColumnsOf(ListKind kind) {
     return VendorListColumns();
 }
 
-int ParseListRequest(const std::string& listName, const ParsedArguments& args,
-                     ListRequest& request, Reporter& report) {
+int ParseListRequest(const std::string& listName, const ParsedArguments& args, ListRequest& request,
+                     Reporter& report) {
     static constexpr ListKind kKinds[] = {ListKind::kVendors, ListKind::kItems,
                                           ListKind::kActivities, ListKind::kCustomers,
                                           ListKind::kPurchases};
@@ -333,8 +353,7 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
                         if (EqualNoCase(FieldText(allItems[i].itemName), request.activityItem))
                             query.item = static_cast<int>(i);
                     if (query.item < 0)
-                        return report.Failure("no item named '" + request.activityItem +
-                                              "' in " +
+                        return report.Failure("no item named '" + request.activityItem + "' in " +
                                               (session.Directory() / kItemsFile).string());
                 }
                 if (query.type == 6) {

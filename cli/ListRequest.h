@@ -44,8 +44,8 @@ std::span<const OptionSpec> ListOptions();
 
 // Reads the list name and the list's options. kExitOk, or the usage error
 // reported.
-int ParseListRequest(const std::string& listName, const ParsedArguments& args,
-                     ListRequest& request, Reporter& report);
+int ParseListRequest(const std::string& listName, const ParsedArguments& args, ListRequest& request,
+                     Reporter& report);
 
 const ListColumns& ColumnsOf(ListKind kind);
 

@@ -224,16 +224,15 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
             accepted = {"--last", "--first", "--street", "--city"};
             break;
     }
-    for (const auto& [name, value] : args.options) {
+    // Options of other lists are refused; export's own pass through.
+    for (const auto& option : args.options) {
+        const std::string& name = option.first;
         bool ok = false;
         for (std::string_view a : accepted)
             ok = ok || a == name;
-        const bool listOption = [&] {
-            for (const OptionSpec& spec : kListOptions)
-                if (spec.name == name)
-                    return true;
-            return false;
-        }();
+        bool listOption = false;
+        for (const OptionSpec& spec : kListOptions)
+            listOption = listOption || spec.name == name;
         if (listOption && !ok)
             return report.UsageError(context + ": option " + name + " does not apply");
     }

@@ -70,6 +70,13 @@ void CInventoryData::RenumberFrom(std::size_t position) {
 }
 
 void CInventoryData::SortWholeTable() {
+    // Files are written sorted, so a load usually finds the order in place.
+    if (std::is_sorted(items_.begin(), items_.end(),
+                       [key = itemSortKey_](const ItemRecord& a, const ItemRecord& b) {
+                           return CompareItemKey(a, b, key) < 0;
+                       })) {
+        return;
+    }
     std::vector<std::size_t> order = ItemOrder(items_, itemSortKey_);
     if (order.size() != items_.size())
         return;

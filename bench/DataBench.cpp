@@ -81,7 +81,6 @@ void BM_LoadAllFiles(benchmark::State& state) {
         CInventoryData inventory(dir);
         benchmark::DoNotOptimize(vendors.LoadVendors());
         benchmark::DoNotOptimize(inventory.LoadInventory());
-        benchmark::DoNotOptimize(ReadWholeFile(dir / "Customer.DDG"));  // read, not yet kept
     }
 }
 BENCHMARK(BM_LoadAllFiles)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -52,6 +52,8 @@ public:
     bool ReadRecords(Record* records, std::size_t count) {
         if (count > rest_.size() / sizeof(Record))
             return false;
+        if (count == 0)
+            return true;  // an empty table may have no storage to copy into
         std::memcpy(records, rest_.data(), count * sizeof(Record));
         Skip(count * sizeof(Record));
         return true;

@@ -62,7 +62,7 @@ TEST_F(InventoryFilesTest, FilesRoundTripByteForByte) {
     EXPECT_EQ(Read("Activity.DDG"), stream);
     EXPECT_FALSE(Exists("Items.DDG.tmp"));
     EXPECT_FALSE(Exists("Activity.DDG.tmp"));
-    EXPECT_FALSE(Exists("Customer.DDG"));  // not kept by this table yet
+    EXPECT_FALSE(Exists("Customer.DDG.tmp"));
 }
 
 TEST_F(InventoryFilesTest, StreamAfterEachKindOfChange) {

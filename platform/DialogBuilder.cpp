@@ -130,7 +130,9 @@ QWidget* MakeControl(QDialog& dialog, const ControlTemplate& c, QButtonGroup*& r
             auto* label = new QLabel(&dialog);
             // Record texts must never be taken for markup.
             label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
+            // A label one line high shows the start of its text, not a second
+            // line that its height would cut away.
+            label->setWordWrap(c.cy >= 16);
             Qt::Alignment h = (c.style & CtlStyle::Center)  ? Qt::AlignHCenter
                               : (c.style & CtlStyle::Right) ? Qt::AlignRight
                                                             : Qt::AlignLeft;

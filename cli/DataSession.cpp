@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -79,16 +80,20 @@ bool DataSession::Load(std::string& problem) {
     damage_.clear();
 
     std::error_code ec;
+    // 0 from a loader means the file could not be opened or memory ran out.
     const bool vendorsRead = vendors_->LoadVendors() != 0;
     const bool itemsRead = inventory_->LoadInventory() != 0;
     for (const FileDamage& found : inventory_->LoadDamage())
         damage_.push_back({fs::path(found.file).filename().string(), found.problem, {}});
-    const auto unreadable = [&](const char* name, bool read) {
-        if (!read && fs::exists(directory_ / name, ec) && !MentionsFile(damage_, name))
+    // The loaders take a file they cannot open for a missing one.
+    for (const char* name : kDataFiles) {
+        const fs::path path = directory_ / name;
+        const bool failed = (name == kVendorsFile && !vendorsRead) ||
+                            (name == kItemsFile && !itemsRead) || !fs::is_regular_file(path, ec) ||
+                            !std::ifstream(path, std::ios::binary);
+        if (failed && fs::exists(path, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "cannot be read", {}});
-    };
-    unreadable(kVendorsFile, vendorsRead);
-    unreadable(kItemsFile, itemsRead);
+    }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
         const std::size_t size = RecordSize(name);

@@ -203,6 +203,12 @@ TEST_F(CliTest, CheckReportsDamageAndChangesNothing) {
     EXPECT_THAT(r.out, HasSubstr("damaged: Vendors.DDG: 100 bytes at the end"));
     EXPECT_THAT(r.err, HasSubstr("damage found"));
     EXPECT_EQ(Snapshot(), before);  // no copy kept beside it, nothing rewritten
+
+    std::filesystem::remove(data_ / "Customer.DDG");
+    std::filesystem::create_directory(data_ / "Customer.DDG");
+    r = Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("damaged: Customer.DDG: cannot be read"));
 }
 
 TEST_F(CliTest, CommandsRefuseDamagedDataAndWriteNothing) {

@@ -94,6 +94,23 @@ bool DataSession::Load(std::string& problem) {
         if (failed && fs::exists(path, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "cannot be read", {}});
     }
+    // The loader stops at the stream's end byte: bytes after it, or fewer item
+    // groups than items, would be lost without a word at the next write.
+    const fs::path activity = directory_ / kActivityFile;
+    if (itemsRead && !MentionsFile(damage_, kActivityFile) && fs::is_regular_file(activity, ec)) {
+        const auto items = inventory_->GetAllItems().size();
+        std::uintmax_t expected = 1 + 2 * static_cast<std::uintmax_t>(items);
+        for (std::size_t i = 0; i < items; ++i)
+            for (const ActivityRecord& a : inventory_->ActivitiesOf(static_cast<int>(i)))
+                expected += 2 + kDateFileBytes + BodySize(a.kind);
+        const auto size = fs::file_size(activity, ec);
+        if (!ec && size != expected)
+            damage_.push_back({kActivityFile,
+                               "does not match Items.DDG: it holds " + std::to_string(size) +
+                                   " bytes where the groups of its " + std::to_string(items) +
+                                   " items take " + std::to_string(expected),
+                               {}});
+    }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
         const std::size_t size = RecordSize(name);

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <system_error>
 
 #include "cli/DataSession.h"
+#include "data/ActivityStream.h"
 #include "data/Records.h"
 #include "views/text/RowCells.h"
 
@@ -84,7 +86,8 @@ std::size_t WalkTexts(DataSession& session) {
     return total;
 }
 
-LoadOutcome LoadPut() {
+// `verify` sees the loaded tables of an input that loaded without damage.
+LoadOutcome LoadPut(const std::function<void(DataSession&)>& verify = {}) {
     LoadOutcome outcome;
     try {
         DataSession session(WorkFolder());
@@ -94,6 +97,8 @@ LoadOutcome LoadPut() {
         for (const FileDamage& d : session.Damage())
             outcome.problems += d.file + ": " + d.problem + "\n";
         outcome.damaged = !session.Damage().empty();
+        if (!outcome.damaged && verify)
+            verify(session);
         WalkTexts(session);
     } catch (const std::bad_alloc&) {
         outcome.damaged = true;
@@ -116,8 +121,28 @@ LoadOutcome LoadInventoryInput(std::string_view bytes) {
     std::size_t taken = std::min(items.size(), bytes.size());
     items.replace(0, taken, bytes.substr(0, taken));
     bytes.remove_prefix(taken);
-    PutFiles({{kItemsFile, items}, {kActivityFile, bytes}});
-    return LoadPut();
+    // Names in ascending order keep the load from re-sorting the items, so
+    // that the groups stay in file order for the check below.
+    for (std::size_t i = 0; i < count; ++i) {
+        items[i * sizeof(ItemRecord)] = static_cast<char>('A' + i);
+        items[i * sizeof(ItemRecord) + 1] = '\0';
+    }
+    const std::string activity(bytes);
+    PutFiles({{kItemsFile, items}, {kActivityFile, activity}});
+    return LoadPut([&](DataSession& session) {
+        // A file that loads as sound must come back byte for byte at the next
+        // write; anything else was misread without a word.
+        CInventoryData& inventory = session.Inventory();
+        std::vector<ActivityList> lists;
+        for (std::size_t i = 0; i < inventory.GetAllItems().size(); ++i) {
+            auto list = inventory.ActivitiesOf(static_cast<int>(i));
+            lists.emplace_back(list.begin(), list.end());
+        }
+        std::string again;
+        AppendActivityStream(lists, again);
+        if (again != activity)
+            abort();
+    });
 }
 
 LoadOutcome LoadCustomersInput(std::string_view bytes) {

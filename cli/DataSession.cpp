@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/Command.h"
+#include "data/ActivityStream.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 
@@ -95,21 +96,29 @@ bool DataSession::Load(std::string& problem) {
             damage_.push_back({name, "cannot be read", {}});
     }
     // The loader stops at the stream's end byte: bytes after it, or fewer item
-    // groups than items, would be lost without a word at the next write.
+    // groups than items, would be lost without a word at the next write. The
+    // sizes alone cannot tell (two missing groups and four bytes after the end
+    // add up), so the stream is walked again.
     const fs::path activity = directory_ / kActivityFile;
     if (itemsRead && !MentionsFile(damage_, kActivityFile) && fs::is_regular_file(activity, ec)) {
-        const auto items = inventory_->GetAllItems().size();
-        std::uintmax_t expected = 1 + 2 * static_cast<std::uintmax_t>(items);
-        for (std::size_t i = 0; i < items; ++i)
-            for (const ActivityRecord& a : inventory_->ActivitiesOf(static_cast<int>(i)))
-                expected += 2 + kDateFileBytes + BodySize(a.kind);
-        const auto size = fs::file_size(activity, ec);
-        if (!ec && size != expected)
-            damage_.push_back({kActivityFile,
-                               "does not match Items.DDG: it holds " + std::to_string(size) +
-                                   " bytes where the groups of its " + std::to_string(items) +
-                                   " items take " + std::to_string(expected),
-                               {}});
+        if (auto bytes = ReadWholeFile(activity)) {
+            std::vector<ActivityList> lists(inventory_->GetAllItems().size());
+            const ActivityStreamRead read = ReadActivityStream(*bytes, lists);
+            std::uintmax_t groups = 1 + 2 * static_cast<std::uintmax_t>(lists.size());
+            for (const ActivityList& list : lists)
+                for (const ActivityRecord& a : list)
+                    groups += 2 + kDateFileBytes + BodySize(a.kind);
+            if (!read.problem.empty())
+                damage_.push_back({kActivityFile, read.problem, {}});
+            else if (read.consumed < groups)
+                damage_.push_back(
+                    {kActivityFile, "ends before every item of Items.DDG has its group", {}});
+            else if (read.consumed < bytes->size())
+                damage_.push_back({kActivityFile,
+                                   std::to_string(bytes->size() - read.consumed) +
+                                       " bytes follow the end of the activities",
+                                   {}});
+        }
     }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {

@@ -6,6 +6,12 @@ namespace tavrin {
 
 const DialogTemplate* FindDialogTemplate(int id) {
     switch (id) {
+        case kAboutDialogId:
+            return &AboutDialogTemplate();
+        case kPurgeDialogId:
+            return &PurgeDialogTemplate();
+        case kToolbarsDialogId:
+            return &ToolbarsDialogTemplate();
         case kCustomPrintDialogId:
             return &CustomPrintDialogTemplate();
         case kAddVendorDialogId:

@@ -5,6 +5,9 @@
 
 namespace tavrin {
 
+inline constexpr int kAboutDialogId = 100;
+inline constexpr int kPurgeDialogId = 172;
+inline constexpr int kToolbarsDialogId = 179;
 inline constexpr int kCustomPrintDialogId = 185;
 
 // The template with resource id `id`, or nullptr when there is none.
@@ -13,5 +16,26 @@ const DialogTemplate* FindDialogTemplate(int id);
 // "Custom Print Settings": characters per line (1063), lines per page (1064),
 // company name (1015).
 const DialogTemplate& CustomPrintDialogTemplate();
+
+// "Toolbars": one check box per bar, see ToolbarsDialogTemplate's ids.
+const DialogTemplate& ToolbarsDialogTemplate();
+namespace toolbars_dialog {
+inline constexpr int kViewBar = 1061;
+inline constexpr int kVendorBar = 1046;
+inline constexpr int kItemBar = 1063;
+inline constexpr int kActivityBar = 1065;
+inline constexpr int kCustomerBar = 1067;
+inline constexpr int kFileBar = 1064;
+inline constexpr int kStatusBar = 1066;
+}  // namespace toolbars_dialog
+
+// "About Tallyvane": the icon, the name and the version line (id 1000, its
+// text filled in by the dialog).
+const DialogTemplate& AboutDialogTemplate();
+inline constexpr int kAboutVersionId = 1000;
+
+// "Purge All Activities": the date edit (1049).
+const DialogTemplate& PurgeDialogTemplate();
+inline constexpr int kPurgeDateId = 1049;
 
 }  // namespace tavrin

@@ -33,3 +33,52 @@ const DialogTemplate& CustomPrintDialogTemplate() {
 }
 
 }  // namespace tavrin
+
+namespace tavrin {
+
+const DialogTemplate& ToolbarsDialogTemplate() {
+    using namespace ctl;
+    using namespace toolbars_dialog;
+    static const DialogTemplate t{
+        kToolbarsDialogId,
+        "Toolbars",
+        186,
+        95,
+        {},
+        DlgStyle::Modal,
+        {
+            Label("Check or uncheck the desired toolbars", 5, 5, 140, 8),
+            CheckBox(kViewBar, "View Options", 20, 20, 90, 10),
+            CheckBox(kVendorBar, "Vendor Options", 20, 30, 90, 10),
+            CheckBox(kItemBar, "Item Options", 20, 41, 90, 10),
+            CheckBox(kActivityBar, "Activity Options", 20, 50, 90, 10),
+            CheckBox(kCustomerBar, "Customer Options", 20, 60, 90, 10),
+            CheckBox(kFileBar, "File Toolbar", 20, 70, 90, 10),
+            CheckBox(kStatusBar, "Status Bar", 20, 80, 90, 10),
+            DefaultButton(kIdOk, "OK", 129, 31, 50, 14),
+            Button(kIdCancel, "Cancel", 130, 49, 50, 14),
+        },
+    };
+    return t;
+}
+
+const DialogTemplate& AboutDialogTemplate() {
+    using namespace ctl;
+    static const DialogTemplate t{
+        kAboutDialogId,
+        "About Tallyvane",
+        217,
+        55,
+        {},
+        DlgStyle::Modal,
+        {
+            Icon(11, 17),
+            Label("Tallyvane", 40, 10, 119, 8, CtlStyle::NoPrefix),
+            Label("", 40, 20, 135, 8, CtlStyle::NoPrefix, kAboutVersionId),
+            DefaultButton(kIdOk, "OK", 178, 7, 32, 14, CtlStyle::TabStop | CtlStyle::Group),
+        },
+    };
+    return t;
+}
+
+}  // namespace tavrin

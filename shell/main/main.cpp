@@ -1,10 +1,14 @@
-// Tallyvane's desktop program. The windows arrive with the application shell;
-// until then it says where it would keep its data.
-#include <cstdio>
-#include <filesystem>
+// Tallyvane's desktop program. It keeps its data files in the working
+// directory and takes no options of its own.
+#include <QApplication>
 
-int main() {
-    std::printf("Tallyvane: the desktop window is not built yet; data directory is %s\n",
-                std::filesystem::current_path().c_str());
-    return 0;
+#include "shell/TavrinApp.h"
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    tavrin::CTavrinApp app;
+    if (!app.InitInstance()) {
+        return 1;
+    }
+    return app.Run();
 }

@@ -1,0 +1,70 @@
+// `backup FILE` and `restore FILE`.
+#include <system_error>
+
+#include "cli/Command.h"
+#include "cli/DataSession.h"
+
+namespace tavrin {
+namespace {
+
+class BackupCommand : public Command {
+public:
+    std::string_view Name() const override { return "backup"; }
+
+    int Run(const ParsedArguments& args, CommandContext& context) override {
+        if (int s = CheckPositionals(args, 1, "backup", "FILE", context.report))
+            return s;
+        DataSession session(context.directory);
+        // A backup of what could be read would pass for a whole one.
+        if (int s = LoadSoundData(session, context.report))
+            return s;
+        const auto path = context.Resolve(args.positionals[0]);
+        if (!session.Inventory().WriteBackup(path, session.Vendors()))
+            return context.report.Failure("cannot write " + path.string());
+        return kExitOk;
+    }
+};
+
+class RestoreCommand : public Command {
+public:
+    std::string_view Name() const override { return "restore"; }
+
+    int Run(const ParsedArguments& args, CommandContext& context) override {
+        Reporter& report = context.report;
+        if (int s = CheckPositionals(args, 1, "restore", "FILE", report))
+            return s;
+        const auto path = context.Resolve(args.positionals[0]);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            return report.Failure(path.string() + ": no such file");
+
+        // The data on file is read first only for its customers, which the
+        // restore keeps; damage in it does not stop a restore, which is how
+        // damaged data is mended.
+        DataSession session(context.directory);
+        std::string problem;
+        if (!session.Load(problem))
+            return report.Failure(problem);
+        if (!session.Inventory().ReadBackup(path, session.Vendors(), &problem))
+            return report.Failure(path.string() + ": " + problem + "; nothing was changed");
+        if (!session.Damage().empty()) {
+            if (!session.KeepDamagedFiles(problem))
+                return report.Failure(problem);
+            ReportDamage(session, report);
+        }
+        if (!session.WriteAll(problem))
+            return report.Failure(problem);
+        return kExitOk;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeBackupCommand() {
+    return std::make_unique<BackupCommand>();
+}
+std::unique_ptr<Command> MakeRestoreCommand() {
+    return std::make_unique<RestoreCommand>();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,27 @@
+// The entry point of tavrin-cli, callable in-process: runs one command line
+// against the data files of a directory and returns the exit status.
+//
+// Output goes to `out`, messages to `err`; nothing is kept between calls.
+// The "Custom Print" settings come from the user's settings store (tests
+// redirect it with SettingsStore::SetFileOverrideForTesting).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+
+enum ExitStatus {
+    kExitOk = 0,
+    kExitFailed = 1,  // damaged data, or an operation that could not be done
+    kExitUsage = 2,   // the command line itself is wrong
+};
+
+// `args` are the arguments after the program name.
+int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+
+// The text that --help prints.
+std::string CliUsageText();
+
+}  // namespace tavrin

@@ -1,0 +1,74 @@
+// One subcommand of tavrin-cli and what every subcommand shares: where the
+// data lives, where output and messages go, and how errors are reported.
+//
+// A command checks its own arguments, does its work and returns an exit
+// status. It writes nothing to the data directory or to a named file unless
+// it succeeds.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Arguments.h"
+#include "cli/Cli.h"
+
+namespace tavrin {
+
+// Prints messages as "tavrin-cli: ..." on the error stream.
+class Reporter {
+public:
+    explicit Reporter(std::ostream& err) : err_(err) {}
+
+    // A message that is not an error (a warning, a note).
+    void Note(std::string_view message);
+    // Returns kExitFailed.
+    int Failure(std::string_view message);
+    // Returns kExitUsage, with a pointer to --help.
+    int UsageError(std::string_view message);
+
+private:
+    std::ostream& err_;
+};
+
+struct CommandContext {
+    std::filesystem::path directory;  // the data directory
+    std::ostream& out;
+    Reporter& report;
+
+    // A path named on the command line: relative ones are taken from the
+    // data directory, as if the tool had been started there.
+    std::filesystem::path Resolve(const std::string& argument) const;
+};
+
+class Command {
+public:
+    virtual ~Command() = default;
+    virtual std::string_view Name() const = 0;
+    virtual std::span<const OptionSpec> Options() const { return {}; }
+    virtual int Run(const ParsedArguments& args, CommandContext& context) = 0;
+};
+
+std::unique_ptr<Command> MakeListCommand();
+std::unique_ptr<Command> MakeExportCommand();
+std::unique_ptr<Command> MakeReportCommand();
+std::unique_ptr<Command> MakeBackupCommand();
+std::unique_ptr<Command> MakeRestoreCommand();
+std::unique_ptr<Command> MakePurgeCommand();
+std::unique_ptr<Command> MakeRebuildCustomersCommand();
+std::unique_ptr<Command> MakeCheckCommand();
+
+// Usage error unless exactly `count` positionals were given.
+int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string_view command,
+                     std::string_view what, Reporter& report);
+
+// Whether `text` fits a text field of `width` bytes.
+inline bool FitsField(std::string_view text, std::size_t width) {
+    return text.size() < width;
+}
+
+}  // namespace tavrin

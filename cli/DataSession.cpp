@@ -1,0 +1,204 @@
+#include "cli/DataSession.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "cli/Command.h"
+#include "data/ActivityStream.h"
+#include "data/FileIO.h"
+#include "data/Records.h"
+
+namespace tavrin {
+namespace fs = std::filesystem;
+namespace {
+
+// Size of one record of each file that is a bare array of records; 0 for the
+// activity stream.
+std::size_t RecordSize(std::string_view file) {
+    if (file == kVendorsFile)
+        return sizeof(VendorRecord);
+    if (file == kItemsFile)
+        return sizeof(ItemRecord);
+    if (file == kCustomerFile)
+        return sizeof(CustomerRecord);
+    return 0;
+}
+
+bool MentionsFile(const std::vector<FileDamage>& damage, std::string_view file) {
+    return std::any_of(damage.begin(), damage.end(),
+                       [&](const FileDamage& d) { return d.file == file; });
+}
+
+constexpr const char* kInventoryFiles[] = {kItemsFile, kActivityFile, kCustomerFile};
+
+}  // namespace
+
+DataSession::DataSession(fs::path directory) : directory_(std::move(directory)) {}
+
+DataSession::~DataSession() {
+    // The tables go first: nothing may use the folder after it is gone.
+    inventory_.reset();
+    vendors_.reset();
+    if (!scratch_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+}
+
+bool DataSession::MakeScratch(std::string& problem) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec)
+        base = "/tmp";
+    std::string pattern = (base / "tavrin-cli-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        problem = "cannot make a scratch folder in " + base.string();
+        return false;
+    }
+    scratch_ = pattern;
+    for (const char* name : kDataFiles) {
+        fs::path real = fs::absolute(directory_ / name, ec);
+        if (ec || !fs::exists(real, ec))
+            continue;
+        fs::create_symlink(real, scratch_ / name, ec);
+        if (ec) {
+            problem = "cannot link " + real.string() + " into " + scratch_.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataSession::Load(std::string& problem) {
+    if (!MakeScratch(problem))
+        return false;
+    vendors_ = std::make_unique<CVendorData>(scratch_);
+    inventory_ = std::make_unique<CInventoryData>(scratch_);
+    damage_.clear();
+
+    std::error_code ec;
+    // 0 from a loader means the file could not be opened or memory ran out.
+    const bool vendorsRead = vendors_->LoadVendors() != 0;
+    const bool itemsRead = inventory_->LoadInventory() != 0;
+    for (const FileDamage& found : inventory_->LoadDamage())
+        damage_.push_back({fs::path(found.file).filename().string(), found.problem, {}});
+    // The loaders take a file they cannot open for a missing one.
+    for (const char* name : kDataFiles) {
+        const fs::path path = directory_ / name;
+        const bool failed = (name == kVendorsFile && !vendorsRead) ||
+                            (name == kItemsFile && !itemsRead) || !fs::is_regular_file(path, ec) ||
+                            !std::ifstream(path, std::ios::binary);
+        if (failed && fs::exists(path, ec) && !MentionsFile(damage_, name))
+            damage_.push_back({name, "cannot be read", {}});
+    }
+    // The loader stops at the stream's end byte: bytes after it, or fewer item
+    // groups than items, would be lost without a word at the next write. The
+    // sizes alone cannot tell (two missing groups and four bytes after the end
+    // add up), so the stream is walked again.
+    const fs::path activity = directory_ / kActivityFile;
+    if (itemsRead && !MentionsFile(damage_, kActivityFile) && fs::is_regular_file(activity, ec)) {
+        if (auto bytes = ReadWholeFile(activity)) {
+            std::vector<ActivityList> lists(inventory_->GetAllItems().size());
+            const ActivityStreamRead read = ReadActivityStream(*bytes, lists);
+            std::uintmax_t groups = 1 + 2 * static_cast<std::uintmax_t>(lists.size());
+            for (const ActivityList& list : lists)
+                for (const ActivityRecord& a : list)
+                    groups += 2 + kDateFileBytes + BodySize(a.kind);
+            if (!read.problem.empty())
+                damage_.push_back({kActivityFile, read.problem, {}});
+            else if (read.consumed < groups)
+                damage_.push_back(
+                    {kActivityFile, "ends before every item of Items.DDG has its group", {}});
+            else if (read.consumed < bytes->size())
+                damage_.push_back({kActivityFile,
+                                   std::to_string(bytes->size() - read.consumed) +
+                                       " bytes follow the end of the activities",
+                                   {}});
+        }
+    }
+    // A file of records that ends inside a record lost the tail of it.
+    for (const char* name : kDataFiles) {
+        const std::size_t size = RecordSize(name);
+        if (size == 0 || MentionsFile(damage_, name))
+            continue;
+        const auto bytes = fs::file_size(directory_ / name, ec);
+        if (!ec && bytes % size != 0)
+            damage_.push_back(
+                {name,
+                 std::to_string(bytes % size) + " bytes at the end do not make a whole record",
+                 {}});
+    }
+    return true;
+}
+
+bool DataSession::Publish(std::span<const char* const> files, std::string& problem) {
+    std::vector<PendingFile> pending;
+    for (const char* name : files) {
+        auto bytes = ReadWholeFile(scratch_ / name);
+        if (!bytes) {
+            problem = std::string("cannot write ") + name;
+            return false;
+        }
+        pending.push_back({directory_ / name, std::move(*bytes)});
+    }
+    if (!WriteFilesReplacing(pending)) {
+        problem = "cannot write the data files in " + directory_.string();
+        return false;
+    }
+    return true;
+}
+
+bool DataSession::WriteInventory(std::string& problem) {
+    if (!inventory_->WriteInventory()) {
+        problem = "cannot write the inventory files";
+        return false;
+    }
+    return Publish(kInventoryFiles, problem);
+}
+
+bool DataSession::WriteAll(std::string& problem) {
+    if (!inventory_->WriteInventory() || !vendors_->SaveVendors()) {
+        problem = "cannot write the data files";
+        return false;
+    }
+    return Publish(kDataFiles, problem);
+}
+
+bool DataSession::KeepDamagedFiles(std::string& problem) {
+    for (FileDamage& d : damage_) {
+        const fs::path path = directory_ / d.file;
+        auto bytes = ReadWholeFile(path);
+        fs::path copy = bytes ? KeepDamagedCopy(path, *bytes) : fs::path();
+        if (copy.empty()) {
+            problem = "cannot keep a copy of " + path.string();
+            return false;
+        }
+        d.keptCopy = copy.string();
+    }
+    return true;
+}
+
+void ReportDamage(const DataSession& session, Reporter& report) {
+    for (const FileDamage& d : session.Damage()) {
+        std::string message = (session.Directory() / d.file).string() + ": " + d.problem;
+        if (!d.keptCopy.empty())
+            message += " (an untouched copy is kept as " + d.keptCopy + ")";
+        report.Note(message);
+    }
+}
+
+int LoadSoundData(DataSession& session, Reporter& report) {
+    std::string problem;
+    if (!session.Load(problem))
+        return report.Failure(problem);
+    if (session.Damage().empty())
+        return kExitOk;
+    ReportDamage(session, report);
+    return report.Failure("the data files are damaged; nothing was done (see 'tavrin-cli check')");
+}
+
+}  // namespace tavrin

@@ -1,0 +1,145 @@
+// `list` and `export`: the rows of one list, as tab-separated lines or as the
+// page text that printing and export produce.
+#include <charconv>
+#include <sstream>
+
+#include "cli/Command.h"
+#include "cli/DataSession.h"
+#include "cli/ListRequest.h"
+#include "data/Clock.h"
+#include "data/FileIO.h"
+#include "platform/settings/ProfileSettings.h"
+#include "reports/text/ListText.h"
+
+namespace tavrin {
+namespace {
+
+void WriteTabbed(std::ostream& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i)
+            out << '\t';
+        out << cells[i];
+    }
+    out << '\n';
+}
+
+class ListCommand : public Command {
+public:
+    std::string_view Name() const override { return "list"; }
+    std::span<const OptionSpec> Options() const override { return ListOptions(); }
+
+    int Run(const ParsedArguments& args, CommandContext& context) override {
+        if (args.positionals.empty())
+            return context.report.UsageError("list: missing LIST");
+        if (int s = CheckPositionals(args, 1, "list", "LIST", context.report))
+            return s;
+        ListRequest request;
+        if (int s = ParseListRequest(args.positionals[0], args, request, context.report))
+            return s;
+        DataSession session(context.directory);
+        if (int s = LoadSoundData(session, context.report))
+            return s;
+        // The captions wait for the first row, so that a list that fails
+        // prints nothing.
+        bool started = false;
+        const auto start = [&] {
+            if (!started)
+                WriteTabbed(context.out, ColumnsOf(request.kind).Captions());
+            started = true;
+        };
+        int status = ForEachListRow(request, session, context.report,
+                                    [&](const std::vector<std::string>& cells) {
+                                        start();
+                                        WriteTabbed(context.out, cells);
+                                    });
+        if (status == kExitOk)
+            start();
+        return status;
+    }
+};
+
+// A whole number within [low, high], or std::nullopt.
+std::optional<int> ParseBounded(const std::string& text, int low, int high) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+class ExportCommand : public Command {
+public:
+    ExportCommand() {
+        options_.assign(ListOptions().begin(), ListOptions().end());
+        options_.push_back({"--chars"});
+        options_.push_back({"--lines"});
+        options_.push_back({"--company"});
+    }
+    std::string_view Name() const override { return "export"; }
+    std::span<const OptionSpec> Options() const override { return options_; }
+
+    int Run(const ParsedArguments& args, CommandContext& context) override {
+        Reporter& report = context.report;
+        if (int s = CheckPositionals(args, 2, "export", "LIST and FILE", report))
+            return s;
+        ListRequest request;
+        if (int s = ParseListRequest(args.positionals[0], args, request, report))
+            return s;
+
+        // The same limits as the Custom Print Settings dialog.
+        SettingsStore store;
+        CustomPrintSettings stored = ReadCustomPrintSettings(store);
+        ListPrintSettings settings{stored.charsPerLine, stored.linesPerPage, stored.company};
+        if (auto chars = args.Value("--chars")) {
+            auto n = ParseBounded(*chars, 20, 500);
+            if (!n)
+                return report.UsageError("export: --chars '" + *chars +
+                                         "' is not a number from 20 to 500");
+            settings.charsPerLine = *n;
+        }
+        if (auto lines = args.Value("--lines")) {
+            auto n = ParseBounded(*lines, 20, 200);
+            if (!n)
+                return report.UsageError("export: --lines '" + *lines +
+                                         "' is not a number from 20 to 200");
+            settings.linesPerPage = *n;
+        }
+        if (auto company = args.Value("--company")) {
+            if (company->size() > 30)
+                return report.UsageError("export: --company: text longer than 30 characters");
+            settings.company = *company;
+        }
+
+        DataSession session(context.directory);
+        if (int s = LoadSoundData(session, report))
+            return s;
+        const ListColumns& columns = ColumnsOf(request.kind);
+        const auto captions = columns.Captions();
+        const auto widths = columns.DefaultWidths();
+        std::ostringstream text;
+        ListTextWriter writer(text, captions, widths, settings, columns.printTitle, Clock::Now());
+        writer.WritePageHeader();
+        if (int s = ForEachListRow(
+                request, session, report,
+                [&](const std::vector<std::string>& cells) { writer.WriteRow(cells); }))
+            return s;
+        const auto path = context.Resolve(args.positionals[1]);
+        if (!WriteFileReplacing(path, std::move(text).str()))
+            return report.Failure("cannot write " + path.string());
+        return kExitOk;
+    }
+
+private:
+    std::vector<OptionSpec> options_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeListCommand() {
+    return std::make_unique<ListCommand>();
+}
+std::unique_ptr<Command> MakeExportCommand() {
+    return std::make_unique<ExportCommand>();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,390 @@
+#include "cli/ListRequest.h"
+
+#include <cstddef>
+#include <ctime>
+
+#include "cli/Command.h"
+#include "cli/DataSession.h"
+#include "data/Clock.h"
+#include "data/Dates.h"
+#include "data/FixedText.h"
+#include "views/text/RowCells.h"
+
+namespace tavrin {
+namespace {
+
+// The sort keys the tables take. (data/Sorting.h names them too, but it cannot
+// be included beside the row texts: both declare an ActivityDateText.)
+enum : int {
+    kVendorByName = 0,
+    kVendorById,
+    kVendorByContact,
+    kVendorByCity,
+    kVendorByState,
+    kVendorByZip
+};
+enum : int {
+    kItemByName = 0,
+    kItemByNumber,
+    kItemByPrimaryVendor,
+    kItemBySecondaryVendor,
+    kItemByQuantityInStock
+};
+enum : int { kActivityByItemName = 0, kActivityByKind = 5, kActivityByDate = 6 };
+constexpr int kFirstCustomerSortKey = 7;
+
+constexpr OptionSpec kListOptions[] = {
+    {"--sort"}, {"--where", true}, {"--item"},  {"--kind"},   {"--from"},
+    {"--to"},   {"--last"},        {"--first"}, {"--street"}, {"--city"},
+};
+
+struct NamedKey {
+    std::string_view name;
+    int key;
+};
+
+constexpr NamedKey kVendorKeys[] = {
+    {"vendorName", kVendorByName},        {"vendorId", kVendorById},
+    {"primaryContact", kVendorByContact}, {"primaryCity", kVendorByCity},
+    {"primaryState", kVendorByState},     {"primaryZip", kVendorByZip},
+};
+constexpr NamedKey kItemKeys[] = {
+    {"itemName", kItemByName},
+    {"itemNumber", kItemByNumber},
+    {"primaryVendor", kItemByPrimaryVendor},
+    {"secondaryVendor", kItemBySecondaryVendor},
+    {"quantityInStock", kItemByQuantityInStock},
+};
+constexpr NamedKey kActivityKeys[] = {
+    {"itemName", kActivityByItemName}, {"kind", kActivityByKind}, {"date", kActivityByDate}};
+constexpr NamedKey kCustomerKeys[] = {
+    {"lastName", 7}, {"firstName", 8}, {"street", 9}, {"city", 10},
+    {"state", 11},   {"zip", 12},      {"phone", 13},
+};
+
+// A text field of a record that may be a query criterion, by its field name.
+struct NamedField {
+    std::string_view name;
+    std::size_t offset;
+    std::size_t width;
+};
+#define TAVRIN_FIELD(Record, field)                            \
+    NamedField {                                               \
+#field, offsetof(Record, field), sizeof(Record::field) \
+    }
+constexpr NamedField kVendorFields[] = {
+    TAVRIN_FIELD(VendorRecord, vendorName),     TAVRIN_FIELD(VendorRecord, vendorId),
+    TAVRIN_FIELD(VendorRecord, primaryContact), TAVRIN_FIELD(VendorRecord, primaryPhone),
+    TAVRIN_FIELD(VendorRecord, primaryAddress), TAVRIN_FIELD(VendorRecord, primaryCity),
+    TAVRIN_FIELD(VendorRecord, primaryState),   TAVRIN_FIELD(VendorRecord, primaryZip),
+    TAVRIN_FIELD(VendorRecord, primaryFax),     TAVRIN_FIELD(VendorRecord, secondaryContact),
+    TAVRIN_FIELD(VendorRecord, secondaryPhone), TAVRIN_FIELD(VendorRecord, secondaryAddress),
+    TAVRIN_FIELD(VendorRecord, secondaryCity),  TAVRIN_FIELD(VendorRecord, secondaryState),
+    TAVRIN_FIELD(VendorRecord, secondaryZip),   TAVRIN_FIELD(VendorRecord, secondaryFax),
+};
+// Only these item fields are query criteria.
+constexpr NamedField kItemFields[] = {
+    TAVRIN_FIELD(ItemRecord, itemName),
+    TAVRIN_FIELD(ItemRecord, itemNumber),
+    TAVRIN_FIELD(ItemRecord, primaryVendor),
+    TAVRIN_FIELD(ItemRecord, secondaryVendor),
+};
+#undef TAVRIN_FIELD
+
+std::string_view ListName(ListKind kind) {
+    switch (kind) {
+        case ListKind::kVendors:
+            return "vendors";
+        case ListKind::kItems:
+            return "items";
+        case ListKind::kActivities:
+            return "activities";
+        case ListKind::kCustomers:
+            return "customers";
+        case ListKind::kPurchases:
+            return "purchases";
+    }
+    return "";
+}
+
+std::string Choices(std::span<const NamedKey> keys) {
+    std::string text;
+    for (const NamedKey& k : keys)
+        text += (text.empty() ? "" : "|") + std::string(k.name);
+    return text;
+}
+
+int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedField> fields,
+               void* criteria, const std::string& context, Reporter& report) {
+    std::vector<std::string_view> seen;
+    for (const std::string& clause : clauses) {
+        auto eq = clause.find('=');
+        if (eq == std::string::npos)
+            return report.UsageError(context + ": --where '" + clause + "' is not FIELD=TEXT");
+        std::string_view name = std::string_view(clause).substr(0, eq);
+        std::string_view text = std::string_view(clause).substr(eq + 1);
+        const NamedField* field = nullptr;
+        for (const NamedField& f : fields)
+            if (f.name == name)
+                field = &f;
+        if (!field) {
+            std::string known;
+            for (const NamedField& f : fields)
+                known += (known.empty() ? "" : ", ") + std::string(f.name);
+            return report.UsageError(context + ": --where: unknown field '" + std::string(name) +
+                                     "' (fields: " + known + ")");
+        }
+        for (std::string_view s : seen)
+            if (s == name)
+                return report.UsageError(context + ": --where: field " + std::string(name) +
+                                         " given twice");
+        seen.push_back(name);
+        // A longer text could only be cut, and the cut text would match
+        // records the full text does not.
+        if (!FitsField(text, field->width))
+            return report.UsageError(context + ": --where " + std::string(name) +
+                                     ": text longer than " + std::to_string(field->width - 1) +
+                                     " characters");
+        SetField(static_cast<char*>(criteria) + field->offset, field->width, text);
+    }
+    return kExitOk;
+}
+
+int ParseDateOption(const ParsedArguments& args, std::string_view option,
+                    std::optional<std::string>& out, const std::string& context, Reporter& report) {
+    auto value = args.Value(option);
+    if (!value)
+        return kExitOk;
+    std::time_t ignored;
+    if (!FitsField(*value, kDateCapacity) || !ParseDate(*value, ignored))
+        return report.UsageError(context + ": " + std::string(option) + " '" + *value +
+                                 "' is not a date (month/day/year)");
+    out = *value;
+    return kExitOk;
+}
+
+}  // namespace
+
+std::span<const OptionSpec> ListOptions() {
+    return kListOptions;
+}
+
+const ListColumns& ColumnsOf(ListKind kind) {
+    switch (kind) {
+        case ListKind::kVendors:
+            return VendorListColumns();
+        case ListKind::kItems:
+            return ItemListColumns();
+        case ListKind::kActivities:
+            return ActivityListColumns();
+        case ListKind::kCustomers:
+            return CustomerListColumns();
+        case ListKind::kPurchases:
+            return PurchaseListColumns();
+    }
+    return VendorListColumns();
+}
+
+int ParseListRequest(const std::string& listName, const ParsedArguments& args, ListRequest& request,
+                     Reporter& report) {
+    static constexpr ListKind kKinds[] = {ListKind::kVendors, ListKind::kItems,
+                                          ListKind::kActivities, ListKind::kCustomers,
+                                          ListKind::kPurchases};
+    bool known = false;
+    for (ListKind kind : kKinds)
+        if (ListName(kind) == listName) {
+            request.kind = kind;
+            known = true;
+        }
+    if (!known)
+        return report.UsageError("unknown list '" + listName +
+                                 "' (vendors, items, activities, customers, purchases)");
+    const std::string context = "list " + listName;
+
+    std::span<const NamedKey> keys;
+    std::vector<std::string_view> accepted;
+    switch (request.kind) {
+        case ListKind::kVendors:
+            keys = kVendorKeys;
+            accepted = {"--sort", "--where"};
+            break;
+        case ListKind::kItems:
+            keys = kItemKeys;
+            accepted = {"--sort", "--where"};
+            break;
+        case ListKind::kActivities:
+            keys = kActivityKeys;
+            accepted = {"--sort", "--item", "--kind", "--from", "--to"};
+            break;
+        case ListKind::kCustomers:
+            keys = kCustomerKeys;
+            accepted = {"--sort"};
+            break;
+        case ListKind::kPurchases:
+            accepted = {"--last", "--first", "--street", "--city"};
+            break;
+    }
+    // Options of other lists are refused; export's own pass through.
+    for (const auto& option : args.options) {
+        const std::string& name = option.first;
+        bool ok = false;
+        for (std::string_view a : accepted)
+            ok = ok || a == name;
+        bool listOption = false;
+        for (const OptionSpec& spec : kListOptions)
+            listOption = listOption || spec.name == name;
+        if (listOption && !ok)
+            return report.UsageError(context + ": option " + name + " does not apply");
+    }
+
+    if (auto sort = args.Value("--sort")) {
+        for (const NamedKey& k : keys)
+            if (k.name == *sort)
+                request.sortKey = k.key;
+        if (!request.sortKey)
+            return report.UsageError(context + ": unknown sort key '" + *sort + "' (" +
+                                     Choices(keys) + ")");
+    }
+
+    const auto where = args.Values("--where");
+    if (!where.empty()) {
+        request.hasCriteria = true;
+        int status = kExitOk;
+        if (request.kind == ListKind::kVendors) {
+            request.vendorCriteria = ZeroRecord<VendorRecord>();
+            status = ParseWhere(where, kVendorFields, &request.vendorCriteria, context, report);
+        } else {
+            request.itemCriteria = ZeroRecord<ItemRecord>();
+            status = ParseWhere(where, kItemFields, &request.itemCriteria, context, report);
+        }
+        if (status != kExitOk)
+            return status;
+    }
+
+    if (request.kind == ListKind::kActivities) {
+        const int queries = (args.Has("--item") ? 1 : 0) + (args.Has("--kind") ? 1 : 0) +
+                            (args.Has("--from") || args.Has("--to") ? 1 : 0);
+        if (queries > 1)
+            return report.UsageError(context +
+                                     ": give one of --item, --kind or --from/--to, not several");
+        if (auto item = args.Value("--item")) {
+            request.activityQueryType = 0;
+            request.activityItem = *item;
+        } else if (auto kind = args.Value("--kind")) {
+            request.activityQueryType = 5;
+            if (*kind == "ORDERED")
+                request.activityKind = kOrdered;
+            else if (*kind == "RECEIVED")
+                request.activityKind = kReceived;
+            else if (*kind == "SOLD")
+                request.activityKind = kSold;
+            else
+                return report.UsageError(context + ": unknown kind '" + *kind +
+                                         "' (ORDERED|RECEIVED|SOLD)");
+        } else if (args.Has("--from") || args.Has("--to")) {
+            request.activityQueryType = 6;
+            if (int s = ParseDateOption(args, "--from", request.fromDate, context, report))
+                return s;
+            if (int s = ParseDateOption(args, "--to", request.toDate, context, report))
+                return s;
+        }
+    }
+
+    if (request.kind == ListKind::kPurchases) {
+        request.customer = ZeroRecord<CustomerRecord>();
+        struct Part {
+            std::string_view option;
+            char* field;
+            std::size_t width;
+        };
+        CustomerRecord& c = request.customer;
+        const Part parts[] = {{"--last", c.lastName, sizeof c.lastName},
+                              {"--first", c.firstName, sizeof c.firstName},
+                              {"--street", c.street, sizeof c.street},
+                              {"--city", c.city, sizeof c.city}};
+        for (const Part& part : parts) {
+            auto value = args.Value(part.option);
+            if (!value)
+                return report.UsageError(context + ": missing " + std::string(part.option));
+            if (!FitsField(*value, part.width))
+                return report.UsageError(context + ": " + std::string(part.option) +
+                                         ": text longer than " + std::to_string(part.width - 1) +
+                                         " characters");
+            SetField(part.field, part.width, *value);
+        }
+    }
+    return kExitOk;
+}
+
+int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
+                   const std::function<void(const std::vector<std::string>&)>& row) {
+    CVendorData& vendors = session.Vendors();
+    CInventoryData& inventory = session.Inventory();
+    switch (request.kind) {
+        case ListKind::kVendors: {
+            if (request.hasCriteria && vendors.QueryVendors(request.vendorCriteria) != 0)
+                return report.Failure("out of memory");
+            if (request.sortKey)
+                vendors.SortVendors(*request.sortKey);
+            for (const VendorRecord& v : vendors.ShownVendors())
+                row(VendorRowCells(v));
+            return kExitOk;
+        }
+        case ListKind::kItems: {
+            if (request.hasCriteria && inventory.QueryItems(request.itemCriteria) != 0)
+                return report.Failure("out of memory");
+            if (request.sortKey)
+                inventory.SortItems(*request.sortKey);
+            for (const ItemRecord& item : inventory.GetItems())
+                row(ItemRowCells(item));
+            return kExitOk;
+        }
+        case ListKind::kActivities: {
+            const auto allItems = inventory.GetAllItems();
+            std::vector<ActivityRecord> activities;
+            if (request.activityQueryType) {
+                ActivityQuery query{};
+                query.type = *request.activityQueryType;
+                query.kind = request.activityKind;
+                query.item = -1;
+                if (query.type == 0) {
+                    for (std::size_t i = 0; i < allItems.size() && query.item < 0; ++i)
+                        if (EqualNoCase(FieldText(allItems[i].itemName), request.activityItem))
+                            query.item = static_cast<int>(i);
+                    if (query.item < 0)
+                        return report.Failure("no item named '" + request.activityItem + "' in " +
+                                              (session.Directory() / kItemsFile).string());
+                }
+                if (query.type == 6) {
+                    // The query form's defaults: from the earliest activity to today.
+                    std::time_t earliest = 0;
+                    inventory.GetEarliestActivityDate(earliest);
+                    SetField(query.fromDate, request.fromDate.value_or(FormatListDate(earliest)));
+                    SetField(query.toDate, request.toDate.value_or(FormatListDate(Clock::Now())));
+                }
+                activities = inventory.QueryActivities(query.type, query);
+            } else {
+                activities = inventory.GetAllActivities();
+            }
+            inventory.SortActivities(activities, request.sortKey.value_or(kActivityByItemName));
+            for (const ActivityRecord& a : activities)
+                row(ActivityRowCells(a, allItems));
+            return kExitOk;
+        }
+        case ListKind::kCustomers: {
+            inventory.SortCustomers(request.sortKey.value_or(kFirstCustomerSortKey));
+            for (const CustomerRecord& c : inventory.GetCustomers())
+                row(CustomerRowCells(c));
+            return kExitOk;
+        }
+        case ListKind::kPurchases: {
+            const auto allItems = inventory.GetAllItems();
+            for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
+                row(PurchaseRowCells(sale, allItems));
+            return kExitOk;
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,74 @@
+// `report inventory` and `report item NAME`: the report lines, one per line.
+#include <ctime>
+
+#include "cli/Command.h"
+#include "cli/DataSession.h"
+#include "data/Clock.h"
+#include "data/FixedText.h"
+#include "reports/text/ReportLines.h"
+
+namespace tavrin {
+namespace {
+
+class ReportCommand : public Command {
+public:
+    std::string_view Name() const override { return "report"; }
+
+    int Run(const ParsedArguments& args, CommandContext& context) override {
+        Reporter& report = context.report;
+        const auto& positionals = args.positionals;
+        if (positionals.empty())
+            return report.UsageError("report: missing 'inventory' or 'item NAME'");
+        const bool inventoryReport = positionals[0] == "inventory";
+        if (!inventoryReport && positionals[0] != "item")
+            return report.UsageError("report: unknown report '" + positionals[0] +
+                                     "' (inventory, item)");
+        if (inventoryReport) {
+            if (int s = CheckPositionals(args, 1, "report inventory", "", report))
+                return s;
+        } else {
+            if (int s = CheckPositionals(args, 2, "report item", "NAME", report))
+                return s;
+        }
+        ItemRecord criteria = ZeroRecord<ItemRecord>();
+        if (!inventoryReport) {
+            // A cut name would find items the whole name does not begin.
+            if (!FitsField(positionals[1], sizeof criteria.itemName))
+                return report.UsageError("report item: NAME longer than " +
+                                         std::to_string(sizeof criteria.itemName - 1) +
+                                         " characters");
+            SetField(criteria.itemName, positionals[1]);
+        }
+
+        DataSession session(context.directory);
+        if (int s = LoadSoundData(session, report))
+            return s;
+        CInventoryData& inventory = session.Inventory();
+        const InventoryTotals totals = inventory.ComputeInventoryTotals();
+        std::time_t earliest = 0;
+        inventory.GetEarliestActivityDate(earliest);
+        const auto items = inventory.GetAllItems();
+        ReportLines lines;
+        if (inventoryReport) {
+            lines = InventoryReportLines(static_cast<int>(items.size()), totals, earliest,
+                                         Clock::Now());
+        } else {
+            const int found = inventory.FindItem(criteria);
+            if (found < 0)
+                return report.Failure("no item whose name begins with '" + positionals[1] +
+                                      "' in " + (session.Directory() / kItemsFile).string());
+            lines = ItemReportLines(items[static_cast<std::size_t>(found)], totals, earliest,
+                                    Clock::Now());
+        }
+        context.out << RenderReportLines(lines);
+        return kExitOk;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeReportCommand() {
+    return std::make_unique<ReportCommand>();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,718 @@
+#include "shell/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <ctime>
+
+#include "data/FixedText.h"
+#include "forms/BitmapDialog.h"
+#include "forms/CustomPrintDlg.h"
+#include "forms/PurgeDlg.h"
+#include "forms/SplashDlg.h"
+#include "forms/ToolbarsDlg.h"
+#include "platform/DocumentOpener.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/QtText.h"
+#include "resource_library/tavart.h"
+#include "resources/AppIcon.h"
+#include "resources/CommandIds.h"
+#include "resources/MainMenu.h"
+#include "resources/StringTexts.h"
+#include "resources/ToolbarIcons.h"
+#include "resources/Toolbars.h"
+#include "shell/TavrinDoc.h"
+
+namespace tavrin {
+namespace {
+
+using namespace view_number;
+
+std::filesystem::path DataDirectoryOf(const FrameOptions& options) {
+    return options.dataDirectory.empty() ? std::filesystem::current_path() : options.dataDirectory;
+}
+
+QString MenuTextWithoutMnemonic(std::string_view text) {
+    QString t = ToQString(text.substr(0, text.find('\t')));
+    t.remove(QLatin1Char('&'));
+    return t;
+}
+
+constexpr char kBarStateKey[] = "State";
+constexpr char kStatusBarKey[] = "StatusBar";
+
+constexpr char kBackupFilter[] = "Inventory Backup Files (*.inv)|*.inv|All Files (*.*)|*.*||";
+
+constexpr char kFileErrorText[] =
+    "Unable to locate document. Please ensure that the working directory is set correctly if "
+    "you are running  this program froma shortcut.";
+
+}  // namespace
+
+// The CAP, NUM and SCRL panes show a lock key's name while it is on. The
+// keyboard LEDs say so where the system exposes them; elsewhere the panes
+// follow the lock keys pressed while the program runs.
+class CMainFrame::LockKeyWatcher : public QObject {
+public:
+    explicit LockKeyWatcher(CMainFrame& frame) : frame_(frame) {
+        FindLeds();
+        qApp->installEventFilter(this);
+        if (!leds_[0].isEmpty() || !leds_[1].isEmpty() || !leds_[2].isEmpty()) {
+            connect(&poll_, &QTimer::timeout, this, [this] { ReadLeds(); });
+            poll_.start(500);
+            ReadLeds();
+        }
+        Show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !poll_.isActive()) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+                case Qt::Key_CapsLock:
+                    on_[0] = !on_[0];
+                    Show();
+                    break;
+                case Qt::Key_NumLock:
+                    on_[1] = !on_[1];
+                    Show();
+                    break;
+                case Qt::Key_ScrollLock:
+                    on_[2] = !on_[2];
+                    Show();
+                    break;
+                default:
+                    break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void FindLeds() {
+        const char* suffixes[3] = {"::capslock", "::numlock", "::scrolllock"};
+        QDir dir(QStringLiteral("/sys/class/leds"));
+        for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (int i = 0; i < 3; ++i) {
+                if (leds_[i].isEmpty() && name.endsWith(QLatin1String(suffixes[i]))) {
+                    leds_[i] = dir.filePath(name + QStringLiteral("/brightness"));
+                }
+            }
+        }
+    }
+    void ReadLeds() {
+        for (int i = 0; i < 3; ++i) {
+            QFile f(leds_[i]);
+            if (!leds_[i].isEmpty() && f.open(QIODevice::ReadOnly)) {
+                on_[i] = f.readAll().trimmed().toInt() != 0;
+            }
+        }
+        Show();
+    }
+    void Show() {
+        frame_.capsPane_->setText(on_[0] ? QStringLiteral("CAP") : QString());
+        frame_.numPane_->setText(on_[1] ? QStringLiteral("NUM") : QString());
+        frame_.scrollPane_->setText(on_[2] ? QStringLiteral("SCRL") : QString());
+    }
+
+    CMainFrame& frame_;
+    QString leds_[3];
+    bool on_[3] = {false, false, false};
+    QTimer poll_;
+};
+
+CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOptions options)
+    : document_(document),
+      application_(application),
+      options_(std::move(options)),
+      dataDirectory_(DataDirectoryOf(options_)),
+      vendors_(dataDirectory_),
+      inventory_(dataDirectory_) {
+    setWindowIcon(AppIcon());
+    setWindowTitle(ToQString(ViewTitle(kVendors)));
+
+    // The splash stands while the data files are read.
+    splash_ = std::make_unique<CSplashDlg>(this);
+    splash_->SetBackgroundBitmap(GetSplashID(), GetInstance());
+    splash_->SetIntervals(options_.splashSwitch, options_.splashClose);
+    splash_->Create();
+    splash_->show();
+
+    vendors_.LoadVendors();
+    inventory_.LoadInventory();
+    damageAtLoad_ = inventory_.LoadDamage();
+
+    CreateMenus();
+    CreateAccelerators();
+    ShowView(kVendors);
+    CreateBars();
+    LoadBarState();
+    printSettings_ = ReadCustomPrintSettings(settings_);
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    // The view goes first: it may save its settings through the frame.
+    if (view_) {
+        takeCentralWidget();
+        view_.reset();
+    }
+    retired_.clear();
+}
+
+ListPrintSettings CMainFrame::PrintSettings() const {
+    return {printSettings_.charsPerLine, printSettings_.linesPerPage, printSettings_.company};
+}
+
+// --- Start and close ---------------------------------------------------------
+
+void CMainFrame::ShowAfterSplash() {
+    if (splash_) {
+        splash_->WaitUntilDone();
+        splash_.reset();
+    }
+    // Where no window manager acts on the maximised state, the frame still
+    // takes the whole work area.
+    if (QScreen* screen = this->screen()) {
+        setGeometry(screen->availableGeometry());
+    }
+    showMaximized();
+    ReportLoadDamage();
+}
+
+void CMainFrame::ReportLoadDamage() {
+    if (damageAtLoad_.empty()) {
+        return;
+    }
+    std::string text;
+    for (const FileDamage& d : damageAtLoad_) {
+        text += "The data file " + d.file + " was found damaged (" + d.problem + ").";
+        text += d.keptCopy.empty() ? " No copy of it could be kept."
+                                   : " Its damaged contents were kept in " + d.keptCopy + ".";
+        text += " What could be read has been loaded.\n\n";
+    }
+    text.resize(text.size() - 2);
+    damageAtLoad_.clear();
+    MessageBox::Show(this, text, "Damaged Data File", MsgStyle::Ok | MsgStyle::IconExclamation);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    if (firstSize_) {
+        firstSize_ = false;
+        const int remembered = ReadCurrentView(settings_);
+        const bool listView =
+            remembered == kItems || remembered == kActivities || remembered == kCustomers;
+        ShowView(listView && CanCreateFrameView(remembered) ? remembered : kVendors);
+    }
+    QMainWindow::resizeEvent(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    vendors_.SaveVendors();
+    inventory_.WriteInventory();
+    SaveBarState();
+    WriteCurrentView(settings_, currentView_);
+    QMainWindow::closeEvent(event);
+}
+
+// --- Menus, accelerators, bars -------------------------------------------------
+
+QAction* CMainFrame::MakeAction(int id, const QString& text) {
+    auto it = actions_.find(id);
+    if (it != actions_.end()) {
+        return it->second;
+    }
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    action->setStatusTip(ToQString(CommandPrompt(id)));
+    const std::string_view tip = CommandTip(id);
+    if (!tip.empty()) {
+        action->setToolTip(ToQString(tip));
+    }
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    actions_[id] = action;
+    return action;
+}
+
+void CMainFrame::CreateMenus() {
+    // A menu item's shortcut text after the tab is shown, not bound: the
+    // accelerator table binds the keys.
+    std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill =
+        [&](QMenu* menu, const std::vector<MenuEntry>& entries) {
+            for (const MenuEntry& e : entries) {
+                switch (e.kind) {
+                    case MenuEntry::Kind::Separator:
+                        menu->addSeparator();
+                        break;
+                    case MenuEntry::Kind::Popup:
+                        fill(menu->addMenu(ToQString(e.text)), e.children);
+                        break;
+                    case MenuEntry::Kind::Command:
+                        menu->addAction(MakeAction(e.id, ToQString(e.text)));
+                        break;
+                }
+            }
+        };
+    for (const MenuEntry& top : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(ToQString(top.text));
+        fill(menu, top.children);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+    }
+}
+
+void CMainFrame::CreateAccelerators() {
+    std::map<int, QList<QKeySequence>> keys;
+    for (const Accelerator& a : MainAccelerators()) {
+        keys[a.id].append(QKeySequence(QString::fromLatin1(a.keys)));
+    }
+    // Help commands that no key or item sends still reach the manual.
+    for (int id : {ID_HELP_FINDER, ID_DEFAULT_HELP}) {
+        keys.try_emplace(id);
+    }
+    for (auto& [id, sequences] : keys) {
+        QAction* action = MakeAction(id, MenuTextWithoutMnemonic(CommandPrompt(id)));
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    // Mapped, though no item or button carries it: shows or hides the vendor bar.
+    MakeAction(ID_VIEW_VENDORBAR, QStringLiteral("Toggle VendorBar"));
+}
+
+void CMainFrame::CreateBars() {
+    for (const ToolbarLayout& layout : ToolbarLayouts()) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(QStringLiteral("Bar%1").arg(layout.barId));
+        bar->setWindowTitle(ToQString(layout.caption));
+        bar->setIconSize(QSize(16, 15));
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        bar->setFloatable(true);
+        bar->setMovable(true);
+        for (int id : layout.buttons) {
+            if (id == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = Action(id);
+            if (action == nullptr) {
+                // A button of its own: named after its tip, or its prompt.
+                std::string_view tip = CommandTip(id);
+                action = MakeAction(id, ToQString(tip.empty() ? CommandPrompt(id) : tip).trimmed());
+            }
+            const QImage picture = ToolbarIcon(id);
+            if (!picture.isNull()) {
+                action->setIcon(QIcon(QPixmap::fromImage(picture)));
+            }
+            bar->addAction(action);
+        }
+        bars_[layout.barId] = bar;
+    }
+    for (int barId : ToolbarDockOrder()) {
+        addToolBar(Qt::TopToolBarArea, bars_[barId]);
+    }
+
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("Bar%1").arg(kStatusBarId));
+    capsPane_ = new QLabel(status);
+    numPane_ = new QLabel(status);
+    scrollPane_ = new QLabel(status);
+    for (QLabel* pane : {capsPane_, numPane_, scrollPane_}) {
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+        status->addPermanentWidget(pane);
+    }
+    status->showMessage(QStringLiteral("Ready"));
+    connect(status, &QStatusBar::messageChanged, this, [status](const QString& message) {
+        if (message.isEmpty()) {
+            status->showMessage(QStringLiteral("Ready"));
+        }
+    });
+    lockWatcher_ = std::make_unique<LockKeyWatcher>(*this);
+}
+
+QToolBar* CMainFrame::Bar(int barId) const {
+    auto it = bars_.find(barId);
+    return it == bars_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::ShowControlBar(int barId, bool show) {
+    if (barId == kStatusBarId) {
+        statusBar()->setVisible(show);
+    } else if (QToolBar* bar = Bar(barId)) {
+        bar->setVisible(show);
+    }
+}
+
+bool CMainFrame::IsControlBarVisible(int barId) const {
+    if (barId == kStatusBarId) {
+        return !statusBar()->isHidden();
+    }
+    QToolBar* bar = Bar(barId);
+    return bar != nullptr && !bar->isHidden();
+}
+
+void CMainFrame::LoadBarState() {
+    const std::string state =
+        settings_.GetProfileString(settings_names::kToolbarsSection, kBarStateKey);
+    if (!state.empty()) {
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    }
+    statusBar()->setVisible(
+        settings_.GetProfileInt(settings_names::kToolbarsSection, kStatusBarKey, 1) != 0);
+}
+
+void CMainFrame::SaveBarState() {
+    settings_.WriteProfileString(settings_names::kToolbarsSection, kBarStateKey,
+                                 saveState().toBase64().toStdString());
+    settings_.WriteProfileInt(settings_names::kToolbarsSection, kStatusBarKey,
+                              IsControlBarVisible(kStatusBarId) ? 1 : 0);
+}
+
+// --- Views -------------------------------------------------------------------
+
+bool CMainFrame::ShowView(int number) {
+    if (view_ && CanCreateFrameView(number)) {
+        view_->SaveState();
+    }
+    std::unique_ptr<CFrameView> view = CreateFrameView(number, *this);
+    if (view) {
+        std::unique_ptr<CFrameView> old = std::move(view_);
+        if (old) {
+            takeCentralWidget();
+        }
+        view_ = std::move(view);
+        setCentralWidget(view_->Widget());
+        view_->Widget()->show();
+        view_->Widget()->setFocus();
+        currentView_ = number;
+        RetireView(std::move(old));
+    }
+    setWindowTitle(ToQString(ViewTitle(number)));
+    UpdateCommands();
+    return view_ != nullptr && currentView_ == number;
+}
+
+void CMainFrame::RetireView(std::unique_ptr<CFrameView> view) {
+    if (!view) {
+        return;
+    }
+    if (commandDepth_ > 0) {
+        view->Widget()->hide();
+        retired_.push_back(std::move(view));
+    }
+    // Otherwise it is destroyed here, saving its settings.
+}
+
+// --- Command routing ---------------------------------------------------------
+
+QAction* CMainFrame::Action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::IsCommandEnabled(int id) const {
+    return (view_ && view_->CanHandle(id)) || CanHandle(id) ||
+           (application_ != nullptr && application_->CanHandle(id));
+}
+
+void CMainFrame::UpdateCommands() {
+    for (auto& [id, action] : actions_) {
+        action->setEnabled(IsCommandEnabled(id));
+    }
+}
+
+bool CMainFrame::RunCommand(int id) {
+    bool handled = true;
+    ++commandDepth_;
+    if (view_ && view_->CanHandle(id)) {
+        view_->HandleCommand(id);
+    } else if (CanHandle(id)) {
+        HandleCommand(id);
+    } else if (application_ != nullptr && application_->CanHandle(id)) {
+        application_->HandleCommand(id);
+    } else {
+        handled = false;
+    }
+    if (--commandDepth_ == 0) {
+        retired_.clear();
+        UpdateCommands();
+    }
+    return handled;
+}
+
+bool CMainFrame::CanHandle(int id) const {
+    switch (id) {
+        case ID_FILE_BACKUP:
+        case ID_FILE_BACKUP_TB:
+        case ID_FILE_RESTORE:
+        case ID_FILE_RESTORE_TB:
+        case ID_FILE_CUSTOM_PRINT:
+        case ID_APP_EXIT:
+        case ID_VIEW_TOOLBARS:
+        case ID_VIEW_VENDORBAR:
+        case ID_ITEM_REMOVE_ALL:
+        case ID_ACTIVITY_PURGE:
+        case ID_HELP_GETTING_STARTED:
+        case ID_HELP_MANUAL:
+        case ID_HELP:
+        case ID_CONTEXT_HELP:
+        case ID_HELP_FINDER:
+        case ID_DEFAULT_HELP:
+        case ID_FILE_SAVE:
+            return true;
+        case ID_VIEW_VENDORS:
+        case ID_VENDOR_ADD:
+        case ID_VENDOR_ADD_TB:
+            return CanCreateFrameView(kVendors);
+        case ID_VIEW_ITEMS:
+        case ID_ITEM_ADD:
+        case ID_ITEM_ADD_TB:
+            return CanCreateFrameView(kItems);
+        case ID_VIEW_ITEM_REPORT:
+            return CanCreateFrameView(kItemReport);
+        case ID_VIEW_ACTIVITIES:
+            return CanCreateFrameView(kActivities);
+        case ID_VIEW_INVENTORY_REPORT:
+            return CanCreateFrameView(kInventoryReport);
+        case ID_VIEW_CUSTOMERS:
+        case ID_CUSTOMER_ADD:
+        case ID_CUSTOMER_REBUILD:
+            return CanCreateFrameView(kCustomers);
+        default:
+            return false;
+    }
+}
+
+void CMainFrame::HandleCommand(int id) {
+    switch (id) {
+        case ID_FILE_BACKUP:
+        case ID_FILE_BACKUP_TB:
+            OnBackup();
+            break;
+        case ID_FILE_RESTORE:
+        case ID_FILE_RESTORE_TB:
+            OnRestore();
+            break;
+        case ID_FILE_CUSTOM_PRINT:
+            OnCustomPrint();
+            break;
+        case ID_APP_EXIT:
+            close();
+            break;
+        case ID_VIEW_TOOLBARS:
+            OnToolbars();
+            break;
+        case ID_VIEW_VENDORBAR:
+            ShowControlBar(kVendorBarId, !IsControlBarVisible(kVendorBarId));
+            break;
+        case ID_ITEM_REMOVE_ALL:
+            OnRemoveAll();
+            break;
+        case ID_ACTIVITY_PURGE:
+            OnPurge();
+            break;
+        case ID_HELP_GETTING_STARTED:
+            OnHelpDocument(kGettingStartedDoc);
+            break;
+        case ID_HELP_MANUAL:
+        case ID_HELP:
+        case ID_CONTEXT_HELP:
+        case ID_HELP_FINDER:
+        case ID_DEFAULT_HELP:
+            OnHelpDocument(kManualDoc);
+            break;
+        // The document holds nothing, so there is nothing to save.
+        case ID_FILE_SAVE:
+            break;
+        case ID_VIEW_VENDORS:
+            ShowView(kVendors);
+            break;
+        case ID_VIEW_ITEMS:
+            ShowView(kItems);
+            break;
+        case ID_VIEW_ACTIVITIES:
+            ShowView(kActivities);
+            break;
+        case ID_VIEW_CUSTOMERS:
+            ShowView(kCustomers);
+            break;
+        case ID_VIEW_INVENTORY_REPORT:
+            ShowView(kInventoryReport);
+            break;
+        case ID_VIEW_ITEM_REPORT:
+            if (currentView_ != kItems) {
+                MessageBox::Show(this, "This command cannot be activated from here.", "Item Report",
+                                 MsgStyle::IconExclamation);
+            } else {
+                ShowView(kItemReport);
+            }
+            break;
+        case ID_VENDOR_ADD:
+        case ID_VENDOR_ADD_TB:
+            OnAddFromAnyView(kVendors, ID_VENDOR_ADD);
+            break;
+        case ID_ITEM_ADD:
+        case ID_ITEM_ADD_TB:
+            OnAddFromAnyView(kItems, ID_ITEM_ADD);
+            break;
+        case ID_CUSTOMER_ADD:
+        case ID_CUSTOMER_REBUILD:
+            OnAddFromAnyView(kCustomers, id);
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Frame commands ------------------------------------------------------------
+
+void CMainFrame::OnBackup() {
+    FileDialogRequest request;
+    request.save = true;
+    request.title = "Backup Inventory";
+    request.defaultExtension = "inv";
+    request.fileName = "backup.inv";
+    request.filter = kBackupFilter;
+    request.flags = FileFlag::HideReadOnly | FileFlag::OverwritePrompt;
+    std::optional<std::string> path = FileDialog::Run(this, request);
+    if (!path) {
+        return;
+    }
+    // A backup the user believes made but that is not there loses data later.
+    if (inventory_.WriteBackup(*path, vendors_) == 0) {
+        MessageBox::Show(this, "The backup file " + *path + " could not be written.",
+                         "Backup Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
+    }
+}
+
+void CMainFrame::OnRestore() {
+    FileDialogRequest request;
+    request.title = "Restore Inventory";
+    request.defaultExtension = ".inv";
+    request.filter = kBackupFilter;
+    request.flags = FileFlag::HideReadOnly;
+    std::optional<std::string> path = FileDialog::Run(this, request);
+    if (!path) {
+        return;
+    }
+    if (MessageBox::Show(this,
+                         "Continuing with this operation will cause all of the current "
+                         "inventory information to be overwritten with new information. Do you "
+                         "want to continue?",
+                         "Restoring Inventory",
+                         MsgStyle::YesNo | MsgStyle::IconQuestion) != MsgResult::Yes) {
+        return;
+    }
+    std::string problem;
+    if (inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
+        MessageBox::Show(this,
+                         "The file " + *path + " is not a sound inventory backup" +
+                             (problem.empty() ? std::string() : " (" + problem + ")") +
+                             ". Nothing was restored.",
+                         "Restoring Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
+    ShowView(kVendors);
+}
+
+void CMainFrame::OnPurge() {
+    CPurgeDlg dialog(this);
+    SetFamilyBackground(dialog, BitmapFamily::Activity);
+    dialog.date = "01/01/1996";
+    if (dialog.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    std::time_t cutoff = 0;
+    if (CInventoryData::ParseDate(dialog.date, cutoff) == 0) {
+        MessageBox::Show(this,
+                         "\"" + dialog.date +
+                             "\" is not a date. Enter the date as month/day/year, for "
+                             "example 01/31/1996. No activities were removed.",
+                         "Purge Activities", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
+    const std::string question = FormatC(
+        "You are about to remove all activities which occurred before %s", dialog.date.c_str());
+    if (MessageBox::Show(this, question, "Purge Activities", MsgStyle::OkCancel) != MsgResult::Ok) {
+        return;
+    }
+    if (inventory_.PurgeActivities(dialog.date)) {
+        inventory_.WriteInventory();
+    }
+}
+
+void CMainFrame::OnRemoveAll() {
+    if (MessageBox::Show(this,
+                         "You are about to permanatley remove all items from the inventory. Are "
+                         "you sure you wish to continue?",
+                         "Remove All Items", MsgStyle::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    inventory_.RemoveAllItems();
+    inventory_.WriteInventory();
+    inventory_.ReloadIfChanged();
+    MessageBox::Show(this, "All inventory items have been removed.", "Remove All Items",
+                     MsgStyle::Ok);
+}
+
+void CMainFrame::OnAddFromAnyView(int viewNumber, int command) {
+    if (ShowView(viewNumber) && view_->CanHandle(command)) {
+        view_->HandleCommand(command);
+    }
+}
+
+void CMainFrame::OnToolbars() {
+    CToolbarsDlg dialog(this);
+    dialog.viewBar = IsControlBarVisible(kViewBarId);
+    dialog.vendorBar = IsControlBarVisible(kVendorBarId);
+    dialog.itemBar = IsControlBarVisible(kItemBarId);
+    dialog.activityBar = IsControlBarVisible(kActivityBarId);
+    dialog.customerBar = IsControlBarVisible(kCustomerBarId);
+    dialog.fileBar = IsControlBarVisible(kFileBarId);
+    dialog.statusBar = IsControlBarVisible(kStatusBarId);
+    if (dialog.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    ShowControlBar(kFileBarId, dialog.fileBar);
+    ShowControlBar(kStatusBarId, dialog.statusBar);
+    ShowControlBar(kItemBarId, dialog.itemBar);
+    ShowControlBar(kVendorBarId, dialog.vendorBar);
+    ShowControlBar(kActivityBarId, dialog.activityBar);
+    ShowControlBar(kViewBarId, dialog.viewBar);
+    ShowControlBar(kCustomerBarId, dialog.customerBar);
+}
+
+void CMainFrame::OnCustomPrint() {
+    CCustomPrintDlg dialog(this);
+    dialog.linesPerPage = printSettings_.linesPerPage;
+    dialog.charsPerLine = printSettings_.charsPerLine;
+    dialog.company = printSettings_.company;
+    if (dialog.DoModal() != MsgResult::Ok) {
+        return;
+    }
+    printSettings_.linesPerPage = dialog.linesPerPage;
+    printSettings_.charsPerLine = dialog.charsPerLine;
+    printSettings_.company = dialog.company;
+    WriteCustomPrintSettings(settings_, printSettings_);
+}
+
+void CMainFrame::OnHelpDocument(const char* fileName) {
+    if (!DocumentOpener::Open(fileName)) {
+        MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
+    }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,152 @@
+// CMainFrame: the program's one main window. It owns the vendor and
+// inventory tables for the whole run (loaded when it is made, written when it
+// closes), the settings store, the menu, the six toolbars and the status bar,
+// and shows one view at a time. Commands go to the active view, then to the
+// frame, then to the application; one that none of them handles is disabled.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "data/InventoryData.h"
+#include "data/VendorData.h"
+#include "platform/settings/ProfileSettings.h"
+#include "platform/settings/SettingsStore.h"
+#include "shell/CommandTarget.h"
+#include "shell/FrameView.h"
+#include "views/ListHost.h"
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace tavrin {
+
+class CSplashDlg;
+class CTavrinDoc;
+
+struct FrameOptions {
+    // Where the data files are; the working directory when empty.
+    std::filesystem::path dataDirectory;
+    // The splash's two times; tests shorten them.
+    std::chrono::milliseconds splashSwitch{1500};
+    std::chrono::milliseconds splashClose{5000};
+};
+
+class CMainFrame : public QMainWindow, public IListHost, public CommandTarget {
+    Q_OBJECT
+public:
+    // Shows the splash, loads the tables, makes the first view, the bars and
+    // the status bar and restores their state, reads the print settings.
+    // `application` receives the commands nobody else handles.
+    CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOptions options = {});
+    ~CMainFrame() override;
+
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Waits, with events flowing, until the splash has closed itself, then
+    // shows the frame maximised and tells the user about data files found
+    // damaged at load.
+    void ShowAfterSplash();
+    // The splash while it is up; nullptr once it is gone.
+    CSplashDlg* Splash() const { return splash_.get(); }
+
+    // The tables and settings the views and reports use.
+    CVendorData& Vendors() override { return vendors_; }
+    CInventoryData& Inventory() override { return inventory_; }
+    SettingsStore& Settings() override { return settings_; }
+    ListPrintSettings PrintSettings() const override;
+    std::filesystem::path DataDirectory() const override { return dataDirectory_; }
+    const CustomPrintSettings& CustomPrint() const { return printSettings_; }
+    CTavrinDoc& Document() { return document_; }
+
+    // --- Views --------------------------------------------------------------
+    int CurrentView() const { return currentView_; }
+    CFrameView* ActiveView() const { return view_.get(); }
+    // Replaces the view shown by a new view `number`; false (the old view
+    // stays) when there is no such view. The title changes either way.
+    bool ShowView(int number);
+
+    // --- Commands -----------------------------------------------------------
+    // Routes command `id` as a menu item or button would; false when nothing
+    // handles it.
+    bool RunCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    // Enables exactly the actions that something on the route handles.
+    void UpdateCommands();
+    // The action of command `id` (menu, button or accelerator), or nullptr.
+    QAction* Action(int id) const;
+
+    // The frame's own commands.
+    bool CanHandle(int id) const override;
+    void HandleCommand(int id) override;
+
+    // --- Bars ---------------------------------------------------------------
+    // The toolbar with control id `barId`, or nullptr.
+    QToolBar* Bar(int barId) const;
+    // Shows or hides a toolbar or (kStatusBarId) the status bar.
+    void ShowControlBar(int barId, bool show);
+    bool IsControlBarVisible(int barId) const;
+
+    // The help documents, in the working directory.
+    static constexpr char kGettingStartedDoc[] = "tavrin20.doc";
+    static constexpr char kManualDoc[] = "manual.doc";
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateAccelerators();
+    void CreateBars();
+    QAction* MakeAction(int id, const QString& text);
+    void LoadBarState();
+    void SaveBarState();
+    void ReportLoadDamage();
+    void RetireView(std::unique_ptr<CFrameView> view);
+
+    // Frame commands.
+    void OnBackup();
+    void OnRestore();
+    void OnPurge();
+    void OnRemoveAll();
+    void OnAddFromAnyView(int viewNumber, int command);
+    void OnToolbars();
+    void OnCustomPrint();
+    void OnHelpDocument(const char* fileName);
+
+    CTavrinDoc& document_;
+    CommandTarget* application_;
+    FrameOptions options_;
+    std::filesystem::path dataDirectory_;
+    SettingsStore settings_;
+    std::unique_ptr<CSplashDlg> splash_;
+    CVendorData vendors_;
+    CInventoryData inventory_;
+    bool firstSize_ = true;
+    int currentView_ = -1;
+    std::unique_ptr<CFrameView> view_;
+    // Views replaced while one of their own commands ran; destroyed once the
+    // command has returned.
+    std::vector<std::unique_ptr<CFrameView>> retired_;
+    int commandDepth_ = 0;
+    CustomPrintSettings printSettings_;
+    std::map<int, QAction*> actions_;
+    std::map<int, QToolBar*> bars_;
+    QLabel* capsPane_ = nullptr;
+    QLabel* numPane_ = nullptr;
+    QLabel* scrollPane_ = nullptr;
+    std::vector<FileDamage> damageAtLoad_;
+    class LockKeyWatcher;
+    std::unique_ptr<LockKeyWatcher> lockWatcher_;
+};
+
+}  // namespace tavrin

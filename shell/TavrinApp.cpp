@@ -1,0 +1,71 @@
+#include "shell/TavrinApp.h"
+
+#include <QApplication>
+
+#include "forms/AboutDlg.h"
+#include "platform/PrintDialog.h"
+#include "resources/AppIcon.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTexts.h"
+
+namespace tavrin {
+
+CTavrinApp::CTavrinApp(FrameOptions options) : options_(std::move(options)) {
+    QApplication::setApplicationName(QString::fromLatin1(kAppName));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
+    QApplication::setWindowIcon(AppIcon());
+}
+
+CTavrinApp::~CTavrinApp() = default;
+
+bool CTavrinApp::InitInstance() {
+    if (frame_) {
+        return false;
+    }
+    if (!document_.OnNewDocument()) {
+        return false;
+    }
+    frame_ = std::make_unique<CMainFrame>(document_, this, options_);
+    frame_->ShowAfterSplash();
+    return true;
+}
+
+int CTavrinApp::Run() {
+    return QApplication::exec();
+}
+
+bool CTavrinApp::CanHandle(int id) const {
+    switch (id) {
+        case ID_APP_ABOUT:
+        case ID_FILE_NEW:
+        case ID_FILE_OPEN:
+        case ID_FILE_PRINT_SETUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CTavrinApp::HandleCommand(int id) {
+    switch (id) {
+        case ID_APP_ABOUT: {
+            CAboutDlg about(frame_.get());
+            about.DoModal();
+            break;
+        }
+        // The one document holds nothing: a new one is the same empty one, and
+        // there is no document file to open.
+        case ID_FILE_NEW:
+            document_.OnNewDocument();
+            break;
+        case ID_FILE_OPEN:
+            break;
+        case ID_FILE_PRINT_SETUP:
+            PrintDialog::Setup(frame_.get());
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace tavrin

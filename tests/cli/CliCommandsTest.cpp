@@ -1,0 +1,247 @@
+// The commands besides `list` and `export`: usage, reports, backup and
+// restore, purge, the customer rebuild and the check, with their exit
+// statuses and what each leaves on disk.
+#include <gmock/gmock.h>
+
+#include "tests/cli/CliFixture.h"
+
+namespace tavrin::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST_F(CliTest, HelpPrintsTheUsage) {
+    for (const char* help : {"--help", "-h"}) {
+        CliResult r = Run({"list", help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_THAT(r.out, StartsWith("Usage:\n  tavrin-cli [-C DIR] list vendors"));
+        EXPECT_THAT(r.out, HasSubstr("tavrin-cli [-C DIR] rebuild-customers\n"));
+    }
+}
+
+TEST_F(CliTest, UsageErrorsGiveTwoAndNameTheArgument) {
+    WriteShop();
+    auto before = Snapshot();
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{}, "no command"},
+        {{"frobnicate"}, "frobnicate"},
+        {{"list"}, "LIST"},
+        {{"list", "parts"}, "parts"},
+        {{"list", "vendors", "extra"}, "extra"},
+        {{"list", "vendors", "--sort"}, "--sort"},
+        {{"list", "vendors", "--sort", "city"}, "city"},
+        {{"list", "vendors", "--sort", "vendorId", "--sort", "vendorName"}, "twice"},
+        {{"list", "vendors", "--colour", "red"}, "--colour"},
+        {{"list", "vendors", "--where", "vendorName"}, "vendorName"},
+        {{"list", "vendors", "--where", "name=acme"}, "name"},
+        {{"list", "vendors", "--where", "primaryState=MASSA"}, "primaryState"},  // 5 > 4 characters
+        {{"list", "items", "--where", "description=x"}, "description"},
+        {{"list", "customers", "--where", "lastName=Doe"}, "--where"},
+        {{"list", "activities", "--kind", "sold"}, "sold"},
+        {{"list", "activities", "--kind", "SOLD", "--item", "bolt"}, "--item"},
+        {{"list", "activities", "--from", "13/1/1997"}, "13/1/1997"},
+        {{"list", "purchases", "--last", "Doe", "--first", "Jo", "--street="}, "--city"},
+        {{"export", "vendors"}, "FILE"},
+        {{"export", "vendors", "v.txt", "--chars", "19"}, "19"},
+        {{"export", "vendors", "v.txt", "--lines", "20x"}, "20x"},
+        {{"report"}, "inventory"},
+        {{"report", "sales"}, "sales"},
+        {{"report", "item"}, "NAME"},
+        {{"report", "item", "a name far longer than twenty"}, "NAME"},
+        {{"backup"}, "FILE"},
+        {{"restore", "a.inv", "b.inv"}, "b.inv"},
+        {{"purge"}, "DATE"},
+        {{"purge", "12/25"}, "12/25"},
+        {{"rebuild-customers", "now"}, "now"},
+        {{"check", "--deep", "yes"}, "--deep"},
+    };
+    for (const Case& c : cases) {
+        CliResult r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(c.args);
+        EXPECT_THAT(r.err, HasSubstr(c.named)) << ::testing::PrintToString(c.args);
+        EXPECT_THAT(r.err, HasSubstr("--help"));
+        EXPECT_TRUE(r.out.empty()) << ::testing::PrintToString(c.args);
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"-C"}, out, err), 2);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, MissingDataDirectoryFails) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"-C", (dir_ / "nowhere").string(), "check"}, out, err), 1);
+    EXPECT_THAT(err.str(), HasSubstr("nowhere"));
+}
+
+TEST_F(CliTest, ReportsPrintTheirLines) {
+    WriteShop();
+    CliResult r = Run({"report", "inventory"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Inventory Report");
+    EXPECT_EQ(lines[2], "Number of Items\t3");
+
+    r = Run({"report", "item", "WID"});  // the first item whose name begins so
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Widget"));
+    r = Run({"report", "item", "Sprocket"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Sprocket"));
+}
+
+TEST_F(CliTest, BackupThenRestoreGivesBackTheTables) {
+    WriteShop();
+    ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
+    const std::string backup = ReadData("shop.inv");
+    EXPECT_EQ(backup.substr(0, 4), std::string("\x03\0\0\0", 4));
+    EXPECT_EQ(backup.size(), 4 + 3 * 375 + 4 + 3 * 272 + ReadData("Activity.DDG").size());
+
+    // Lose a customer that a sale names and the whole vendor file.
+    WriteData("Customer.DDG", RecordBytes(std::vector<CustomerRecord>{Customer("Hand", "Added")}));
+    std::filesystem::remove(data_ / "Vendors.DDG");
+    CliResult r = Run({"restore", "shop.inv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadData("Vendors.DDG").size(), 3 * 375u);
+    EXPECT_EQ(FirstCells(Run({"list", "customers"}).out),
+              (std::vector<std::string>{"Doe", "Hand", "Roe"}));
+    EXPECT_EQ(FirstCells(Run({"list", "items"}).out),
+              (std::vector<std::string>{"Anchor", "bolt", "Widget"}));
+}
+
+TEST_F(CliTest, FailedRestoreLeavesEveryFileAsItWas) {
+    WriteShop();
+    ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
+    const std::string backup = ReadData("shop.inv");
+    // The stream cut short, a count beyond the file, a negative count.
+    const std::string broken[] = {backup.substr(0, backup.size() - 2),
+                                  std::string("\x10\0\0\0", 4) + backup.substr(4),
+                                  std::string("\xff\xff\xff\xff", 4) + backup.substr(4)};
+    WriteData("Customer.DDG", "");
+    auto before = Snapshot();
+    for (const std::string& bytes : broken) {
+        WriteData("bad.inv", bytes);
+        before["bad.inv"] = bytes;
+        CliResult r = Run({"restore", "bad.inv"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("bad.inv"));
+        EXPECT_EQ(Snapshot(), before);
+    }
+    CliResult r = Run({"restore", "absent.inv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("absent.inv"));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, RestoreThatCannotWriteLeavesEveryFileAsItWas) {
+    WriteShop();
+    ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
+    WriteData("Customer.DDG", "");
+    // A folder where the vendor file's temporary must go makes that write
+    // fail after the inventory files are ready.
+    std::filesystem::create_directories(data_ / "Vendors.DDG.tmp" / "keep");
+    auto before = Snapshot();
+    CliResult r = Run({"restore", "shop.inv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, PurgeRemovesOlderActivitiesAndWrites) {
+    WriteShop();
+    CliResult r = Run({"purge", "01/01/1997"});  // keeps the one of that day
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Removed 1 activities dated before 01/01/1997.\n");
+    EXPECT_EQ(FirstCells(Run({"list", "activities", "--sort", "date"}).out),
+              (std::vector<std::string>{"Widget", "Widget", "bolt"}));
+}
+
+TEST_F(CliTest, FailedPurgeLeavesEveryFileAsItWas) {
+    WriteShop();
+    auto before = Snapshot();
+    CliResult r = Run({"purge", "0/5/1997"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("0/5/1997"));
+    EXPECT_EQ(Snapshot(), before);
+
+    std::filesystem::create_directories(data_ / "Activity.DDG.tmp" / "keep");
+    before = Snapshot();
+    r = Run({"purge", "1/1/1997"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("cannot write"));
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, RebuildCustomersKeepsOnlyBuyers) {
+    WriteShop();
+    CliResult r = Run({"rebuild-customers"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FirstCells(Run({"list", "customers"}).out), (std::vector<std::string>{"Doe", "Roe"}));
+    EXPECT_EQ(ReadData("Customer.DDG").size(), 2 * 135u);
+}
+
+TEST_F(CliTest, CheckReportsDamageAndChangesNothing) {
+    WriteShop();
+    CliResult r = Run({"check"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Activity.DDG: 4 activities read\n"));
+    EXPECT_THAT(r.out, HasSubstr("No damage found."));
+
+    // The stream loses its end; the vendor file gains half a record.
+    std::string stream = ReadData("Activity.DDG");
+    WriteData("Activity.DDG", stream.substr(0, stream.size() - 30));
+    WriteData("Vendors.DDG", ReadData("Vendors.DDG") + std::string(100, 'x'));
+    auto before = Snapshot();
+    r = Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("damaged: Activity.DDG: "));
+    EXPECT_THAT(r.out, HasSubstr("damaged: Vendors.DDG: 100 bytes at the end"));
+    EXPECT_THAT(r.err, HasSubstr("damage found"));
+    EXPECT_EQ(Snapshot(), before);  // no copy kept beside it, nothing rewritten
+
+    std::filesystem::remove(data_ / "Customer.DDG");
+    std::filesystem::create_directory(data_ / "Customer.DDG");
+    r = Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("damaged: Customer.DDG: cannot be read"));
+}
+
+TEST_F(CliTest, CommandsRefuseDamagedDataAndWriteNothing) {
+    WriteShop();
+    std::string stream = ReadData("Activity.DDG");
+    WriteData("Activity.DDG", stream.substr(0, stream.size() - 30));
+    auto before = Snapshot();
+    const std::vector<std::string> commands[] = {
+        {"list", "items"},       {"export", "items", "items.txt"},
+        {"report", "inventory"}, {"backup", "shop.inv"},
+        {"purge", "1/1/1997"},   {"rebuild-customers"}};
+    for (const auto& args : commands) {
+        CliResult r = Run(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("Activity.DDG")) << args[0];
+        EXPECT_TRUE(r.out.empty()) << args[0];
+        EXPECT_EQ(Snapshot(), before) << args[0];
+    }
+}
+
+TEST_F(CliTest, RestoreMendsDamagedDataAndKeepsACopy) {
+    WriteShop();
+    ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
+    const std::string stream = ReadData("Activity.DDG");
+    const std::string damaged = stream.substr(0, stream.size() - 30);
+    WriteData("Activity.DDG", damaged);
+    CliResult r = Run({"restore", "shop.inv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("Activity.DDG.damaged"));
+    const std::string backup = ReadData("shop.inv");
+    EXPECT_EQ(ReadData("Activity.DDG"), backup.substr(4 + 3 * 375 + 4 + 3 * 272));
+    EXPECT_EQ(ReadData("Activity.DDG.damaged"), damaged);
+}
+
+}  // namespace
+}  // namespace tavrin::testing

@@ -1,0 +1,162 @@
+// `list` and `export`: orders, sorts, queries and the exported page text.
+#include <gmock/gmock.h>
+
+#include "platform/settings/ProfileSettings.h"
+#include "reports/text/ListText.h"
+#include "tests/cli/CliFixture.h"
+#include "views/text/ListColumns.h"
+
+namespace tavrin::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TEST_F(CliTest, ListsStartInTheViewsFirstOrder) {
+    WriteShop();
+    struct Case {
+        const char* list;
+        std::vector<std::string> firstCells;
+    };
+    const Case cases[] = {
+        {"vendors", {"Zeta Tools", "acme", "Acme Supply"}},  // file order
+        {"items", {"Anchor", "bolt", "Widget"}},             // by name
+        {"activities", {"bolt", "bolt", "Widget", "Widget"}},
+        {"customers", {"Doe", "Hand", "Roe"}},  // by last name
+    };
+    for (const Case& c : cases) {
+        CliResult r = Run({"list", c.list});
+        ASSERT_EQ(r.status, 0) << c.list << r.err;
+        EXPECT_EQ(FirstCells(r.out), c.firstCells) << c.list;
+    }
+}
+
+TEST_F(CliTest, ListLinesAreCaptionsThenTabSeparatedCells) {
+    WriteShop();
+    CliResult r = Run({"list", "items"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Item Name\tNumber\tPrimary Vendor\tCost\tStocked\tOrdered\tSelling Price");
+    // bolt: base 4, received 3, sold 1 -> 6 in stock, -3 on order.
+    EXPECT_EQ(lines[2], "bolt\t9\tacme\t$0.00\t6.0\t-3.0\t$0.00");
+    EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(CliTest, SortAndWhereWorkAsTheViewsCommands) {
+    WriteShop();
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> firstCells;
+    };
+    const Case cases[] = {
+        {{"list", "vendors", "--sort", "vendorName"}, {"acme", "Acme Supply", "Zeta Tools"}},
+        {{"list", "vendors", "--sort=vendorId"}, {"Acme Supply", "acme", "Zeta Tools"}},
+        // Whole field, any case; "Bostonia" only begins with it.
+        {{"list", "vendors", "--where", "primaryCity=BOSTON"}, {"Zeta Tools", "acme"}},
+        {{"list", "vendors", "--where", "primaryCity=boston", "--where", "vendorId=a2"}, {"acme"}},
+        {{"list", "vendors", "--where", "primaryCity=boston", "--sort", "vendorName"},
+         {"acme", "Zeta Tools"}},
+        // A query with no criterion shows nothing.
+        {{"list", "vendors", "--where", "primaryCity="}, {}},
+        {{"list", "items", "--sort", "itemNumber"}, {"bolt", "Anchor", "Widget"}},
+        {{"list", "items", "--sort", "quantityInStock"}, {"Anchor", "bolt", "Widget"}},
+        {{"list", "items", "--where", "primaryVendor=ACME"}, {"Anchor", "bolt"}},
+        {{"list", "activities", "--kind", "SOLD"}, {"bolt", "Widget"}},
+        {{"list", "activities", "--item", "WIDGET"}, {"Widget", "Widget"}},
+        // Both bounds included.
+        {{"list", "activities", "--from", "1/1/1997", "--to", "1/31/1997"},
+         {"bolt", "Widget", "Widget"}},
+        {{"list", "activities", "--sort", "date"}, {"Widget", "Widget", "bolt", "bolt"}},
+        {{"list", "customers", "--sort", "city"}, {"Roe", "Doe", "Hand"}},
+    };
+    for (const Case& c : cases) {
+        CliResult r = Run(c.args);
+        ASSERT_EQ(r.status, 0) << c.args[2] << r.err;
+        EXPECT_EQ(FirstCells(r.out), c.firstCells) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(CliTest, ListsNothingOfAFileTheyOnlyRead) {
+    WriteShop();
+    auto before = Snapshot();
+    ASSERT_EQ(Run({"list", "vendors", "--sort", "primaryCity"}).status, 0);
+    ASSERT_EQ(Run({"list", "customers", "--sort", "zip"}).status, 0);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, ListsPurchasesOfOneCustomer) {
+    WriteShop();
+    CliResult r =
+        Run({"list", "purchases", "--last", "Doe", "--first", "Jo", "--street=", "--city="});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(Lines(r.out),
+                ElementsAre("Item Name\tDate\tType\tDecription",
+                            "Widget\t01/31/1997\tPURCHASED\t2.0 items @ $10.00 : Cost/Item $6.00"));
+    r = Run({"list", "purchases", "--last", "doe", "--first", "Jo", "--street=", "--city="});
+    EXPECT_THAT(FirstCells(r.out), IsEmpty());  // case counts
+}
+
+TEST_F(CliTest, ActivityItemThatNoItemHasFails) {
+    WriteShop();
+    CliResult r = Run({"list", "activities", "--item", "Sprocket"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Sprocket"));
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(CliTest, ExportWritesThePageTextWithTheStoredSettings) {
+    WriteShop();
+    {
+        SettingsStore store;
+        ASSERT_TRUE(WriteCustomPrintSettings(store, {20, 60, "Merrow & Sons"}));
+    }
+    CliResult r = Run({"export", "vendors", "vendors.txt", "--sort", "vendorName"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = ReadData("vendors.txt");
+    auto lines = Lines(text);
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Merrow & Sons\r");
+    EXPECT_EQ(lines[1], "3/7/1997\r");
+    EXPECT_EQ(lines[2], "Vendor List\r");
+    EXPECT_EQ(lines[6].substr(0, 4), "acme");
+    // 20 lines a page: 6 header lines, 3 rows, nothing more.
+    EXPECT_EQ(lines.size(), 9u);
+    for (std::size_t i = 4; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), 61u) << i;  // 60 characters and the carriage return
+
+    // The same layout as the GUI's export, with the lists' default widths.
+    const ListColumns& columns = VendorListColumns();
+    auto captions = columns.Captions();
+    auto widths = columns.DefaultWidths();
+    EXPECT_EQ(text,
+              BuildListText(captions, widths,
+                            {{"acme", "A2", "", "boston", "", "", ""},
+                             {"Acme Supply", "A1", "", "Bostonia", "", "", ""},
+                             {"Zeta Tools", "Z1", "", "Boston", "", "", ""}},
+                            {60, 20, "Merrow & Sons"}, "Vendor List", MakeLocalDate(1997, 3, 7)));
+}
+
+TEST_F(CliTest, ExportOptionsOverrideTheSettings) {
+    WriteShop();
+    CliResult r = Run(
+        {"export", "items", "items.txt", "--chars", "40", "--lines=20", "--company", "Tallyvane"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = Lines(ReadData("items.txt"));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Tallyvane\r");
+    EXPECT_EQ(lines[2], "Inventory Item List\r");
+    EXPECT_EQ(lines[5], std::string(40, '-') + "\r");
+}
+
+TEST_F(CliTest, ExportThatCannotWriteFailsAndLeavesNoFile) {
+    WriteShop();
+    CliResult r = Run({"export", "vendors", "no-such-folder/out.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("no-such-folder/out.txt"));
+    EXPECT_FALSE(std::filesystem::exists(data_ / "no-such-folder"));
+}
+
+}  // namespace
+}  // namespace tavrin::testing

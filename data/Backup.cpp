@@ -42,16 +42,6 @@ bool ReadCount(ByteReader& in, const char* what, std::size_t& count, std::string
     return true;
 }
 
-// The bytes of a sound stream for `lists`: one group per list.
-std::size_t StreamSize(std::span<const ActivityList> lists) {
-    std::size_t size = 1 + 2 * lists.size();
-    for (const ActivityList& list : lists) {
-        for (const ActivityRecord& a : list)
-            size += 2 + kDateFileBytes + BodySize(a.kind);
-    }
-    return size;
-}
-
 }  // namespace
 
 int CVendorData::WriteVendorBackup(std::string& out) const {
@@ -104,7 +94,7 @@ int CInventoryData::WriteBackup(const std::filesystem::path& path,
         if (!vendors.WriteVendorBackup(bytes))
             return 0;
         bytes.reserve(bytes.size() + 4 + items_.size() * sizeof(ItemRecord) +
-                      StreamSize(activities_));
+                      ActivityStreamSize(activities_));
         AppendInt32(bytes, static_cast<std::int32_t>(items_.size()));
         AppendRecords(bytes, items_.data(), items_.size());
         AppendActivityStream(activities_, bytes);
@@ -142,21 +132,6 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
                                   read.problem.c_str()));
             return 0;
         }
-        // A stream that ends before every item has its group would leave
-        // the last items' activities unread.
-        std::size_t expected = StreamSize(newLists);
-        if (read.consumed != expected) {
-            std::size_t groups = itemCount - (expected - read.consumed) / 2;
-            Tell(problem,
-                 FormatC("the activities hold %zu item groups for %zu items", groups, itemCount));
-            return 0;
-        }
-        if (read.consumed != in.Remaining()) {
-            Tell(problem, FormatC("%zu bytes follow the end of the activities at byte %zu",
-                                  in.Remaining() - read.consumed, streamStart + read.consumed));
-            return 0;
-        }
-
         // Each sale of the backup offers its customer; those on the list stay.
         std::vector<CustomerRecord> newCustomers = customers_;
         OfferSaleCustomers(newCustomers, newLists, customerSortKey_);

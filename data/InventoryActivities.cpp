@@ -22,7 +22,7 @@ bool SameSaleCustomer(const CustomerRecord& a, const CustomerRecord& b) {
 }
 
 bool SameActivity(const ActivityRecord& a, const ActivityRecord& b) {
-    if (a.kind != b.kind || !EqualNoCase(ActivityDateText(a), ActivityDateText(b)))
+    if (a.kind != b.kind || !EqualNoCase(ActivityDateField(a), ActivityDateField(b)))
         return false;
     switch (a.kind) {
         case kOrdered:

@@ -75,13 +75,13 @@ int CVendorData::ReadVendorBackup(ByteReader& in, std::vector<VendorRecord>& sta
 
 int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     try {
-        ReserveQuery(staged.size());
+        query_.Reserve(staged.size());
     } catch (const std::bad_alloc&) {
         return 0;
     }
     // Nothing below can fail.
     vendors_.swap(staged);
-    RebuildQuery();
+    query_.Rebuild(vendors_);
     return 1;
 }
 
@@ -135,7 +135,7 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         // Each sale of the backup offers its customer; those on the list stay.
         std::vector<CustomerRecord> newCustomers = customers_;
         OfferSaleCustomers(newCustomers, newLists, customerSortKey_);
-        ReserveQuery(itemCount);
+        query_.Reserve(itemCount);
         if (!vendors.AdoptVendors(newVendors)) {
             Tell(problem, "there is not enough memory for its vendors");
             return 0;
@@ -144,12 +144,8 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         items_.swap(newItems);
         activities_.swap(newLists);
         customers_.swap(newCustomers);
-        // Items without activities keep the derived values of the backup.
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!activities_[i].empty())
-                RecomputeItem(static_cast<int>(i));
-        }
-        RebuildQuery();
+        RecomputeItemsRead();
+        query_.Rebuild(items_);
         return 1;
     } catch (const std::bad_alloc&) {
         Tell(problem, "there is not enough memory to read it");

@@ -276,7 +276,7 @@ void BM_LiteralQueryActivitiesByDate(benchmark::State& state) {
         std::vector<ActivityRecord> passed;
         for (const ActivityRecord& a : table.GetAllActivities()) {
             std::time_t t = 0;
-            if (ParseDate(ActivityDateText(a), t) && t >= from && t <= to)
+            if (ParseDate(ActivityDateField(a), t) && t >= from && t <= to)
                 passed.push_back(a);
         }
         benchmark::DoNotOptimize(passed.size());

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "cli/Command.h"
-#include "data/ActivityStream.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 
@@ -94,31 +93,6 @@ bool DataSession::Load(std::string& problem) {
                             !std::ifstream(path, std::ios::binary);
         if (failed && fs::exists(path, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "cannot be read", {}});
-    }
-    // The loader stops at the stream's end byte: bytes after it, or fewer item
-    // groups than items, would be lost without a word at the next write. The
-    // sizes alone cannot tell (two missing groups and four bytes after the end
-    // add up), so the stream is walked again.
-    const fs::path activity = directory_ / kActivityFile;
-    if (itemsRead && !MentionsFile(damage_, kActivityFile) && fs::is_regular_file(activity, ec)) {
-        if (auto bytes = ReadWholeFile(activity)) {
-            std::vector<ActivityList> lists(inventory_->GetAllItems().size());
-            const ActivityStreamRead read = ReadActivityStream(*bytes, lists);
-            std::uintmax_t groups = 1 + 2 * static_cast<std::uintmax_t>(lists.size());
-            for (const ActivityList& list : lists)
-                for (const ActivityRecord& a : list)
-                    groups += 2 + kDateFileBytes + BodySize(a.kind);
-            if (!read.problem.empty())
-                damage_.push_back({kActivityFile, read.problem, {}});
-            else if (read.consumed < groups)
-                damage_.push_back(
-                    {kActivityFile, "ends before every item of Items.DDG has its group", {}});
-            else if (read.consumed < bytes->size())
-                damage_.push_back({kActivityFile,
-                                   std::to_string(bytes->size() - read.consumed) +
-                                       " bytes follow the end of the activities",
-                                   {}});
-        }
     }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {

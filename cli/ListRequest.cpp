@@ -6,32 +6,14 @@
 #include "cli/Command.h"
 #include "cli/DataSession.h"
 #include "data/Clock.h"
+#include "data/CustomerSorting.h"
 #include "data/Dates.h"
 #include "data/FixedText.h"
+#include "data/Sorting.h"
 #include "views/text/RowCells.h"
 
 namespace tavrin {
 namespace {
-
-// The sort keys the tables take. (data/Sorting.h names them too, but it cannot
-// be included beside the row texts: both declare an ActivityDateText.)
-enum : int {
-    kVendorByName = 0,
-    kVendorById,
-    kVendorByContact,
-    kVendorByCity,
-    kVendorByState,
-    kVendorByZip
-};
-enum : int {
-    kItemByName = 0,
-    kItemByNumber,
-    kItemByPrimaryVendor,
-    kItemBySecondaryVendor,
-    kItemByQuantityInStock
-};
-enum : int { kActivityByItemName = 0, kActivityByKind = 5, kActivityByDate = 6 };
-constexpr int kFirstCustomerSortKey = 7;
 
 constexpr OptionSpec kListOptions[] = {
     {"--sort"}, {"--where", true}, {"--item"},  {"--kind"},   {"--from"},
@@ -58,8 +40,10 @@ constexpr NamedKey kItemKeys[] = {
 constexpr NamedKey kActivityKeys[] = {
     {"itemName", kActivityByItemName}, {"kind", kActivityByKind}, {"date", kActivityByDate}};
 constexpr NamedKey kCustomerKeys[] = {
-    {"lastName", 7}, {"firstName", 8}, {"street", 9}, {"city", 10},
-    {"state", 11},   {"zip", 12},      {"phone", 13},
+    {"lastName", kCustomerByLastName}, {"firstName", kCustomerByFirstName},
+    {"street", kCustomerByStreet},     {"city", kCustomerByCity},
+    {"state", kCustomerByState},       {"zip", kCustomerByZip},
+    {"phone", kCustomerByPhone},
 };
 
 // A text field of a record that may be a query criterion, by its field name.
@@ -372,7 +356,7 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             return kExitOk;
         }
         case ListKind::kCustomers: {
-            inventory.SortCustomers(request.sortKey.value_or(kFirstCustomerSortKey));
+            inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
             for (const CustomerRecord& c : inventory.GetCustomers())
                 row(CustomerRowCells(c));
             return kExitOk;

@@ -14,14 +14,17 @@ constexpr char kStreamEnd = 0x00;
 
 }  // namespace
 
-void AppendActivityStream(std::span<const ActivityList> lists, std::string& out) {
-    std::size_t size = out.size() + 1;
+std::size_t ActivityStreamSize(std::span<const ActivityList> lists) {
+    std::size_t size = 1 + 2 * lists.size();
     for (const ActivityList& list : lists) {
-        size += 2;
         for (const ActivityRecord& a : list)
             size += 2 + kDateFileBytes + BodySize(a.kind);
     }
-    out.reserve(size);
+    return size;
+}
+
+void AppendActivityStream(std::span<const ActivityList> lists, std::string& out) {
+    out.reserve(out.size() + ActivityStreamSize(lists));
     for (const ActivityList& list : lists) {
         out.push_back(kGroupStart);
         for (const ActivityRecord& a : list) {
@@ -40,7 +43,6 @@ ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<Activi
     std::size_t pos = 0;
     std::size_t group = 0;
     auto stop = [&](std::string problem) {
-        result.consumed = pos;
         result.problem = std::move(problem);
         return result;
     };
@@ -81,10 +83,8 @@ ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<Activi
                 return stop(FormatC("byte %zu is %u, which is no kind of activity", pos - 1,
                                     static_cast<unsigned>(kind)));
             }
-            if (bytes.size() - pos < kDateFileBytes + bodySize) {
-                pos = bytes.size();
+            if (bytes.size() - pos < kDateFileBytes + bodySize)
                 return endsEarly();
-            }
             ActivityRecord a = ZeroRecord<ActivityRecord>();
             a.kind = kind;
             a.itemIndex = static_cast<int>(group);
@@ -96,7 +96,15 @@ ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<Activi
         }
         ++group;
     }
-    result.consumed = pos;
+    // Both would leave the files out of step or drop bytes at the next write.
+    if (group < lists.size()) {
+        return stop(
+            FormatC("its end mark comes after %zu item groups for %zu items", group, lists.size()));
+    }
+    if (pos < bytes.size()) {
+        return stop(
+            FormatC("%zu bytes follow the end mark at byte %zu", bytes.size() - pos, pos - 1));
+    }
     return result;
 }
 

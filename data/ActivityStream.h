@@ -16,19 +16,23 @@ namespace tavrin {
 
 using ActivityList = std::vector<ActivityRecord>;
 
+// The bytes of the stream of `lists`, end mark included.
+std::size_t ActivityStreamSize(std::span<const ActivityList> lists);
+
 // Appends the stream of `lists` (one per item, in item order) to `out`.
 void AppendActivityStream(std::span<const ActivityList> lists, std::string& out);
 
 // What reading a stream found. `problem` is empty when the stream was sound.
 struct ActivityStreamRead {
-    std::size_t consumed = 0;  // bytes up to and including the end byte read
     std::string problem;
 };
 
 // Reads a stream into `lists`, whose size is the number of items; group n
 // goes to lists[n] with itemIndex n. Stops at the first fault (the stream ends
 // early, a group beyond the last item, a byte that is not the tag or kind that
-// must stand there); what was read whole up to then is kept. May throw
+// must stand there); what was read whole up to then is kept. A stream must
+// fill `bytes` exactly: an end mark before every item has its group, or bytes
+// after it, are faults as well (everything before them was read). May throw
 // std::bad_alloc.
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists);
 

@@ -42,16 +42,6 @@ bool ReadCount(ByteReader& in, const char* what, std::size_t& count, std::string
     return true;
 }
 
-// The bytes of a sound stream for `lists`: one group per list.
-std::size_t StreamSize(std::span<const ActivityList> lists) {
-    std::size_t size = 1 + 2 * lists.size();
-    for (const ActivityList& list : lists) {
-        for (const ActivityRecord& a : list)
-            size += 2 + kDateFileBytes + BodySize(a.kind);
-    }
-    return size;
-}
-
 }  // namespace
 
 int CVendorData::WriteVendorBackup(std::string& out) const {
@@ -85,13 +75,13 @@ int CVendorData::ReadVendorBackup(ByteReader& in, std::vector<VendorRecord>& sta
 
 int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     try {
-        ReserveQuery(staged.size());
+        query_.Reserve(staged.size());
     } catch (const std::bad_alloc&) {
         return 0;
     }
     // Nothing below can fail.
     vendors_.swap(staged);
-    RebuildQuery();
+    query_.Rebuild(vendors_);
     return 1;
 }
 
@@ -104,7 +94,7 @@ int CInventoryData::WriteBackup(const std::filesystem::path& path,
         if (!vendors.WriteVendorBackup(bytes))
             return 0;
         bytes.reserve(bytes.size() + 4 + items_.size() * sizeof(ItemRecord) +
-                      StreamSize(activities_));
+                      ActivityStreamSize(activities_));
         AppendInt32(bytes, static_cast<std::int32_t>(items_.size()));
         AppendRecords(bytes, items_.data(), items_.size());
         AppendActivityStream(activities_, bytes);
@@ -142,25 +132,10 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
                                   read.problem.c_str()));
             return 0;
         }
-        // A stream that ends before every item has its group would leave
-        // the last items' activities unread.
-        std::size_t expected = StreamSize(newLists);
-        if (read.consumed != expected) {
-            std::size_t groups = itemCount - (expected - read.consumed) / 2;
-            Tell(problem,
-                 FormatC("the activities hold %zu item groups for %zu items", groups, itemCount));
-            return 0;
-        }
-        if (read.consumed != in.Remaining()) {
-            Tell(problem, FormatC("%zu bytes follow the end of the activities at byte %zu",
-                                  in.Remaining() - read.consumed, streamStart + read.consumed));
-            return 0;
-        }
-
         // Each sale of the backup offers its customer; those on the list stay.
         std::vector<CustomerRecord> newCustomers = customers_;
         OfferSaleCustomers(newCustomers, newLists, customerSortKey_);
-        ReserveQuery(itemCount);
+        query_.Reserve(itemCount);
         if (!vendors.AdoptVendors(newVendors)) {
             Tell(problem, "there is not enough memory for its vendors");
             return 0;
@@ -169,12 +144,8 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         items_.swap(newItems);
         activities_.swap(newLists);
         customers_.swap(newCustomers);
-        // Items without activities keep the derived values of the backup.
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!activities_[i].empty())
-                RecomputeItem(static_cast<int>(i));
-        }
-        RebuildQuery();
+        RecomputeItemsRead();
+        query_.Rebuild(items_);
         return 1;
     } catch (const std::bad_alloc&) {
         Tell(problem, "there is not enough memory to read it");

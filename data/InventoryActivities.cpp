@@ -22,7 +22,7 @@ bool SameSaleCustomer(const CustomerRecord& a, const CustomerRecord& b) {
 }
 
 bool SameActivity(const ActivityRecord& a, const ActivityRecord& b) {
-    if (a.kind != b.kind || !EqualNoCase(ActivityDateText(a), ActivityDateText(b)))
+    if (a.kind != b.kind || !EqualNoCase(ActivityDateField(a), ActivityDateField(b)))
         return false;
     switch (a.kind) {
         case kOrdered:
@@ -76,7 +76,7 @@ int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
         return 0;
     }
     RecomputeItem(position);
-    RefreshQueryCopies();
+    query_.Refresh(items_);
     return 1;
 }
 
@@ -106,10 +106,17 @@ bool CInventoryData::RemoveActivity(const ActivityRecord& activity) {
             continue;
         list.erase(it);
         RecomputeItem(activity.itemIndex);
-        RefreshQueryCopies();
+        query_.Refresh(items_);
         return true;
     }
     return false;
+}
+
+void CInventoryData::RecomputeItemsRead() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!activities_[i].empty())
+            RecomputeItem(static_cast<int>(i));
+    }
 }
 
 void CInventoryData::RecomputeItem(int tablePosition) {

@@ -23,6 +23,7 @@
 
 #include "data/ActivityStream.h"
 #include "data/FileIO.h"
+#include "data/QueryResult.h"
 #include "data/Records.h"
 #include "data/VendorData.h"
 
@@ -99,8 +100,8 @@ public:
     // table nothing changes.
     int QueryItems(ItemRecord criteria);
     void ClearItemQuery();
-    bool IsItemQueryActive() const { return queryActive_; }
-    const ItemRecord& ItemQueryCriteria() const { return criteria_; }
+    bool IsItemQueryActive() const { return query_.IsActive(); }
+    const ItemRecord& ItemQueryCriteria() const { return query_.Criteria(); }
 
     // Whole-table position of the first item whose fields begin with every
     // criterion given (ignoring case), or -1.
@@ -203,9 +204,9 @@ public:
 private:
     int AddActivity(std::uint8_t kind, const void* body, int row, std::string_view date);
     void RenumberFrom(std::size_t position);
-    void RebuildQuery();
-    void RefreshQueryCopies();
-    void ReserveQuery(std::size_t tableSize);
+    // After a read: recomputes every item that has activities; the others keep
+    // the derived values read with them.
+    void RecomputeItemsRead();
     void SortWholeTable();
     bool ReadActivityFile(std::vector<ActivityList>& lists);
     // Every file WriteInventory writes, in the order they are replaced.
@@ -228,11 +229,8 @@ private:
     std::vector<ItemRecord> items_;
     std::vector<ActivityList> activities_;  // one list per item, in step with items_
 
-    bool queryActive_ = false;
     int itemSortKey_ = 0;
-    ItemRecord criteria_;
-    std::vector<ItemRecord> queryItems_;
-    std::vector<int> queryPositions_;  // table position of each query entry
+    QueryResult<ItemRecord> query_;
 
     std::vector<CustomerRecord> customers_;
     int customerSortKey_ = 7;

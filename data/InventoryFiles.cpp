@@ -54,17 +54,13 @@ int CInventoryData::LoadInventory() {
         ReadActivityFile(lists);
         bool customersFromFile = false;
         std::vector<CustomerRecord> customers = ReadCustomers(lists, customersFromFile);
-        ReserveQuery(items.size());
+        query_.Reserve(items.size());
         // Nothing below can fail.
         items_.swap(items);
         activities_.swap(lists);
         customers_.swap(customers);
-        // An item without activities keeps the derived values on file.
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!activities_[i].empty())
-                RecomputeItem(static_cast<int>(i));
-        }
-        RebuildQuery();
+        RecomputeItemsRead();
+        query_.Rebuild(items_);
         SortItems(itemSortKey_);
         return 1;
     } catch (const std::bad_alloc&) {
@@ -78,11 +74,8 @@ int CInventoryData::LoadActivities() {
         std::vector<ActivityList> lists(items_.size());
         bool read = ReadActivityFile(lists);
         activities_.swap(lists);
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!activities_[i].empty())
-                RecomputeItem(static_cast<int>(i));
-        }
-        RefreshQueryCopies();
+        RecomputeItemsRead();
+        query_.Refresh(items_);
         return read ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;

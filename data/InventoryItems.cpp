@@ -9,14 +9,6 @@
 #include "data/Sorting.h"
 
 namespace tavrin {
-namespace {
-
-bool MatchesQuery(const ItemRecord& item, const ItemRecord& criteria) {
-    return MatchesCriteria(&item, &criteria, kItemCriteriaFields, MatchRule::kExact);
-}
-
-}  // namespace
-
 CInventoryData::CInventoryData(std::filesystem::path directory)
     : directory_(std::move(directory)),
       itemsPath_(directory_ / "Items.DDG"),
@@ -24,38 +16,7 @@ CInventoryData::CInventoryData(std::filesystem::path directory)
       customerPath_(directory_ / "Customer.DDG"),
       itemsTime_(ModificationTime(itemsPath_)),
       activityTime_(ModificationTime(activityPath_)),
-      criteria_(ZeroRecord<ItemRecord>()) {}
-
-void CInventoryData::ReserveQuery(std::size_t tableSize) {
-    if (!queryActive_)
-        return;
-    queryItems_.reserve(tableSize);
-    queryPositions_.reserve(tableSize);
-}
-
-// Needs room for the whole table (ReserveQuery) so that it cannot fail.
-void CInventoryData::RebuildQuery() {
-    if (!queryActive_)
-        return;
-    queryItems_.clear();
-    queryPositions_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (!MatchesQuery(items_[i], criteria_))
-            continue;
-        queryItems_.push_back(items_[i]);
-        queryPositions_.push_back(static_cast<int>(i));
-    }
-}
-
-// For changes that leave every criterion field alone: the same items match,
-// only their copies need the new values.
-void CInventoryData::RefreshQueryCopies() {
-    if (!queryActive_)
-        return;
-    for (std::size_t k = 0; k < queryItems_.size(); ++k) {
-        queryItems_[k] = items_[static_cast<std::size_t>(queryPositions_[k])];
-    }
-}
+      query_(kItemCriteriaFields) {}
 
 // Every activity's itemIndex is its item's position: fixes the lists from
 // `position` on whose item has moved.
@@ -95,18 +56,11 @@ void CInventoryData::SortWholeTable() {
 }
 
 int CInventoryData::ShownToTable(int row) const {
-    if (row < 0)
-        return -1;
-    std::size_t r = static_cast<std::size_t>(row);
-    if (queryActive_)
-        return r < queryPositions_.size() ? queryPositions_[r] : -1;
-    return r < items_.size() ? row : -1;
+    return query_.ShownToTable(row, items_.size());
 }
 
 std::span<const ItemRecord> CInventoryData::GetItems() const {
-    if (queryActive_)
-        return queryItems_;
-    return items_;
+    return query_.Shown(items_);
 }
 
 int CInventoryData::AddItem(ItemRecord item) {
@@ -115,7 +69,7 @@ int CInventoryData::AddItem(ItemRecord item) {
         std::size_t n = items_.size();
         items_.reserve(n + 1);
         activities_.reserve(n + 1);
-        ReserveQuery(n + 1);
+        query_.Reserve(n + 1);
         auto less = [key = itemSortKey_](const ItemRecord& a, const ItemRecord& b) {
             return CompareItemKey(a, b, key) < 0;
         };
@@ -139,7 +93,7 @@ int CInventoryData::AddItem(ItemRecord item) {
                 throw;
             }
         }
-        RebuildQuery();
+        query_.Rebuild(items_);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -153,7 +107,7 @@ int CInventoryData::ReplaceItem(ItemRecord item, int row) {
     TerminateFields(&item, kItemTextFields);
     items_[static_cast<std::size_t>(position)] = item;
     RecomputeItem(position);
-    RebuildQuery();  // the result can only shrink: no allocation
+    query_.Rebuild(items_);  // the result can only shrink: no allocation
     return 0;
 }
 
@@ -164,15 +118,14 @@ int CInventoryData::RemoveItem(int row) {
     items_.erase(items_.begin() + position);
     activities_.erase(activities_.begin() + position);
     RenumberFrom(static_cast<std::size_t>(position));
-    RebuildQuery();
+    query_.Rebuild(items_);
     return 0;
 }
 
 void CInventoryData::RemoveAllItems() {
     std::vector<ItemRecord>().swap(items_);
     std::vector<ActivityList>().swap(activities_);
-    queryItems_.clear();
-    queryPositions_.clear();
+    query_.Forget();
 }
 
 void CInventoryData::SortItems(int key) {
@@ -180,14 +133,8 @@ void CInventoryData::SortItems(int key) {
         return;
     try {
         itemSortKey_ = key;
-        if (queryActive_) {
-            std::vector<std::size_t> order = ItemOrder(queryItems_, key);
-            std::vector<ItemRecord> items = queryItems_;
-            std::vector<int> positions = queryPositions_;
-            ApplyOrder(items, order);
-            ApplyOrder(positions, order);
-            queryItems_.swap(items);
-            queryPositions_.swap(positions);
+        if (query_.IsActive()) {
+            query_.Reorder(ItemOrder(query_.Records(), key));
         } else {
             SortWholeTable();
         }
@@ -201,20 +148,7 @@ int CInventoryData::QueryItems(ItemRecord criteria) {
         return 0;
     try {
         TerminateFields(&criteria, kItemTextFields);
-        std::vector<ItemRecord> matched;
-        std::vector<int> positions;
-        if (HasCriterion(&criteria, kItemCriteriaFields)) {
-            for (std::size_t i = 0; i < items_.size(); ++i) {
-                if (!MatchesQuery(items_[i], criteria))
-                    continue;
-                matched.push_back(items_[i]);
-                positions.push_back(static_cast<int>(i));
-            }
-        }
-        queryItems_.swap(matched);
-        queryPositions_.swap(positions);
-        criteria_ = criteria;
-        queryActive_ = true;
+        query_.Run(items_, criteria);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -222,9 +156,7 @@ int CInventoryData::QueryItems(ItemRecord criteria) {
 }
 
 void CInventoryData::ClearItemQuery() {
-    queryActive_ = false;
-    std::vector<ItemRecord>().swap(queryItems_);
-    std::vector<int>().swap(queryPositions_);
+    query_.End();
 }
 
 int CInventoryData::FindItem(ItemRecord criteria) const {
@@ -258,7 +190,7 @@ int CInventoryData::RenameVendor(std::string_view oldName, std::string_view newN
     }
     // The shown list shows the new names; which items it holds changes at
     // the next query run, as with any other change.
-    RefreshQueryCopies();
+    query_.Refresh(items_);
     return 1;
 }
 

@@ -92,7 +92,7 @@ bool IsActivitySortKey(int key) {
     return key == kActivityByItemName || key == kActivityByKind || key == kActivityByDate;
 }
 
-std::string_view ActivityDateText(const ActivityRecord& activity) {
+std::string_view ActivityDateField(const ActivityRecord& activity) {
     return FieldText(activity.date, kDateCapacity);
 }
 
@@ -119,7 +119,7 @@ ActivityDate DateTextReader::ReadUncached(std::string_view text) {
 }
 
 ActivityDate DateTextReader::Read(const ActivityRecord& activity) {
-    return Read(ActivityDateText(activity));
+    return Read(ActivityDateField(activity));
 }
 
 int CompareVendorKey(const VendorRecord& a, const VendorRecord& b, int key) {

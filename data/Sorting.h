@@ -68,7 +68,7 @@ private:
 };
 
 // The text of an activity's date field (at most 19 characters).
-std::string_view ActivityDateText(const ActivityRecord& activity);
+std::string_view ActivityDateField(const ActivityRecord& activity);
 
 // Three-way comparisons of one key (negative, 0, positive), as the exchange
 // conditions use them. An activity's item name comes from `allItems` by its

@@ -17,16 +17,12 @@ void Terminate(VendorRecord& vendor) {
     TerminateFields(&vendor, kVendorFields);
 }
 
-bool Matches(const VendorRecord& vendor, const VendorRecord& criteria) {
-    return MatchesCriteria(&vendor, &criteria, kVendorFields, MatchRule::kExact);
-}
-
 }  // namespace
 
 CVendorData::CVendorData(std::filesystem::path directory)
     : path_(std::move(directory) / "Vendors.DDG"),
       fileTime_(ModificationTime(path_)),
-      criteria_(ZeroRecord<VendorRecord>()) {}
+      query_(kVendorFields) {}
 
 int CVendorData::LoadVendors() {
     try {
@@ -36,10 +32,10 @@ int CVendorData::LoadVendors() {
         std::vector<VendorRecord> loaded(bytes->size() / sizeof(VendorRecord));
         if (!loaded.empty())
             std::memcpy(loaded.data(), bytes->data(), loaded.size() * sizeof(VendorRecord));
-        ReserveQuery(loaded.size());
+        query_.Reserve(loaded.size());
         vendors_.swap(loaded);
         // A query in force stays, but its rows must name records of this table.
-        RebuildQuery();
+        query_.Rebuild(vendors_);
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -56,32 +52,11 @@ int CVendorData::SaveVendors() const {
     }
 }
 
-void CVendorData::ReserveQuery(std::size_t tableSize) {
-    if (!queryActive_)
-        return;
-    queryVendors_.reserve(tableSize);
-    queryPositions_.reserve(tableSize);
-}
-
-// Needs room for the whole table (ReserveQuery) so that it cannot fail.
-void CVendorData::RebuildQuery() {
-    if (!queryActive_)
-        return;
-    queryVendors_.clear();
-    queryPositions_.clear();
-    for (std::size_t i = 0; i < vendors_.size(); ++i) {
-        if (!Matches(vendors_[i], criteria_))
-            continue;
-        queryVendors_.push_back(vendors_[i]);
-        queryPositions_.push_back(static_cast<int>(i));
-    }
-}
-
 int CVendorData::AddVendor(VendorRecord vendor) {
     try {
         Terminate(vendor);
         vendors_.reserve(vendors_.size() + 1);
-        ReserveQuery(vendors_.size() + 1);
+        query_.Reserve(vendors_.size() + 1);
         auto less = [key = sortKey_](const VendorRecord& a, const VendorRecord& b) {
             return CompareVendorKey(a, b, key) < 0;
         };
@@ -98,7 +73,7 @@ int CVendorData::AddVendor(VendorRecord vendor) {
             ApplyOrder(grown, VendorOrder(grown, sortKey_));
             vendors_.swap(grown);
         }
-        RebuildQuery();
+        query_.Rebuild(vendors_);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -106,12 +81,7 @@ int CVendorData::AddVendor(VendorRecord vendor) {
 }
 
 int CVendorData::ShownToTable(int row) const {
-    if (row < 0)
-        return -1;
-    std::size_t r = static_cast<std::size_t>(row);
-    if (queryActive_)
-        return r < queryPositions_.size() ? queryPositions_[r] : -1;
-    return r < vendors_.size() ? row : -1;
+    return query_.ShownToTable(row, vendors_.size());
 }
 
 int CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
@@ -120,7 +90,7 @@ int CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
         return 1;
     Terminate(vendor);
     vendors_[static_cast<std::size_t>(position)] = vendor;
-    RebuildQuery();  // the result can only shrink: no allocation
+    query_.Rebuild(vendors_);  // the result can only shrink: no allocation
     return 0;
 }
 
@@ -129,7 +99,7 @@ int CVendorData::RemoveVendor(int row) {
     if (position < 0)
         return 1;
     vendors_.erase(vendors_.begin() + position);
-    RebuildQuery();
+    query_.Rebuild(vendors_);
     return 0;
 }
 
@@ -143,9 +113,7 @@ std::vector<VendorRecord> CVendorData::GetVendors() const {
 }
 
 std::span<const VendorRecord> CVendorData::ShownVendors() const {
-    if (queryActive_)
-        return queryVendors_;
-    return vendors_;
+    return query_.Shown(vendors_);
 }
 
 void CVendorData::SortVendors(int key) {
@@ -153,14 +121,8 @@ void CVendorData::SortVendors(int key) {
         return;
     try {
         sortKey_ = key;
-        if (queryActive_) {
-            std::vector<std::size_t> order = VendorOrder(queryVendors_, key);
-            std::vector<VendorRecord> vendors = queryVendors_;
-            std::vector<int> positions = queryPositions_;
-            ApplyOrder(vendors, order);
-            ApplyOrder(positions, order);
-            queryVendors_.swap(vendors);
-            queryPositions_.swap(positions);
+        if (query_.IsActive()) {
+            query_.Reorder(VendorOrder(query_.Records(), key));
         } else {
             std::vector<VendorRecord> vendors = vendors_;
             ApplyOrder(vendors, VendorOrder(vendors_, key));
@@ -176,20 +138,7 @@ int CVendorData::QueryVendors(VendorRecord criteria) {
         return 0;
     try {
         Terminate(criteria);
-        std::vector<VendorRecord> matched;
-        std::vector<int> positions;
-        if (HasCriterion(&criteria, kVendorFields)) {
-            for (std::size_t i = 0; i < vendors_.size(); ++i) {
-                if (!Matches(vendors_[i], criteria))
-                    continue;
-                matched.push_back(vendors_[i]);
-                positions.push_back(static_cast<int>(i));
-            }
-        }
-        queryVendors_.swap(matched);
-        queryPositions_.swap(positions);
-        criteria_ = criteria;
-        queryActive_ = true;
+        query_.Run(vendors_, criteria);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -197,15 +146,13 @@ int CVendorData::QueryVendors(VendorRecord criteria) {
 }
 
 void CVendorData::ClearQuery() {
-    queryActive_ = false;
-    std::vector<VendorRecord>().swap(queryVendors_);
-    std::vector<int>().swap(queryPositions_);
+    query_.End();
 }
 
 int CVendorData::FindVendor(VendorRecord criteria) const {
     Terminate(criteria);
     for (std::size_t i = 0; i < vendors_.size(); ++i) {
-        if (Matches(vendors_[i], criteria))
+        if (MatchesCriteria(&vendors_[i], &criteria, kVendorFields, MatchRule::kExact))
             return static_cast<int>(i);
     }
     return -1;
@@ -223,16 +170,15 @@ void CVendorData::ReloadIfChanged() {
     if (!HasFileChanged())
         return;
     vendors_.clear();
-    queryVendors_.clear();
-    queryPositions_.clear();
+    query_.Forget();
     LoadVendors();
     try {
-        ReserveQuery(vendors_.size());
+        query_.Reserve(vendors_.size());
     } catch (const std::bad_alloc&) {
         // Without room for the result the query shows nothing until rebuilt.
         return;
     }
-    RebuildQuery();
+    query_.Rebuild(vendors_);
     SortVendors(sortKey_);
 }
 

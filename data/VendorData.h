@@ -17,6 +17,7 @@
 
 #include "data/ByteStream.h"
 #include "data/FileIO.h"
+#include "data/QueryResult.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -62,8 +63,8 @@ public:
     // (ignoring case). Over an empty table nothing changes.
     int QueryVendors(VendorRecord criteria);
     void ClearQuery();
-    bool IsQueryActive() const { return queryActive_; }
-    const VendorRecord& QueryCriteria() const { return criteria_; }
+    bool IsQueryActive() const { return query_.IsActive(); }
+    const VendorRecord& QueryCriteria() const { return query_.Criteria(); }
 
     // Whole-table position of the first vendor that matches as a query would,
     // or -1 (also when no criterion is given).
@@ -94,17 +95,11 @@ public:
     int AdoptVendors(std::vector<VendorRecord>& staged);
 
 private:
-    void RebuildQuery();
-    void ReserveQuery(std::size_t tableSize);
-
     std::filesystem::path path_;
     std::optional<FileTime> fileTime_;
     std::vector<VendorRecord> vendors_;
-    bool queryActive_ = false;
     int sortKey_ = 0;
-    VendorRecord criteria_;
-    std::vector<VendorRecord> queryVendors_;
-    std::vector<int> queryPositions_;  // table position of each query entry
+    QueryResult<VendorRecord> query_;
 };
 
 }  // namespace tavrin

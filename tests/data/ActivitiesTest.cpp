@@ -111,7 +111,7 @@ TEST_F(ActivitiesTest, DatesAndFieldsAreCutToTheirWidth) {
     std::memset(o.vendor, 'v', sizeof o.vendor);
     table.AddOrdered(o, 0, "12/25/1997 and a long tail", 1);
     const ActivityRecord& a = table.ActivitiesOf(0)[0];
-    EXPECT_EQ(ActivityDateText(a), "12/25/1997 and a lo");
+    EXPECT_EQ(ActivityDateField(a), "12/25/1997 and a lo");
     EXPECT_EQ(FieldText(a.ordered.vendor), std::string(23, 'v'));
 }
 

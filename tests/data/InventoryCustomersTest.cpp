@@ -52,7 +52,7 @@ std::vector<std::string> Names(std::span<const CustomerRecord> customers) {
 std::vector<std::string> Dates(const std::vector<ActivityRecord>& activities) {
     std::vector<std::string> dates;
     for (const ActivityRecord& a : activities)
-        dates.emplace_back(ActivityDateText(a));
+        dates.emplace_back(ActivityDateField(a));
     return dates;
 }
 

@@ -125,6 +125,10 @@ TEST_F(InventoryFilesTest, DamagedStreamsAreReportedAndKept) {
          sound.substr(0, 1) + std::string(1, 0x07) + sound.substr(2), 0},
         {"an unknown kind", sound.substr(0, 2) + std::string(1, 9) + sound.substr(3), 0},
         {"a stray byte for a group", std::string(1, 0x02) + sound.substr(1), 0},
+        // Sound up to the end mark, yet out of step with Items.DDG or holding
+        // bytes the next write would drop.
+        {"fewer groups than items", sound.substr(0, firstGroupEnd + 1) + std::string(1, 0), 3},
+        {"bytes after the end byte", sound + Bytes().Byte(kGroupStart).Byte(kGroupEnd).str(), 3},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir_);

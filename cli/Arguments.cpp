@@ -45,9 +45,9 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> token
             name = token.substr(0, eq);
             value = token.substr(eq + 1);
         }
-        auto spec = std::find_if(allowed.begin(), allowed.end(),
+        auto option = std::find_if(allowed.begin(), allowed.end(),
                                  [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == allowed.end()) {
+        if (option == allowed.end()) {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -58,7 +58,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> token
             }
             value = tokens[++i];
         }
-        if (!spec->repeatable && parsed.Has(name)) {
+        if (!option->repeatable && parsed.Has(name)) {
             error = "option " + name + " given twice";
             return std::nullopt;
         }

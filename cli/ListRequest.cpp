@@ -215,8 +215,8 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
         for (std::string_view a : accepted)
             ok = ok || a == name;
         bool listOption = false;
-        for (const OptionSpec& spec : kListOptions)
-            listOption = listOption || spec.name == name;
+        for (const OptionSpec& option : kListOptions)
+            listOption = listOption || option.name == name;
         if (listOption && !ok)
             return report.UsageError(context + ": option " + name + " does not apply");
     }

@@ -197,8 +197,8 @@ void COwnerDrawListView::SelectRow(int row) {
 }
 
 std::string COwnerDrawListView::FitText(int row, int column, int width) const {
-    const ColumnSpec& spec = columns_.columns[static_cast<std::size_t>(column)];
-    const std::string drawn = DrawnCellText(model_->Cell(row, column), spec.drawnChars);
+    const ColumnSpec& columnSpec = columns_.columns[static_cast<std::size_t>(column)];
+    const std::string drawn = DrawnCellText(model_->Cell(row, column), columnSpec.drawnChars);
     const QFontMetrics metrics(font());
     return FitCellText(drawn, width,
                        [&](std::string_view s) { return metrics.horizontalAdvance(ToQString(s)); });

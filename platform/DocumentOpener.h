@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TestModeScope.h"
+
 namespace tavrin {
 
 class DocumentOpener {
@@ -30,13 +32,7 @@ public:
     static const std::vector<std::string>& Asked();
     static void ClearAsked();
 
-    class TestScope {
-    public:
-        TestScope() { SetTestMode(true); }
-        ~TestScope() { SetTestMode(false); }
-        TestScope(const TestScope&) = delete;
-        TestScope& operator=(const TestScope&) = delete;
-    };
+    using TestScope = TestModeScope<DocumentOpener>;
 };
 
 }  // namespace tavrin

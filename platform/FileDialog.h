@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TestModeScope.h"
+
 class QString;
 class QWidget;
 
@@ -73,13 +75,7 @@ public:
     static const std::vector<FileDialogRequest>& Asked();
     static void ClearAsked();
 
-    class TestScope {
-    public:
-        TestScope() { SetTestMode(true); }
-        ~TestScope() { SetTestMode(false); }
-        TestScope(const TestScope&) = delete;
-        TestScope& operator=(const TestScope&) = delete;
-    };
+    using TestScope = TestModeScope<FileDialog>;
 };
 
 }  // namespace tavrin

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TestModeScope.h"
+
 class QWidget;
 
 namespace tavrin {
@@ -85,13 +87,7 @@ public:
     static void ClearShown();
 
     // Test mode for the life of a scope.
-    class TestScope {
-    public:
-        TestScope() { SetTestMode(true); }
-        ~TestScope() { SetTestMode(false); }
-        TestScope(const TestScope&) = delete;
-        TestScope& operator=(const TestScope&) = delete;
-    };
+    using TestScope = TestModeScope<MessageBox>;
 };
 
 }  // namespace tavrin

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/TestModeScope.h"
+
 class QPrinter;
 class QWidget;
 
@@ -54,13 +56,7 @@ public:
     static int SetupsAsked();
     static void ClearAsked();
 
-    class TestScope {
-    public:
-        TestScope() { SetTestMode(true); }
-        ~TestScope() { SetTestMode(false); }
-        TestScope(const TestScope&) = delete;
-        TestScope& operator=(const TestScope&) = delete;
-    };
+    using TestScope = TestModeScope<PrintDialog>;
 };
 
 }  // namespace tavrin

@@ -21,6 +21,7 @@
 
 #include "platform/DataExchange.h"
 #include "platform/DialogBuilder.h"
+#include "platform/TestModeScope.h"
 #include "resources/DialogTemplate.h"
 
 namespace tavrin {
@@ -56,13 +57,7 @@ public:
     // The template ids of the dialogs DoModal ran in test mode, oldest first.
     static const std::vector<int>& ModalsRun();
 
-    class TestScope {
-    public:
-        TestScope() { SetTestMode(true); }
-        ~TestScope() { SetTestMode(false); }
-        TestScope(const TestScope&) = delete;
-        TestScope& operator=(const TestScope&) = delete;
-    };
+    using TestScope = TestModeScope<TemplateDialog>;
 
 protected:
     // A dialog with no controls of its own (a picture window): nothing is

@@ -46,7 +46,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> token
             value = token.substr(eq + 1);
         }
         auto option = std::find_if(allowed.begin(), allowed.end(),
-                                 [&](const OptionSpec& s) { return s.name == name; });
+                                   [&](const OptionSpec& s) { return s.name == name; });
         if (option == allowed.end()) {
             error = "unknown option " + name;
             return std::nullopt;

@@ -73,6 +73,13 @@ TEST_F(ShellTest, FirstRunOpensMaximisedOnTheVendorListWithDefaultPrintSettings)
     EXPECT_EQ(frame.CurrentView(), 0);
     EXPECT_NE(VendorList(), nullptr);
     EXPECT_EQ(frame.windowTitle(), "Tallyvane - Vendor List");
+    // A display name set on the application would be appended to that title
+    // by the desktop. Unset, it follows the application's name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(name, "Tavrin");
     EXPECT_EQ(frame.CustomPrint().linesPerPage, 64);
     EXPECT_EQ(frame.CustomPrint().charsPerLine, 80);
     EXPECT_EQ(frame.CustomPrint().company, "");

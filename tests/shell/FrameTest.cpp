@@ -155,6 +155,15 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
             }
         }
     }
+    // The toolbar area's own menu names every bar, the captionless file bar too.
+    std::unique_ptr<QMenu> barMenu(frame.createPopupMenu());
+    ASSERT_NE(barMenu, nullptr);
+    QStringList barNames;
+    for (QAction* a : barMenu->actions()) {
+        barNames << a->text();
+    }
+    EXPECT_EQ(barNames, QStringList({"File Toolbar", "Vendor Options", "Item Options",
+                                     "View Options", "Customer Options", "Activity Options"}));
 
     // Enabled exactly when something on the route handles the command.
     struct Case {

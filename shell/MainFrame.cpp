@@ -296,6 +296,11 @@ void CMainFrame::CreateBars() {
         auto* bar = new QToolBar(this);
         bar->setObjectName(QStringLiteral("Bar%1").arg(layout.barId));
         bar->setWindowTitle(ToQString(layout.caption));
+        if (layout.caption[0] == '\0') {
+            // No caption when floating, but the toolbar area's menu names it
+            // as the Toolbars dialog does rather than showing a blank entry.
+            bar->toggleViewAction()->setText(QStringLiteral("File Toolbar"));
+        }
         bar->setIconSize(QSize(16, 15));
         bar->setAllowedAreas(Qt::AllToolBarAreas);
         bar->setFloatable(true);

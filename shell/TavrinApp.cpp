@@ -12,7 +12,8 @@ namespace tavrin {
 
 CTavrinApp::CTavrinApp(FrameOptions options) : options_(std::move(options)) {
     QApplication::setApplicationName(QString::fromLatin1(kAppName));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
+    // No display name: the desktop would append it, after a dash, to every
+    // window and message title, and the titles are the program's own.
     QApplication::setWindowIcon(AppIcon());
 }
 

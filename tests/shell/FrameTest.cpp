@@ -73,6 +73,13 @@ TEST_F(ShellTest, FirstRunOpensMaximisedOnTheVendorListWithDefaultPrintSettings)
     EXPECT_EQ(frame.CurrentView(), 0);
     EXPECT_NE(VendorList(), nullptr);
     EXPECT_EQ(frame.windowTitle(), "Tallyvane - Vendor List");
+    // A display name set on the application would be appended to that title
+    // by the desktop. Unset, it follows the application's name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(name, "Tavrin");
     EXPECT_EQ(frame.CustomPrint().linesPerPage, 64);
     EXPECT_EQ(frame.CustomPrint().charsPerLine, 80);
     EXPECT_EQ(frame.CustomPrint().company, "");
@@ -148,6 +155,15 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
             }
         }
     }
+    // The toolbar area's own menu names every bar, the captionless file bar too.
+    std::unique_ptr<QMenu> barMenu(frame.createPopupMenu());
+    ASSERT_NE(barMenu, nullptr);
+    QStringList barNames;
+    for (QAction* a : barMenu->actions()) {
+        barNames << a->text();
+    }
+    EXPECT_EQ(barNames, QStringList({"File Toolbar", "Vendor Options", "Item Options",
+                                     "View Options", "Customer Options", "Activity Options"}));
 
     // Enabled exactly when something on the route handles the command.
     struct Case {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <system_error>
 #include <vector>
 
 namespace tavrin {
@@ -69,6 +70,15 @@ struct ReadFd {
     }
 };
 
+constexpr int kDamagedNames = 10000;
+
+// "<name>.damaged", then "<name>.damaged.1", ".2"...
+std::filesystem::path DamagedName(const std::filesystem::path& path, int n) {
+    std::filesystem::path copy = path;
+    copy += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+    return copy;
+}
+
 }  // namespace
 
 std::optional<FileTime> ModificationTime(const std::filesystem::path& path) {
@@ -78,36 +88,63 @@ std::optional<FileTime> ModificationTime(const std::filesystem::path& path) {
     return FileTime{static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+FileContents ReadFileContents(const std::filesystem::path& path) {
+    FileContents result;
+    auto unreadable = [&result](int error) {
+        result.state = FileContents::State::kUnreadable;
+        result.reason = std::generic_category().message(error);
+        return result;
+    };
     try {
-        ReadFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+        // O_NONBLOCK: a FIFO in the file's place must not hang the load; it
+        // changes nothing for a regular file.
+        ReadFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
         int fd = file.fd;
-        if (fd < 0)
-            return std::nullopt;
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return result;
+            return unreadable(errno);
+        }
         struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return std::nullopt;
-        std::string bytes;
+        if (::fstat(fd, &st) != 0)
+            return unreadable(errno);
+        if (S_ISDIR(st.st_mode))
+            return unreadable(EISDIR);
+        if (!S_ISREG(st.st_mode)) {
+            result.state = FileContents::State::kUnreadable;
+            result.reason = "not a regular file";
+            return result;
+        }
+        std::string& bytes = result.bytes;
         bytes.resize(static_cast<std::size_t>(st.st_size));
         std::size_t done = 0;
-        bool ok = true;
         while (done < bytes.size()) {
             ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0)
-                ok = false;
-            if (n <= 0)
+            if (n < 0) {
+                bytes.clear();
+                return unreadable(errno);
+            }
+            if (n == 0)
                 break;  // shorter than it was a moment ago: keep what is there
             done += static_cast<std::size_t>(n);
         }
-        if (!ok)
-            return std::nullopt;
         bytes.resize(done);
-        return bytes;
+        result.state = FileContents::State::kRead;
+        return result;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        result.bytes.clear();
+        result.state = FileContents::State::kNoMemory;
+        return result;
     }
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    FileContents contents = ReadFileContents(path);
+    if (contents.state != FileContents::State::kRead)
+        return std::nullopt;
+    return std::move(contents.bytes);
 }
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
@@ -162,9 +199,8 @@ bool WriteFilesReplacing(std::span<const PendingFile> files) {
 
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes) {
     try {
-        for (int n = 0; n < 10000; ++n) {
-            std::filesystem::path copy = path;
-            copy += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+        for (int n = 0; n < kDamagedNames; ++n) {
+            std::filesystem::path copy = DamagedName(path, n);
             // O_EXCL: an earlier copy is never overwritten, even by a race.
             int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd < 0) {
@@ -177,6 +213,26 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
                 return {};
             }
             return copy;
+        }
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+std::filesystem::path SetAsideDamaged(const std::filesystem::path& path) {
+    try {
+        for (int n = 0; n < kDamagedNames; ++n) {
+            std::filesystem::path aside = DamagedName(path, n);
+            // RENAME_NOREPLACE: an earlier copy is never overwritten, even by
+            // a race.
+            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) ==
+                0) {
+                SyncDirectory(path);
+                return aside;
+            }
+            if (errno != EEXIST)
+                return {};
         }
         return {};
     } catch (const std::bad_alloc&) {

@@ -27,6 +27,20 @@ struct FileTime {
 // missing file is a state of its own, compared like any other time.
 std::optional<FileTime> ModificationTime(const std::filesystem::path& path);
 
+// What reading a whole file found. A file that is not there is kMissing; one
+// that is there but cannot be opened or read (no access, an I/O error, a
+// directory or anything but a regular file in its place) is kUnreadable, with
+// the system's reason; kNoMemory says nothing about the file.
+struct FileContents {
+    enum class State { kRead, kMissing, kUnreadable, kNoMemory };
+    State state = State::kMissing;
+    std::string bytes;   // kRead: all of them
+    std::string reason;  // kUnreadable: for instance "Permission denied"
+};
+
+// The whole file in one read. Never blocks on a FIFO in the file's place.
+FileContents ReadFileContents(const std::filesystem::path& path);
+
 // The whole file in one read; std::nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
@@ -52,5 +66,11 @@ bool WriteFilesReplacing(std::span<const PendingFile> files);
 // "<name>.damaged", or "<name>.damaged.1", ".2"... when earlier copies exist;
 // an earlier copy is never overwritten. The copy's path, or empty on failure.
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes);
+
+// Moves a file that cannot be read out of the way without reading it: renames
+// it (a link itself, not what it points to) to the first free name of those
+// KeepDamagedCopy uses, never replacing an earlier copy. The new path, or
+// empty when it could not be moved (it then stays where it was).
+std::filesystem::path SetAsideDamaged(const std::filesystem::path& path);
 
 }  // namespace tavrin

@@ -97,14 +97,17 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
 }
 
 std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
-                                                          bool& fromFile) const {
+                                                          bool& fromFile) {
     std::vector<CustomerRecord> customers;
-    std::optional<std::string> bytes = ReadWholeFile(customerPath_);
-    fromFile = bytes.has_value();
+    FileContents file = ReadDataFile(customerPath_, damage_, keepCustomers_);
+    if (file.state == FileContents::State::kNoMemory)
+        throw std::bad_alloc();
+    fromFile = file.state == FileContents::State::kRead;
     if (fromFile) {
-        customers.resize(bytes->size() / sizeof(CustomerRecord));
+        customers.resize(file.bytes.size() / sizeof(CustomerRecord));
         if (!customers.empty())
-            std::memcpy(customers.data(), bytes->data(), customers.size() * sizeof(CustomerRecord));
+            std::memcpy(customers.data(), file.bytes.data(),
+                        customers.size() * sizeof(CustomerRecord));
     } else {
         OfferSaleCustomers(customers, lists, customerSortKey_);
     }
@@ -123,6 +126,8 @@ int CInventoryData::LoadCustomers() {
 }
 
 int CInventoryData::WriteCustomers() const {
+    if (keepCustomers_)
+        return 0;
     std::string_view bytes(reinterpret_cast<const char*>(customers_.data()),
                            customers_.size() * sizeof(CustomerRecord));
     return WriteFileReplacing(customerPath_, bytes) ? 1 : 0;

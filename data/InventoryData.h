@@ -22,20 +22,13 @@
 #include <vector>
 
 #include "data/ActivityStream.h"
+#include "data/FileDamage.h"
 #include "data/FileIO.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
 #include "data/VendorData.h"
 
 namespace tavrin {
-
-// A data file found damaged at the last load: which file, what was wrong and
-// where an untouched copy of it was kept (empty when none could be made).
-struct FileDamage {
-    std::string file;
-    std::string problem;
-    std::string keptCopy;
-};
 
 class CInventoryData {
 public:
@@ -48,17 +41,23 @@ public:
     // --- Files ------------------------------------------------------------
     // Reads Items.DDG (a partial last record is not read), then Activity.DDG,
     // then the customers (LoadCustomers), then sorts the shown list by the
-    // item key. 0 when Items.DDG cannot be read (then only the customers are
-    // read) or memory runs out; the other tables are then as they were.
-    // Damage found is in LoadDamage().
+    // item key. 0 when Items.DDG is missing or cannot be read (then only the
+    // customers are read) or memory runs out; the other tables are then as
+    // they were. A file that is there but cannot be read is set aside unread;
+    // when that is Items.DDG, an Activity.DDG beside it is set aside too, since
+    // its groups belong to those items and the next write would replace it.
+    // Damage found, and each file set aside, is in LoadDamage().
     int LoadInventory();
     // Writes Items.DDG, Activity.DDG and Customer.DDG all or nothing: 0 when
-    // any of them cannot be written, and then no file is replaced.
+    // any of them cannot be written, and then no file is replaced. Also 0,
+    // writing nothing, while one of them is a file that a load could neither
+    // read nor set aside: such a file is never replaced in this run.
     int WriteInventory() const;
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
-    // cannot be read (every list is then empty).
+    // is missing or cannot be read (every list is then empty).
     int LoadActivities();
-    // Writes Activity.DDG alone, through a temporary.
+    // Writes Activity.DDG alone, through a temporary (never over a file kept
+    // as WriteInventory says).
     int WriteActivities() const;
     // 1 when the time of Items.DDG, Activity.DDG or Customer.DDG differs from
     // the remembered one (appearing and disappearing count); all three are
@@ -158,10 +157,12 @@ public:
     static constexpr int kCustomerNoMemory = -1;  // nothing changed
 
     // Replaces the table with Customer.DDG's records (a partial last record is
-    // not read) and sorts nothing. When the file cannot be read, rebuilds the
-    // table from the sales on record and gives 0; else 1.
+    // not read) and sorts nothing. When the file is missing or cannot be read,
+    // rebuilds the table from the sales on record and gives 0; else 1. A file
+    // that is there but cannot be read is set aside and added to LoadDamage().
     int LoadCustomers();
-    // Writes Customer.DDG alone, through a temporary; 1, or 0 on failure.
+    // Writes Customer.DDG alone, through a temporary; 1, or 0 on failure
+    // (never over a file kept as WriteInventory says).
     int WriteCustomers() const;
     // A customer whose lastName, street and phone are all empty is blank and
     // not added. One whose lastName, firstName and street equal a listed
@@ -214,10 +215,9 @@ private:
 
     // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
     // The customer table a load gives: Customer.DDG's records, or, when it
-    // cannot be read, the customers of the sales in `lists` (and `fromFile`
-    // false). May throw std::bad_alloc.
-    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists,
-                                              bool& fromFile) const;
+    // is missing or cannot be read, the customers of the sales in `lists` (and
+    // `fromFile` false). May throw std::bad_alloc.
+    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists, bool& fromFile);
 
     std::filesystem::path directory_;
     std::filesystem::path itemsPath_;
@@ -239,6 +239,10 @@ private:
     std::optional<FileTime> customerTime_ = ModificationTime(customerPath_);
 
     std::vector<FileDamage> damage_;
+    // Set for good when a load could neither read nor set aside the file.
+    bool keepItems_ = false;
+    bool keepActivity_ = false;
+    bool keepCustomers_ = false;
 };
 
 }  // namespace tavrin

@@ -2,6 +2,7 @@
 // check.
 #include <cstring>
 #include <new>
+#include <system_error>
 
 #include "data/InventoryData.h"
 
@@ -22,15 +23,17 @@ std::string ActivityBytes(std::span<const ActivityList> lists) {
 }  // namespace
 
 // Reads Activity.DDG into `lists` (one per item, all empty); false when the
-// file cannot be read. Damage is reported and the damaged file kept aside
-// before anything can overwrite it.
+// file is missing or cannot be read. Damage is reported and the damaged file
+// kept aside before anything can overwrite it. May throw std::bad_alloc.
 bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
-    std::optional<std::string> bytes = ReadWholeFile(activityPath_);
-    if (!bytes)
+    FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_);
+    if (file.state == FileContents::State::kNoMemory)
+        throw std::bad_alloc();
+    if (file.state != FileContents::State::kRead)
         return false;
-    ActivityStreamRead read = ReadActivityStream(*bytes, lists);
+    ActivityStreamRead read = ReadActivityStream(file.bytes, lists);
     if (!read.problem.empty()) {
-        std::filesystem::path kept = KeepDamagedCopy(activityPath_, *bytes);
+        std::filesystem::path kept = KeepDamagedCopy(activityPath_, file.bytes);
         damage_.push_back({activityPath_.filename().string(), read.problem, kept.string()});
     }
     return true;
@@ -39,17 +42,27 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
 int CInventoryData::LoadInventory() {
     damage_.clear();
     try {
-        std::optional<std::string> bytes = ReadWholeFile(itemsPath_);
-        if (!bytes) {
+        FileContents file = ReadDataFile(itemsPath_, damage_, keepItems_);
+        if (file.state != FileContents::State::kRead) {
+            std::error_code ec;
+            if (file.state == FileContents::State::kUnreadable &&
+                std::filesystem::exists(std::filesystem::symlink_status(activityPath_, ec))) {
+                // Its groups belong to the items that could not be read, and
+                // the next write would replace it with an empty stream.
+                SetAsideAndReport(
+                    activityPath_,
+                    "not read because " + itemsPath_.filename().string() + " cannot be read",
+                    damage_, keepActivity_);
+            }
             // Customer.DDG is still read, so that the next write does not
             // empty a customer list that has no items beside it.
             LoadCustomers();
             return 0;
         }
-        std::vector<ItemRecord> items(bytes->size() / sizeof(ItemRecord));
+        std::vector<ItemRecord> items(file.bytes.size() / sizeof(ItemRecord));
         if (!items.empty())
-            std::memcpy(items.data(), bytes->data(), items.size() * sizeof(ItemRecord));
-        bytes.reset();
+            std::memcpy(items.data(), file.bytes.data(), items.size() * sizeof(ItemRecord));
+        file.bytes = std::string();
         std::vector<ActivityList> lists(items.size());
         ReadActivityFile(lists);
         bool customersFromFile = false;
@@ -92,6 +105,8 @@ std::vector<PendingFile> CInventoryData::InventoryFiles() const {
 }
 
 int CInventoryData::WriteInventory() const {
+    if (keepItems_ || keepActivity_ || keepCustomers_)
+        return 0;
     try {
         return WriteFilesReplacing(InventoryFiles()) ? 1 : 0;
     } catch (const std::bad_alloc&) {
@@ -100,6 +115,8 @@ int CInventoryData::WriteInventory() const {
 }
 
 int CInventoryData::WriteActivities() const {
+    if (keepActivity_)
+        return 0;
     try {
         return WriteFileReplacing(activityPath_, ActivityBytes(activities_)) ? 1 : 0;
     } catch (const std::bad_alloc&) {

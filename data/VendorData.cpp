@@ -25,13 +25,15 @@ CVendorData::CVendorData(std::filesystem::path directory)
       query_(kVendorFields) {}
 
 int CVendorData::LoadVendors() {
+    damage_.clear();
     try {
-        std::optional<std::string> bytes = ReadWholeFile(path_);
-        if (!bytes)
+        FileContents file = ReadDataFile(path_, damage_, keepFile_);
+        if (file.state != FileContents::State::kRead)
             return 0;
-        std::vector<VendorRecord> loaded(bytes->size() / sizeof(VendorRecord));
+        const std::string& bytes = file.bytes;
+        std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
         if (!loaded.empty())
-            std::memcpy(loaded.data(), bytes->data(), loaded.size() * sizeof(VendorRecord));
+            std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
         query_.Reserve(loaded.size());
         vendors_.swap(loaded);
         // A query in force stays, but its rows must name records of this table.
@@ -43,6 +45,8 @@ int CVendorData::LoadVendors() {
 }
 
 int CVendorData::SaveVendors() const {
+    if (keepFile_)
+        return 0;
     try {
         std::string_view bytes(reinterpret_cast<const char*>(vendors_.data()),
                                vendors_.size() * sizeof(VendorRecord));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/ByteStream.h"
+#include "data/FileDamage.h"
 #include "data/FileIO.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
@@ -31,11 +32,16 @@ public:
 
     // Replaces the table with the file's records (a partial last record is not
     // read) and sorts nothing; a query in force keeps its criteria and is run
-    // over the new records. 0 when the file cannot be read or memory runs out
-    // (the table is then unchanged).
+    // over the new records. 0 when the file is missing or cannot be read or
+    // memory runs out (the table is then unchanged). A file that is there but
+    // cannot be read is set aside unread and reported in LoadDamage().
     int LoadVendors();
     // Writes the whole table (never the query result) through a temporary.
+    // 0 without writing while Vendors.DDG is a file that a load could neither
+    // read nor set aside: it is never replaced in this run.
     int SaveVendors() const;
+    // The damage the last load found; cleared at each load.
+    const std::vector<FileDamage>& LoadDamage() const { return damage_; }
 
     // Adds the vendor at its place by the sort key and re-runs a query in force.
     int AddVendor(VendorRecord vendor);
@@ -100,6 +106,9 @@ private:
     std::vector<VendorRecord> vendors_;
     int sortKey_ = 0;
     QueryResult<VendorRecord> query_;
+    std::vector<FileDamage> damage_;
+    // Set for good when Vendors.DDG could neither be read nor set aside.
+    bool keepFile_ = false;
 };
 
 }  // namespace tavrin

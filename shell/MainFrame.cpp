@@ -152,7 +152,9 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
 
     vendors_.LoadVendors();
     inventory_.LoadInventory();
-    damageAtLoad_ = inventory_.LoadDamage();
+    damageAtLoad_ = vendors_.LoadDamage();
+    damageAtLoad_.insert(damageAtLoad_.end(), inventory_.LoadDamage().begin(),
+                         inventory_.LoadDamage().end());
 
     CreateMenus();
     CreateAccelerators();

@@ -505,6 +505,37 @@ TEST_F(ShellDataTest, ADamagedActivityFileIsToldOnceAfterTheSplash) {
     EXPECT_TRUE(MessageBox::Shown().empty());
 }
 
+// Directories stand for files that cannot be read (root reads any file).
+TEST_F(ShellDataTest, UnreadableFilesAreToldInTheSameMessageAndSurviveTheClose) {
+    const std::string activityBefore = Read("Activity.DDG");
+    for (const char* name : {"Vendors.DDG", "Items.DDG"}) {
+        std::filesystem::remove(Data(name));
+        std::filesystem::create_directory(Data(name));
+    }
+    std::filesystem::create_directory(Data("Vendors.DDG") / "inside");
+
+    Start();
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    const ShownMessage& m = MessageBox::Shown()[0];
+    EXPECT_EQ(m.title, "Damaged Data File");
+    const std::string vendorsPart =
+        "The data file Vendors.DDG was found damaged (cannot be read: Is "
+        "a directory). Its damaged contents were kept in " +
+        Data("Vendors.DDG.damaged").string() + ".";
+    EXPECT_EQ(m.text.find(vendorsPart), 0u) << m.text;
+    for (const char* name : {"Items.DDG", "Activity.DDG"}) {
+        EXPECT_NE(m.text.find(std::string("The data file ") + name), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find(Data(std::string(name) + ".damaged").string()), std::string::npos);
+    }
+
+    // Closing writes fresh files beside the ones set aside.
+    Stop();
+    EXPECT_TRUE(std::filesystem::is_regular_file(Data("Vendors.DDG")));
+    EXPECT_TRUE(std::filesystem::is_directory(Data("Vendors.DDG.damaged") / "inside"));
+    EXPECT_TRUE(std::filesystem::is_directory(Data("Items.DDG.damaged")));
+    EXPECT_EQ(Read("Activity.DDG.damaged"), activityBefore);
+}
+
 // --- Help ----------------------------------------------------------------------
 
 TEST_F(ShellTest, HelpOpensTheDocumentsFromTheWorkingDirectory) {

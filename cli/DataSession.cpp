@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -80,18 +79,20 @@ bool DataSession::Load(std::string& problem) {
     damage_.clear();
 
     std::error_code ec;
-    // 0 from a loader means the file could not be opened or memory ran out.
     const bool vendorsRead = vendors_->LoadVendors() != 0;
     const bool itemsRead = inventory_->LoadInventory() != 0;
-    for (const FileDamage& found : inventory_->LoadDamage())
-        damage_.push_back({fs::path(found.file).filename().string(), found.problem, {}});
-    // The loaders take a file they cannot open for a missing one.
-    for (const char* name : kDataFiles) {
-        const fs::path path = directory_ / name;
-        const bool failed = (name == kVendorsFile && !vendorsRead) ||
-                            (name == kItemsFile && !itemsRead) || !fs::is_regular_file(path, ec) ||
-                            !std::ifstream(path, std::ios::binary);
-        if (failed && fs::exists(path, ec) && !MentionsFile(damage_, name))
+    // The tables report a file that is there but cannot be read, and set it
+    // aside: here that renames the link in the scratch folder, so their kept
+    // copies are of no use to the user and are not passed on.
+    for (const auto* found : {&vendors_->LoadDamage(), &inventory_->LoadDamage()}) {
+        for (const FileDamage& d : *found)
+            damage_.push_back({fs::path(d.file).filename().string(), d.problem, {}});
+    }
+    // A loader that gives 0 for a file it neither reported nor found missing
+    // ran out of memory: the table is not the file's, so no write may use it.
+    for (const auto& [name, read] :
+         {std::pair{kVendorsFile, vendorsRead}, {kItemsFile, itemsRead}}) {
+        if (!read && fs::exists(scratch_ / name, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "cannot be read", {}});
     }
     // A file of records that ends inside a record lost the tail of it.

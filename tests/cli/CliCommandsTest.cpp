@@ -211,6 +211,52 @@ TEST_F(CliTest, CheckReportsDamageAndChangesNothing) {
     EXPECT_THAT(r.out, HasSubstr("damaged: Customer.DDG: cannot be read"));
 }
 
+// The tables set an unreadable file aside; in the tool that must stay inside
+// its scratch folder. Root reads any file, so a directory or a FIFO stands in.
+TEST_F(CliTest, UnreadableFilesAreReportedOnceAndLeftWhereTheyAre) {
+    struct Case {
+        const char* file;
+        bool fifo;
+        std::vector<std::string> damage;
+    } cases[] = {
+        {"Vendors.DDG", false, {"damaged: Vendors.DDG: cannot be read: Is a directory"}},
+        {"Items.DDG",
+         true,
+         {"damaged: Items.DDG: cannot be read: not a regular file",
+          "damaged: Activity.DDG: not read because Items.DDG cannot be read"}},
+        {"Customer.DDG", false, {"damaged: Customer.DDG: cannot be read: Is a directory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directory(data_);
+        WriteShop();
+        std::filesystem::remove(data_ / c.file);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo((data_ / c.file).c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_directory(data_ / c.file);
+        }
+        const auto before = Snapshot();
+
+        CliResult r = Run({"check"});
+        EXPECT_EQ(r.status, 1);
+        std::vector<std::string> damage;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("damaged: "))
+                damage.push_back(line);
+        }
+        EXPECT_EQ(damage, c.damage) << r.out;
+        EXPECT_EQ(Snapshot(), before);
+
+        r = Run({"purge", "1/1/1997"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr(c.file));
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 TEST_F(CliTest, CommandsRefuseDamagedDataAndWriteNothing) {
     WriteShop();
     std::string stream = ReadData("Activity.DDG");

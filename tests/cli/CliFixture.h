@@ -114,7 +114,10 @@ protected:
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(data_)) {
             const std::string name = entry.path().filename().string();
-            files[name] = entry.is_directory() ? "<folder>" : ReadData(name);
+            // A FIFO is never opened: reading it would wait for a writer.
+            files[name] = entry.is_directory() ? "<folder>"
+                          : entry.is_fifo()    ? "<fifo>"
+                                               : ReadData(name);
         }
         return files;
     }

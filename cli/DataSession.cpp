@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/Command.h"
+#include "data/ActivityStream.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 
@@ -93,6 +94,14 @@ bool DataSession::Load(std::string& problem) {
                             !std::ifstream(path, std::ios::binary);
         if (failed && fs::exists(path, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "cannot be read", {}});
+    }
+    // Without Items.DDG the activities are not read at all, and the next
+    // write would drop them: activities that belong to no item are damage.
+    if (!fs::exists(directory_ / kItemsFile, ec) && !MentionsFile(damage_, kActivityFile)) {
+        auto stream = ReadWholeFile(directory_ / kActivityFile);
+        std::vector<ActivityList> noItems;
+        if (stream && !stream->empty() && !ReadActivityStream(*stream, noItems).problem.empty())
+            damage_.push_back({kActivityFile, "it holds activities, but Items.DDG is missing", {}});
     }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {

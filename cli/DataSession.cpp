@@ -158,11 +158,26 @@ bool DataSession::KeepDamagedFiles(std::string& problem) {
         fs::path copy = bytes ? KeepDamagedCopy(path, *bytes) : fs::path();
         if (copy.empty()) {
             problem = "cannot keep a copy of " + path.string();
+            RemoveKeptCopies();
             return false;
         }
         d.keptCopy = copy.string();
     }
     return true;
+}
+
+void DataSession::RemoveKeptCopies() {
+    for (FileDamage& d : damage_) {
+        if (d.keptCopy.empty())
+            continue;
+        // Only while the file itself is still as it was can its copy go.
+        auto copy = ReadWholeFile(d.keptCopy);
+        if (copy && copy == ReadWholeFile(directory_ / d.file)) {
+            std::error_code ignored;
+            fs::remove(d.keptCopy, ignored);
+            d.keptCopy.clear();
+        }
+    }
 }
 
 void ReportDamage(const DataSession& session, Reporter& report) {

@@ -149,6 +149,14 @@ TEST_F(CliTest, RestoreThatCannotWriteLeavesEveryFileAsItWas) {
     CliResult r = Run({"restore", "shop.inv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Snapshot(), before);
+
+    // Over damaged data no copy of the damaged file is left behind either.
+    const std::string stream = ReadData("Activity.DDG");
+    WriteData("Activity.DDG", stream.substr(0, stream.size() - 30));
+    before = Snapshot();
+    r = Run({"restore", "shop.inv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(CliTest, PurgeRemovesOlderActivitiesAndWrites) {

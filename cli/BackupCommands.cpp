@@ -47,13 +47,14 @@ public:
             return report.Failure(problem);
         if (!session.Inventory().ReadBackup(path, session.Vendors(), &problem))
             return report.Failure(path.string() + ": " + problem + "; nothing was changed");
-        if (!session.Damage().empty()) {
-            if (!session.KeepDamagedFiles(problem))
-                return report.Failure(problem);
-            ReportDamage(session, report);
-        }
-        if (!session.WriteAll(problem))
+        if (!session.KeepDamagedFiles(problem))
             return report.Failure(problem);
+        if (!session.WriteAll(problem)) {
+            // The damaged files are still there as they were.
+            session.RemoveKeptCopies();
+            return report.Failure(problem);
+        }
+        ReportDamage(session, report);
         return kExitOk;
     }
 };

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/Command.h"
+#include "data/ActivityStream.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 
@@ -95,6 +96,18 @@ bool DataSession::Load(std::string& problem) {
         if (!read && fs::exists(scratch_ / name, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "cannot be read", {}});
     }
+    // Without Items.DDG the activities are not read at all, and the next
+    // write would drop them: activities that belong to no item are damage,
+    // and so is a stream that cannot be read to see whether it holds any.
+    if (!fs::exists(directory_ / kItemsFile, ec) && !MentionsFile(damage_, kActivityFile)) {
+        FileContents stream = ReadFileContents(directory_ / kActivityFile);
+        std::vector<ActivityList> noItems;
+        if (stream.state == FileContents::State::kUnreadable)
+            damage_.push_back({kActivityFile, "cannot be read: " + stream.reason, {}});
+        else if (!stream.bytes.empty() &&
+                 !ReadActivityStream(stream.bytes, noItems).problem.empty())
+            damage_.push_back({kActivityFile, "it holds activities, but Items.DDG is missing", {}});
+    }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
         const std::size_t size = RecordSize(name);
@@ -150,11 +163,26 @@ bool DataSession::KeepDamagedFiles(std::string& problem) {
         fs::path copy = bytes ? KeepDamagedCopy(path, *bytes) : fs::path();
         if (copy.empty()) {
             problem = "cannot keep a copy of " + path.string();
+            RemoveKeptCopies();
             return false;
         }
         d.keptCopy = copy.string();
     }
     return true;
+}
+
+void DataSession::RemoveKeptCopies() {
+    for (FileDamage& d : damage_) {
+        if (d.keptCopy.empty())
+            continue;
+        // Only while the file itself is still as it was can its copy go.
+        auto copy = ReadWholeFile(d.keptCopy);
+        if (copy && copy == ReadWholeFile(directory_ / d.file)) {
+            std::error_code ignored;
+            fs::remove(d.keptCopy, ignored);
+            d.keptCopy.clear();
+        }
+    }
 }
 
 void ReportDamage(const DataSession& session, Reporter& report) {

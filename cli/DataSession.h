@@ -53,6 +53,9 @@ public:
     // Keeps an untouched copy beside each file the load found damaged, before
     // a write replaces it. false with `problem` when a copy cannot be made.
     bool KeepDamagedFiles(std::string& problem);
+    // Removes the copies KeepDamagedFiles made, for a write that did not
+    // happen after all: each only while its file still holds the same bytes.
+    void RemoveKeptCopies();
 
 private:
     bool MakeScratch(std::string& problem);

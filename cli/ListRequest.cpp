@@ -93,8 +93,11 @@ std::string_view ListName(ListKind kind) {
 
 std::string Choices(std::span<const NamedKey> keys) {
     std::string text;
-    for (const NamedKey& k : keys)
-        text += (text.empty() ? "" : "|") + std::string(k.name);
+    for (const NamedKey& k : keys) {
+        if (!text.empty())
+            text += '|';
+        text += k.name;
+    }
     return text;
 }
 

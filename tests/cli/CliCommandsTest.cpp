@@ -149,6 +149,14 @@ TEST_F(CliTest, RestoreThatCannotWriteLeavesEveryFileAsItWas) {
     CliResult r = Run({"restore", "shop.inv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Snapshot(), before);
+
+    // Over damaged data no copy of the damaged file is left behind either.
+    const std::string stream = ReadData("Activity.DDG");
+    WriteData("Activity.DDG", stream.substr(0, stream.size() - 30));
+    before = Snapshot();
+    r = Run({"restore", "shop.inv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(CliTest, PurgeRemovesOlderActivitiesAndWrites) {
@@ -255,6 +263,33 @@ TEST_F(CliTest, UnreadableFilesAreReportedOnceAndLeftWhereTheyAre) {
         EXPECT_THAT(r.err, HasSubstr(c.file));
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+TEST_F(CliTest, ActivitiesWithoutAnItemsFileAreDamage) {
+    WriteShop();
+    std::filesystem::remove(data_ / "Items.DDG");
+    auto before = Snapshot();
+    CliResult r = Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("damaged: Activity.DDG: it holds activities, but Items.DDG"));
+    // A write would have emptied Activity.DDG.
+    EXPECT_EQ(Run({"purge", "1/1/1990"}).status, 1);
+    EXPECT_EQ(Snapshot(), before);
+
+    // An empty stream (its end mark alone) loses nothing.
+    WriteData("Activity.DDG", std::string(1, '\0'));
+    r = Run({"check"});
+    EXPECT_EQ(r.status, 0) << r.out;
+
+    // Nor can one that cannot be read be left to a write.
+    std::filesystem::remove(data_ / "Activity.DDG");
+    std::filesystem::create_directory(data_ / "Activity.DDG");
+    before = Snapshot();
+    r = Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("damaged: Activity.DDG: cannot be read: Is a directory"));
+    EXPECT_EQ(Run({"purge", "1/1/1990"}).status, 1);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(CliTest, CommandsRefuseDamagedDataAndWriteNothing) {

@@ -96,18 +96,6 @@ bool DataSession::Load(std::string& problem) {
         if (!read && fs::exists(scratch_ / name, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "cannot be read", {}});
     }
-    // Without Items.DDG the activities are not read at all, and the next
-    // write would drop them: activities that belong to no item are damage,
-    // and so is a stream that cannot be read to see whether it holds any.
-    if (!fs::exists(directory_ / kItemsFile, ec) && !MentionsFile(damage_, kActivityFile)) {
-        FileContents stream = ReadFileContents(directory_ / kActivityFile);
-        std::vector<ActivityList> noItems;
-        if (stream.state == FileContents::State::kUnreadable)
-            damage_.push_back({kActivityFile, "cannot be read: " + stream.reason, {}});
-        else if (!stream.bytes.empty() &&
-                 !ReadActivityStream(stream.bytes, noItems).problem.empty())
-            damage_.push_back({kActivityFile, "it holds activities, but Items.DDG is missing", {}});
-    }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
         const std::size_t size = RecordSize(name);

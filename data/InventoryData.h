@@ -209,6 +209,7 @@ private:
     // the derived values read with them.
     void RecomputeItemsRead();
     void SortWholeTable();
+    void SetAsideOrphanActivities();
     bool ReadActivityFile(std::vector<ActivityList>& lists);
     // Every file WriteInventory writes, in the order they are replaced.
     std::vector<PendingFile> InventoryFiles() const;

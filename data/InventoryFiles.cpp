@@ -53,6 +53,8 @@ int CInventoryData::LoadInventory() {
                     activityPath_,
                     "not read because " + itemsPath_.filename().string() + " cannot be read",
                     damage_, keepActivity_);
+            } else if (file.state == FileContents::State::kMissing) {
+                SetAsideOrphanActivities();
             }
             // Customer.DDG is still read, so that the next write does not
             // empty a customer list that has no items beside it.
@@ -79,6 +81,20 @@ int CInventoryData::LoadInventory() {
     } catch (const std::bad_alloc&) {
         return 0;
     }
+}
+
+// Without Items.DDG the activities are not read, and the next write would
+// replace them with an empty stream: a file that holds any is set aside.
+void CInventoryData::SetAsideOrphanActivities() {
+    FileContents stream = ReadDataFile(activityPath_, damage_, keepActivity_);
+    if (stream.state != FileContents::State::kRead || stream.bytes.empty())
+        return;
+    std::vector<ActivityList> noItems;
+    if (ReadActivityStream(stream.bytes, noItems).problem.empty())
+        return;  // only the end mark
+    SetAsideAndReport(activityPath_,
+                      "it holds activities, but " + itemsPath_.filename().string() + " is missing",
+                      damage_, keepActivity_);
 }
 
 int CInventoryData::LoadActivities() {

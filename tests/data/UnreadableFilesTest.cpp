@@ -127,6 +127,19 @@ TEST_F(UnreadableFilesTest, InventoryFilesAreSetAsideAndTheNextWriteLeavesThem) 
         std::size_t customersAfter;
     } cases[] = {
         {"items missing", {{"Customer.DDG", customers}}, {}, 0, {}, 1},
+        {"items missing, only the end mark of a stream beside them",
+         {{"Activity.DDG", std::string(1, kStreamEnd)}, {"Customer.DDG", customers}},
+         {},
+         0,
+         {},
+         1},
+        // The next write would replace activities that belong to no item.
+        {"items missing, activities beside them",
+         {{"Activity.DDG", stream}, {"Customer.DDG", customers}},
+         {},
+         0,
+         {"Activity.DDG: it holds activities, but Items.DDG is missing -> Activity.DDG.damaged"},
+         1},
         {"items unreadable, activities beside them",
          {{"Activity.DDG", stream}, {"Customer.DDG", customers}},
          {{"Items.DDG", Blocker::kDirectory}},
@@ -175,7 +188,8 @@ TEST_F(UnreadableFilesTest, InventoryFilesAreSetAsideAndTheNextWriteLeavesThem) 
         for (const auto& [name, how] : c.blocked)
             EXPECT_TRUE(StillBlocked(Path(name + ".damaged"), how)) << name;
         for (const std::string& line : c.damage) {
-            if (line.starts_with("Activity.DDG: not read")) {
+            if (line.starts_with("Activity.DDG: not read") ||
+                line.starts_with("Activity.DDG: it holds")) {
                 EXPECT_EQ(Read("Activity.DDG.damaged"), stream);
             }
         }

@@ -37,7 +37,7 @@ TEST(SplashDlg, ShowsCentredAtItsFixedSize) {
 TEST(SplashDlg, SwitchesPictureThenClosesItselfWhileTheWaitKeepsEventsFlowing) {
     CSplashDlg splash(nullptr);
     SetFamilyBackground(splash, BitmapFamily::Splash);
-    splash.SetIntervals(milliseconds(150), milliseconds(600));
+    splash.SetIntervals(milliseconds(150), milliseconds(1500));
     QSignalSpy done(&splash, &CSplashDlg::Done);
     QElapsedTimer clock;
     clock.start();
@@ -56,7 +56,7 @@ TEST(SplashDlg, SwitchesPictureThenClosesItselfWhileTheWaitKeepsEventsFlowing) {
     EXPECT_FALSE(splash.IsDone());
 
     splash.WaitUntilDone();
-    EXPECT_GE(clock.elapsed(), 600 - 20);
+    EXPECT_GE(clock.elapsed(), 1500 - 20);
     EXPECT_TRUE(splash.IsDone());
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(done.count(), 1);

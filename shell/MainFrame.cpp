@@ -34,6 +34,7 @@
 #include "resources/ToolbarIcons.h"
 #include "resources/Toolbars.h"
 #include "shell/TavrinDoc.h"
+#include "views/Saving.h"
 
 namespace tavrin {
 namespace {
@@ -460,128 +461,107 @@ bool CMainFrame::RunCommand(int id) {
     return handled;
 }
 
+const CommandMap<CMainFrame>& CMainFrame::Commands() {
+    using Map = CommandMap<CMainFrame>;
+    static const Map map{
+        Map::On({ID_FILE_BACKUP, ID_FILE_BACKUP_TB}, &CMainFrame::OnBackup),
+        Map::On({ID_FILE_RESTORE, ID_FILE_RESTORE_TB}, &CMainFrame::OnRestore),
+        Map::On({ID_FILE_CUSTOM_PRINT}, &CMainFrame::OnCustomPrint),
+        Map::On({ID_APP_EXIT}, &CMainFrame::OnExit),
+        Map::On({ID_VIEW_TOOLBARS}, &CMainFrame::OnToolbars),
+        Map::On({ID_VIEW_VENDORBAR}, &CMainFrame::OnToggleVendorBar),
+        Map::On({ID_ITEM_REMOVE_ALL}, &CMainFrame::OnRemoveAll),
+        Map::On({ID_ACTIVITY_PURGE}, &CMainFrame::OnPurge),
+        Map::On({ID_HELP_GETTING_STARTED}, &CMainFrame::OnGettingStarted),
+        Map::On({ID_HELP_MANUAL, ID_HELP, ID_CONTEXT_HELP, ID_HELP_FINDER, ID_DEFAULT_HELP},
+                &CMainFrame::OnManual),
+        // The document holds nothing, so there is nothing to save.
+        Map::On({ID_FILE_SAVE}, &CMainFrame::OnSave),
+        Map::On({ID_VIEW_VENDORS}, &CMainFrame::OnViewVendors, &CMainFrame::HasView<kVendors>),
+        Map::On({ID_VENDOR_ADD, ID_VENDOR_ADD_TB}, &CMainFrame::OnAddVendor,
+                &CMainFrame::HasView<kVendors>),
+        Map::On({ID_VIEW_ITEMS}, &CMainFrame::OnViewItems, &CMainFrame::HasView<kItems>),
+        Map::On({ID_ITEM_ADD, ID_ITEM_ADD_TB}, &CMainFrame::OnAddItem,
+                &CMainFrame::HasView<kItems>),
+        Map::On({ID_VIEW_ITEM_REPORT}, &CMainFrame::OnViewItemReport,
+                &CMainFrame::HasView<kItemReport>),
+        Map::On({ID_VIEW_ACTIVITIES}, &CMainFrame::OnViewActivities,
+                &CMainFrame::HasView<kActivities>),
+        Map::On({ID_VIEW_INVENTORY_REPORT}, &CMainFrame::OnViewInventoryReport,
+                &CMainFrame::HasView<kInventoryReport>),
+        Map::On({ID_VIEW_CUSTOMERS}, &CMainFrame::OnViewCustomers,
+                &CMainFrame::HasView<kCustomers>),
+        Map::OnId({ID_CUSTOMER_ADD, ID_CUSTOMER_REBUILD}, &CMainFrame::OnCustomerFromAnyView,
+                  &CMainFrame::HasView<kCustomers>),
+    };
+    return map;
+}
+
 bool CMainFrame::CanHandle(int id) const {
-    switch (id) {
-        case ID_FILE_BACKUP:
-        case ID_FILE_BACKUP_TB:
-        case ID_FILE_RESTORE:
-        case ID_FILE_RESTORE_TB:
-        case ID_FILE_CUSTOM_PRINT:
-        case ID_APP_EXIT:
-        case ID_VIEW_TOOLBARS:
-        case ID_VIEW_VENDORBAR:
-        case ID_ITEM_REMOVE_ALL:
-        case ID_ACTIVITY_PURGE:
-        case ID_HELP_GETTING_STARTED:
-        case ID_HELP_MANUAL:
-        case ID_HELP:
-        case ID_CONTEXT_HELP:
-        case ID_HELP_FINDER:
-        case ID_DEFAULT_HELP:
-        case ID_FILE_SAVE:
-            return true;
-        case ID_VIEW_VENDORS:
-        case ID_VENDOR_ADD:
-        case ID_VENDOR_ADD_TB:
-            return CanCreateFrameView(kVendors);
-        case ID_VIEW_ITEMS:
-        case ID_ITEM_ADD:
-        case ID_ITEM_ADD_TB:
-            return CanCreateFrameView(kItems);
-        case ID_VIEW_ITEM_REPORT:
-            return CanCreateFrameView(kItemReport);
-        case ID_VIEW_ACTIVITIES:
-            return CanCreateFrameView(kActivities);
-        case ID_VIEW_INVENTORY_REPORT:
-            return CanCreateFrameView(kInventoryReport);
-        case ID_VIEW_CUSTOMERS:
-        case ID_CUSTOMER_ADD:
-        case ID_CUSTOMER_REBUILD:
-            return CanCreateFrameView(kCustomers);
-        default:
-            return false;
-    }
+    return Commands().CanRun(*this, id);
 }
 
 void CMainFrame::HandleCommand(int id) {
-    switch (id) {
-        case ID_FILE_BACKUP:
-        case ID_FILE_BACKUP_TB:
-            OnBackup();
-            break;
-        case ID_FILE_RESTORE:
-        case ID_FILE_RESTORE_TB:
-            OnRestore();
-            break;
-        case ID_FILE_CUSTOM_PRINT:
-            OnCustomPrint();
-            break;
-        case ID_APP_EXIT:
-            close();
-            break;
-        case ID_VIEW_TOOLBARS:
-            OnToolbars();
-            break;
-        case ID_VIEW_VENDORBAR:
-            ShowControlBar(kVendorBarId, !IsControlBarVisible(kVendorBarId));
-            break;
-        case ID_ITEM_REMOVE_ALL:
-            OnRemoveAll();
-            break;
-        case ID_ACTIVITY_PURGE:
-            OnPurge();
-            break;
-        case ID_HELP_GETTING_STARTED:
-            OnHelpDocument(kGettingStartedDoc);
-            break;
-        case ID_HELP_MANUAL:
-        case ID_HELP:
-        case ID_CONTEXT_HELP:
-        case ID_HELP_FINDER:
-        case ID_DEFAULT_HELP:
-            OnHelpDocument(kManualDoc);
-            break;
-        // The document holds nothing, so there is nothing to save.
-        case ID_FILE_SAVE:
-            break;
-        case ID_VIEW_VENDORS:
-            ShowView(kVendors);
-            break;
-        case ID_VIEW_ITEMS:
-            ShowView(kItems);
-            break;
-        case ID_VIEW_ACTIVITIES:
-            ShowView(kActivities);
-            break;
-        case ID_VIEW_CUSTOMERS:
-            ShowView(kCustomers);
-            break;
-        case ID_VIEW_INVENTORY_REPORT:
-            ShowView(kInventoryReport);
-            break;
-        case ID_VIEW_ITEM_REPORT:
-            if (currentView_ != kItems) {
-                MessageBox::Show(this, "This command cannot be activated from here.", "Item Report",
-                                 MsgStyle::IconExclamation);
-            } else {
-                ShowView(kItemReport);
-            }
-            break;
-        case ID_VENDOR_ADD:
-        case ID_VENDOR_ADD_TB:
-            OnAddFromAnyView(kVendors, ID_VENDOR_ADD);
-            break;
-        case ID_ITEM_ADD:
-        case ID_ITEM_ADD_TB:
-            OnAddFromAnyView(kItems, ID_ITEM_ADD);
-            break;
-        case ID_CUSTOMER_ADD:
-        case ID_CUSTOMER_REBUILD:
-            OnAddFromAnyView(kCustomers, id);
-            break;
-        default:
-            break;
+    Commands().Run(*this, id);
+}
+
+void CMainFrame::OnExit() {
+    close();
+}
+
+void CMainFrame::OnToggleVendorBar() {
+    ShowControlBar(kVendorBarId, !IsControlBarVisible(kVendorBarId));
+}
+
+void CMainFrame::OnGettingStarted() {
+    OnHelpDocument(kGettingStartedDoc);
+}
+
+void CMainFrame::OnManual() {
+    OnHelpDocument(kManualDoc);
+}
+
+void CMainFrame::OnSave() {}
+
+void CMainFrame::OnViewVendors() {
+    ShowView(kVendors);
+}
+
+void CMainFrame::OnViewItems() {
+    ShowView(kItems);
+}
+
+void CMainFrame::OnViewActivities() {
+    ShowView(kActivities);
+}
+
+void CMainFrame::OnViewCustomers() {
+    ShowView(kCustomers);
+}
+
+void CMainFrame::OnViewInventoryReport() {
+    ShowView(kInventoryReport);
+}
+
+void CMainFrame::OnViewItemReport() {
+    if (currentView_ != kItems) {
+        MessageBox::Show(this, "This command cannot be activated from here.", "Item Report",
+                         MsgStyle::IconExclamation);
+        return;
     }
+    ShowView(kItemReport);
+}
+
+void CMainFrame::OnAddVendor() {
+    OnAddFromAnyView(kVendors, ID_VENDOR_ADD);
+}
+
+void CMainFrame::OnAddItem() {
+    OnAddFromAnyView(kItems, ID_ITEM_ADD);
+}
+
+void CMainFrame::OnCustomerFromAnyView(int id) {
+    OnAddFromAnyView(kCustomers, id);
 }
 
 // --- Frame commands ------------------------------------------------------------
@@ -657,7 +637,7 @@ void CMainFrame::OnPurge() {
         return;
     }
     if (inventory_.PurgeActivities(dialog.date)) {
-        inventory_.WriteInventory();
+        SaveInventory(*this, this);
     }
 }
 
@@ -669,7 +649,7 @@ void CMainFrame::OnRemoveAll() {
         return;
     }
     inventory_.RemoveAllItems();
-    inventory_.WriteInventory();
+    SaveInventory(*this, this);
     inventory_.ReloadIfChanged();
     MessageBox::Show(this, "All inventory items have been removed.", "Remove All Items",
                      MsgStyle::Ok);

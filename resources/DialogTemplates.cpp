@@ -1,5 +1,6 @@
 #include "resources/DialogTemplates.h"
 
+#include "resources/CustomerTemplates.h"
 #include "resources/VendorTemplates.h"
 
 namespace tavrin {
@@ -24,6 +25,12 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &VendorSortDialogTemplate();
         case kVendorSearchDialogId:
             return &VendorSearchDialogTemplate();
+        case kModifyCustomerDialogId:
+            return &ModifyCustomerDialogTemplate();
+        case kAddCustomerDialogId:
+            return &AddCustomerDialogTemplate();
+        case kCustomerSortDialogId:
+            return &CustomerSortDialogTemplate();
         default:
             return nullptr;
     }

@@ -413,6 +413,13 @@ bool CMainFrame::ShowView(int number) {
     return view_ != nullptr && currentView_ == number;
 }
 
+void CMainFrame::ShowCustomerPurchases(const CustomerRecord& customer) {
+    purchasesCustomer_ = customer;
+    if (ShowView(kPurchases)) {
+        setWindowTitle(ToQString(PurchasesTitle(customer)));
+    }
+}
+
 void CMainFrame::RetireView(std::unique_ptr<CFrameView> view) {
     if (!view) {
         return;

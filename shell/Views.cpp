@@ -1,8 +1,11 @@
 // The views this program has, by number, and the frame's title for each.
 #include <QWidget>
 
+#include "data/FixedText.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
+#include "views/CustActViewList.h"
+#include "views/CustomerViewList.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -28,8 +31,15 @@ std::string ViewTitle(int number) {
     }
 }
 
+std::string PurchasesTitle(const CustomerRecord& customer) {
+    // "Purchas" is how the program has always spelled this title.
+    return FormatC("Tallyvane - Customer Purchas List for %s %s",
+                   std::string(FieldText(customer.firstName)).c_str(),
+                   std::string(FieldText(customer.lastName)).c_str());
+}
+
 bool CanCreateFrameView(int number) {
-    return number == kVendors;
+    return number == kVendors || number == kCustomers || number == kPurchases;
 }
 
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
@@ -38,6 +48,20 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CVendorViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CVendorViewList>>(std::move(view));
+        }
+        case kCustomers: {
+            auto view = std::make_unique<CCustomerViewList>(
+                frame,
+                [&frame](const CustomerRecord& customer) { frame.ShowCustomerPurchases(customer); },
+                &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CCustomerViewList>>(std::move(view));
+        }
+        case kPurchases: {
+            auto view = std::make_unique<CCustActViewList>(frame, &frame);
+            view->SetCustomer(frame.PurchasesCustomer());
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CCustActViewList>>(std::move(view));
         }
         default:
             return nullptr;

@@ -1,5 +1,7 @@
 #include "views/CustActViewList.h"
 
+#include <unordered_map>
+
 #include "data/InventoryData.h"
 #include "resources/CommandIds.h"
 #include "views/text/ListColumns.h"
@@ -44,8 +46,20 @@ void CCustActViewList::RefillList() {
         filled_ = true;
         const CInventoryData& inventory = Host().Inventory();
         const auto items = inventory.GetAllItems();
-        items_.assign(items.begin(), items.end());
         sales_ = inventory.CustomerPurchases(customer_);
+        std::unordered_map<int, int> kept;
+        for (ActivityRecord& sale : sales_) {
+            if (sale.itemIndex < 0 || static_cast<std::size_t>(sale.itemIndex) >= items.size()) {
+                sale.itemIndex = -1;  // names no item, as before
+                continue;
+            }
+            const auto [at, added] =
+                kept.try_emplace(sale.itemIndex, static_cast<int>(items_.size()));
+            if (added) {
+                items_.push_back(items[static_cast<std::size_t>(sale.itemIndex)]);
+            }
+            sale.itemIndex = at->second;
+        }
     }
     ResetRows();
 }

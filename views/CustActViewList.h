@@ -39,9 +39,10 @@ private:
 
     CustomerRecord customer_{};
     bool filled_ = false;
+    // Copies of the sales, each naming its item by position in items_: the
+    // items they name as they were at the fill, so the rows outlive a later
+    // change of the item table without copying all of it.
     std::vector<ActivityRecord> sales_;
-    // The whole item table as it was at the fill, which the sales name their
-    // items by position in; kept so the rows outlive a later change of it.
     std::vector<ItemRecord> items_;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/DialogBuilder.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintDialog.h"
 #include "platform/settings/SettingsStore.h"
 #include "resource_library/tavart.h"
 #include "resources/CommandIds.h"
@@ -270,6 +271,7 @@ protected:
     QTemporaryDir dir_;
     MessageBox::TestScope messages_;
     FileDialog::TestScope files_;
+    PrintDialog::TestScope printing_;
     std::unique_ptr<TestFrame> frame_;
 };
 
@@ -453,8 +455,10 @@ TEST_F(CustomerViewListTest, RebuildAsksThenListsEachBuyerOnceAndDropsTheOthers)
     EXPECT_EQ(CustomerBytes(), before);
 
     Select(view, 1);
+    const std::string sales = ActivityBytes();
     MessageBox::SetNextAnswer(MsgResult::Yes);
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_REBUILD));
+    EXPECT_EQ(ActivityBytes(), sales);
     // Of Ann's sales the first recorded (on the first item) enters; the ones
     // to the same name and street in another case or with another phone not.
     EXPECT_EQ(Column(view, 0), (Strings{"Jones", "Smith"}));
@@ -548,7 +552,8 @@ TEST_F(CustomerViewListTest, PurchaseColumnsHaveFixedWidthsThatAreNeverKept) {
     EXPECT_FALSE(settings.contains("250"));
 }
 
-TEST_F(CustomerViewListTest, CustomerWidthsOutliveTheViewAndBothListsExportUnderTheirTitles) {
+TEST_F(CustomerViewListTest,
+       CustomerWidthsOutliveTheViewAndBothListsPrintAndExportUnderTheirTitles) {
     CCustomerViewList& first = Start();
     EXPECT_EQ(first.ColumnWidth(3), 50);
     first.SetColumnWidth(3, 120);
@@ -564,6 +569,9 @@ TEST_F(CustomerViewListTest, CustomerWidthsOutliveTheViewAndBothListsExportUnder
     const std::string list = ReadBytes(out);
     EXPECT_EQ(list.rfind("3/10/1997\r\nCustomer List\r\n\r\nLast Name", 0), 0u) << list;
     EXPECT_NE(list.find("Adams"), std::string::npos);
+    PrintDialog::SetNextPrintToPdf((Dir() / "customers.pdf").string());
+    ASSERT_TRUE(view.HandleCommand(ID_FILE_PRINT));
+    EXPECT_EQ(ReadBytes(Dir() / "temp.prn").rfind("3/10/1997\r\nCustomer List\r\n", 0), 0u);
 
     Select(view, 3);
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));
@@ -576,6 +584,24 @@ TEST_F(CustomerViewListTest, CustomerWidthsOutliveTheViewAndBothListsExportUnder
     EXPECT_EQ(bought.rfind("3/10/1997\r\nCustomer Purchase List\r\n\r\nItem Name", 0), 0u)
         << bought;
     EXPECT_NE(bought.find("PURCHASED"), std::string::npos);
+    PrintDialog::SetNextPrintToPdf((Dir() / "purchases.pdf").string());
+    ASSERT_TRUE(frame_->Purchases()->HandleCommand(ID_FILE_PRINT));
+    EXPECT_EQ(ReadBytes(Dir() / "temp.prn").rfind("3/10/1997\r\nCustomer Purchase List\r\n", 0),
+              0u);
+    EXPECT_EQ(PrintDialog::Asked().size(), 2u);
+}
+
+// A street from a sale may hold 39 characters; the list draws 19 of them
+// however wide the column is.
+TEST_F(CustomerViewListTest, CellsAreReadWithRoomForTheirCharactersBeforeFitting) {
+    const CustomerRecord longStreet =
+        Rec({"Quill", "Tam", "1200 Harbourview Terrace West Apt 9", "Portsmouth", "NH"});
+    { std::ofstream(Dir() / "Customer.DDG", std::ios::binary) << FileOf({longStreet}); }
+    CCustomerViewList& view = Start();
+    view.SetColumnWidth(2, 800);
+    EXPECT_EQ(view.RowCells(0)[2], "1200 Harbourview Terrace West Apt 9");
+    EXPECT_EQ(view.DrawnText(0, 2), "1200 Harbourview Te");
+    EXPECT_EQ(view.DrawnText(0, 0), "Quill");
 }
 
 // With TAVRIN_SCREENSHOTS set, both lists as a user sees them.

@@ -24,6 +24,7 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] purge DATE
   tavrin-cli [-C DIR] rebuild-customers
   tavrin-cli [-C DIR] check
+  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE
 
 Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
 the current directory); relative FILE names are taken from DIR too.
@@ -44,6 +45,9 @@ the current directory); relative FILE names are taken from DIR too.
   rebuild-customers
             rebuilds the customer list from the sales on record.
   check     reads every file and reports what is damaged; changes nothing.
+  dump      writes the whole inventory (vendors, items, activities, customers)
+            as a new SQLite database, or as an SQL script that SQLite and
+            PostgreSQL both run.
 
 Exit status: 0 on success, 1 when the data is damaged or an operation failed,
 2 for a usage error.
@@ -94,6 +98,7 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     commands.push_back(MakePurgeCommand());
     commands.push_back(MakeRebuildCustomersCommand());
     commands.push_back(MakeCheckCommand());
+    commands.push_back(MakeDumpCommand());
     return commands;
 }
 

@@ -104,7 +104,9 @@ FieldValue Text(const char (&field)[N]) {
     return RecordTextUtf8(FieldText(field));
 }
 
-std::vector<FieldValue> VendorRow(std::int64_t id, const VendorRecord& v) {
+}  // namespace
+
+std::vector<FieldValue> VendorValues(std::int64_t id, const VendorRecord& v) {
     return {id,
             Text(v.vendorName),
             Text(v.vendorId),
@@ -124,7 +126,7 @@ std::vector<FieldValue> VendorRow(std::int64_t id, const VendorRecord& v) {
             Text(v.secondaryFax)};
 }
 
-std::vector<FieldValue> ItemRow(std::int64_t id, const ItemRecord& i) {
+std::vector<FieldValue> ItemValues(std::int64_t id, const ItemRecord& i) {
     return {id,
             Text(i.itemName),
             Text(i.itemNumber),
@@ -146,7 +148,7 @@ std::vector<FieldValue> ItemRow(std::int64_t id, const ItemRecord& i) {
             i.netThisCycle};
 }
 
-std::vector<FieldValue> ActivityRow(std::int64_t id, const ActivityRecord& a) {
+std::vector<FieldValue> ActivityValues(std::int64_t id, const ActivityRecord& a) {
     const FieldValue none;
     const std::string iso = IsoDate(FieldText(a.date));
     std::vector<FieldValue> row{id, static_cast<std::int64_t>(a.itemIndex),
@@ -174,10 +176,12 @@ std::vector<FieldValue> ActivityRow(std::int64_t id, const ActivityRecord& a) {
     return row;
 }
 
-std::vector<FieldValue> CustomerRow(std::int64_t id, const CustomerRecord& c) {
+std::vector<FieldValue> CustomerValues(std::int64_t id, const CustomerRecord& c) {
     return {id,           Text(c.lastName), Text(c.firstName), Text(c.street),
             Text(c.city), Text(c.state),    Text(c.zip),       Text(c.phone)};
 }
+
+namespace {
 
 // Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves
 // undefined keep their C1 control code points, so every byte maps.
@@ -209,22 +213,22 @@ void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInven
                      const std::function<void(const std::vector<FieldValue>&)>& row) {
     std::int64_t id = 0;
     switch (table) {
-        case 0:
+        case kVendorTable:
             for (const VendorRecord& v : vendors.AllVendors())
-                row(VendorRow(id++, v));
+                row(VendorValues(id++, v));
             break;
-        case 1:
+        case kItemTable:
             for (const ItemRecord& i : inventory.GetAllItems())
-                row(ItemRow(id++, i));
+                row(ItemValues(id++, i));
             break;
-        case 2:
+        case kActivityTable:
             for (std::size_t item = 0; item < inventory.GetAllItems().size(); ++item)
                 for (const ActivityRecord& a : inventory.ActivitiesOf(static_cast<int>(item)))
-                    row(ActivityRow(id++, a));
+                    row(ActivityValues(id++, a));
             break;
-        case 3:
+        case kCustomerTable:
             for (const CustomerRecord& c : inventory.GetCustomers())
-                row(CustomerRow(id++, c));
+                row(CustomerValues(id++, c));
             break;
         default:
             break;

@@ -43,6 +43,13 @@ struct TableSchema {
 // vendors, items, activities, customers, in the order they are filled (an
 // activity refers to its item, so items come first).
 std::span<const TableSchema> InventoryTables();
+enum InventoryTable : std::size_t { kVendorTable, kItemTable, kActivityTable, kCustomerTable };
+
+// The values of one record in its table's columns, the row id first.
+std::vector<FieldValue> VendorValues(std::int64_t rowId, const VendorRecord& vendor);
+std::vector<FieldValue> ItemValues(std::int64_t rowId, const ItemRecord& item);
+std::vector<FieldValue> ActivityValues(std::int64_t rowId, const ActivityRecord& activity);
+std::vector<FieldValue> CustomerValues(std::int64_t rowId, const CustomerRecord& customer);
 
 // Calls `row` with the values of every row of table `table` (an index into
 // InventoryTables()), in the tables' order, the row id counting from 0 (for

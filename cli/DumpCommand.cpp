@@ -17,11 +17,17 @@ namespace {
 
 constexpr OptionSpec kDumpOptions[] = {{"--sqlite"}, {"--sql"}};
 
-// Every statement of the schema, tables first.
-std::vector<std::string> SchemaStatements() {
+std::vector<std::string> TableStatements() {
     std::vector<std::string> statements;
     for (const TableSchema& table : InventoryTables())
         statements.push_back(CreateTableSql(table));
+    return statements;
+}
+
+// Made after the rows are in: building an index once is far cheaper than
+// keeping it up to date through a million inserts.
+std::vector<std::string> IndexStatements() {
+    std::vector<std::string> statements;
     for (const TableSchema& table : InventoryTables())
         for (std::string& index : CreateIndexSql(table))
             statements.push_back(std::move(index));
@@ -30,7 +36,7 @@ std::vector<std::string> SchemaStatements() {
 
 bool WriteScript(std::FILE* out, DataSession& session, std::string& problem) {
     std::string text = "BEGIN;\n";
-    for (const std::string& statement : SchemaStatements())
+    for (const std::string& statement : TableStatements())
         text += statement + "\n";
     const auto flush = [&] {
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
@@ -56,6 +62,8 @@ bool WriteScript(std::FILE* out, DataSession& session, std::string& problem) {
         if (!ok)
             break;
     }
+    for (const std::string& statement : IndexStatements())
+        text += statement + "\n";
     text += "COMMIT;\n";
     if (!flush()) {
         problem = "cannot write the script";
@@ -132,11 +140,14 @@ bool WriteDatabase(const std::filesystem::path& path, DataSession& session, std:
         return false;
     if (!Execute(db.get(), "BEGIN", problem))
         return false;
-    for (const std::string& statement : SchemaStatements())
+    for (const std::string& statement : TableStatements())
         if (!Execute(db.get(), statement, problem))
             return false;
     for (std::size_t t = 0; t < InventoryTables().size(); ++t)
         if (!FillTable(db.get(), t, session, problem))
+            return false;
+    for (const std::string& statement : IndexStatements())
+        if (!Execute(db.get(), statement, problem))
             return false;
     if (!Execute(db.get(), "COMMIT", problem))
         return false;

@@ -502,6 +502,8 @@ TEST_F(CustomerViewListTest, AFailedWriteIsToldAfterEveryChangingCommand) {
 
 TEST_F(CustomerViewListTest, PurchasesListTheExactMatchesLatestFirst) {
     CCustomerViewList& view = Start();
+    // An item query does not change which items the rows name.
+    ASSERT_EQ(frame_->Inventory().QueryItems(Item("Bellows")), 0);
     Select(view, 3);
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));
     CCustActViewList* purchases = frame_->Purchases();

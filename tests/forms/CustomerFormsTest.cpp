@@ -125,12 +125,14 @@ TEST_F(CustomerFormsTest, OverLongTextsAreRefusedCityFirstAndTheFormStaysOpen) {
         ASSERT_EQ(MessageBox::Shown().size(), 1u);
         EXPECT_EQ(MessageBox::Shown()[0].text, "Enter no more than 19 characters.");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), Box(d, kCity));
+        // The dialog's own focus: the application's needs the window active,
+        // which a loaded machine may not have made it yet.
+        EXPECT_EQ(d.focusWidget(), Box(d, kCity));
 
         Box(d, kCity)->setText("Dover");
         PressButton(d, kIdOk);
         ASSERT_EQ(MessageBox::Shown().size(), 2u);
-        EXPECT_EQ(QApplication::focusWidget(), Box(d, kStreet));
+        EXPECT_EQ(d.focusWidget(), Box(d, kStreet));
         EXPECT_TRUE(d.isVisible());
 
         Box(d, kStreet)->setText(QString(19, QLatin1Char('s')));

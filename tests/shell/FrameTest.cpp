@@ -571,5 +571,42 @@ TEST_F(ShellTest, HelpOpensTheDocumentsFromTheWorkingDirectory) {
     EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
 }
 
+TEST_F(ShellTest, AHelpDocumentThatNoProgramOpensIsToldAsAMissingOneIs) {
+    CMainFrame& frame = Start();
+    // A desktop with no viewer for Word documents, whose only browser is
+    // chromium: an HTML document goes there, anything else cannot be opened.
+    DocumentOpener::Desktop desktop;
+    desktop.query = [](const DesktopCommand& c) -> std::optional<std::string> {
+        return c.arguments.at(1) == "filetype" ? "application/msword" : "";
+    };
+    desktop.launch = [](const DesktopCommand& c) {
+        return c.program == "chromium" ? LaunchOutcome::Started : LaunchOutcome::NotStarted;
+    };
+    desktop.linkDirectory = (dir_ / "links").string();
+    struct Case {
+        const char* contents;
+        bool told;
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE html><html><title>Manual</title></html>", false},
+        {"\xD0\xCF\x11\xE0 a Word file", true},
+    };
+    for (const Case& c : cases) {
+        Write("manual.doc", c.contents);
+        MessageBox::ClearShown();
+        DocumentOpener::ClearAsked();
+        DocumentOpener::SetDesktop(desktop);
+        frame.RunCommand(ID_HELP_MANUAL);
+        ASSERT_EQ(MessageBox::Shown().size(), c.told ? 1u : 0u) << c.contents;
+        if (c.told) {
+            EXPECT_EQ(MessageBox::Shown()[0].text.substr(0, 26), "Unable to locate document.");
+            EXPECT_EQ(MessageBox::Shown()[0].title, "File Error");
+        } else {
+            ASSERT_FALSE(DocumentOpener::Launched().empty());
+            EXPECT_EQ(DocumentOpener::Launched().back().program, "chromium");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrin::test

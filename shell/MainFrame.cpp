@@ -273,6 +273,17 @@ void CMainFrame::CreateMenus() {
         fill(menu, top.children);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
     }
+    // F10 opens the first menu, as the desktop's own programs do.
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty()) {
+            menuBar()->setActiveAction(menus.first());
+        }
+    });
+    addAction(menuKey);
 }
 
 void CMainFrame::CreateAccelerators() {

@@ -536,6 +536,19 @@ TEST_F(ShellDataTest, UnreadableFilesAreToldInTheSameMessageAndSurviveTheClose) 
     EXPECT_EQ(Read("Activity.DDG.damaged"), activityBefore);
 }
 
+TEST_F(ShellTest, F10OpensTheFirstMenu) {
+    CMainFrame& frame = Start();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QAction* file = frame.menuBar()->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    QTest::keyClick(&frame, Qt::Key_F10);
+    EXPECT_EQ(frame.menuBar()->activeAction(), file);
+    ASSERT_NE(file->menu(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 1000));
+    file->menu()->close();
+}
+
 // --- Help ----------------------------------------------------------------------
 
 TEST_F(ShellTest, HelpOpensTheDocumentsFromTheWorkingDirectory) {

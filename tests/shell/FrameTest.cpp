@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "data/DataFixtures.h"
 #include "forms/SplashDlg.h"
@@ -286,6 +287,86 @@ TEST_F(ShellTest, HiddenBarsStayHiddenAcrossARestart) {
     EXPECT_FALSE(again.IsControlBarVisible(kCustomerBarId));
     EXPECT_TRUE(again.IsControlBarVisible(kItemBarId));
     EXPECT_TRUE(again.IsControlBarVisible(kFileBarId));
+}
+
+TEST_F(ShellTest, TheRestoredWindowFitsTheWorkAreaAndTheUsersGeometryIsRemembered) {
+    CMainFrame& frame = Start();
+    const QRect area = frame.screen()->availableGeometry();
+    EXPECT_TRUE(frame.isMaximized());
+    // The first run's normal geometry: four fifths of the work area, centred.
+    const QRect normal = frame.normalGeometry();
+    EXPECT_EQ(normal.size(), area.size() * 4 / 5);
+    EXPECT_LE((normal.center() - area.center()).manhattanLength(), 1);
+
+    // The user restores the window and moves and sizes it.
+    frame.showNormal();
+    const QRect mine(area.left() + 30, area.top() + 40, 500, 380);
+    frame.setGeometry(mine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.geometry() == mine; }, 1000));
+    Stop();
+
+    CMainFrame& again = Start();
+    EXPECT_TRUE(again.isMaximized()) << "the program always opens maximised";
+    EXPECT_EQ(again.normalGeometry(), mine);
+}
+
+// Notes, when the frame is shown, whether its vendor bar is on screen then.
+class BarWhenFrameShown : public QObject {
+public:
+    BarWhenFrameShown() { qApp->installEventFilter(this); }
+    ~BarWhenFrameShown() override { qApp->removeEventFilter(this); }
+    std::optional<bool> barOnScreen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* frame = qobject_cast<CMainFrame*>(watched);
+            frame && event->type() == QEvent::Show && !barOnScreen) {
+            QWindow* bar = frame->Bar(kVendorBarId)->windowHandle();
+            barOnScreen = bar != nullptr && bar->isVisible();
+        }
+        return false;
+    }
+};
+
+TEST_F(ShellTest, AFloatingBarComesBackWhereItWasLeftOnScreenAndAboveTheFrame) {
+    struct Case {
+        const char* what;
+        QPoint at;
+        bool sameplace;
+    };
+    const Case cases[] = {
+        {"on screen", {120, 90}, true},
+        {"on a screen no longer there", {5000, 4000}, false},
+    };
+    for (const Case& c : cases) {
+        CMainFrame& frame = Start();
+        QToolBar* bar = frame.Bar(kVendorBarId);
+        // As the user's drag leaves it: a frameless tool window of its own.
+        bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        bar->move(c.at);
+        bar->show();
+        ASSERT_TRUE(bar->isFloating());
+        const QRect left = bar->geometry();
+        Stop();
+
+        BarWhenFrameShown watch;
+        CMainFrame& again = Start();
+        QToolBar* back = again.Bar(kVendorBarId);
+        ASSERT_TRUE(back->isFloating()) << c.what;
+        EXPECT_TRUE(back->isVisible()) << c.what;
+        EXPECT_TRUE(again.IsControlBarVisible(kVendorBarId)) << c.what;
+        EXPECT_EQ(watch.barOnScreen, false) << c.what << ": not before the frame";
+        ASSERT_NE(back->windowHandle(), nullptr);
+        EXPECT_TRUE(back->windowHandle()->isVisible()) << c.what;
+        EXPECT_EQ(back->windowHandle()->transientParent(), again.windowHandle()) << c.what;
+        const QRect area = again.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(back->geometry())) << c.what;
+        EXPECT_EQ(back->size(), left.size()) << c.what;
+        if (c.sameplace) {
+            EXPECT_EQ(back->geometry(), left) << c.what;
+        }
+        Stop();
+    }
 }
 
 TEST_F(ShellTest, ClosingWritesEveryDataFileAndTheSettings) {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -69,12 +70,8 @@ void PauseWithEventsFlowing(std::chrono::milliseconds interval) {
         return;
     }
     QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < interval.count()) {
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
-                           static_cast<int>(interval.count() - clock.elapsed()));
-    }
+    QTimer::singleShot(interval, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace

@@ -397,18 +397,17 @@ bool CMainFrame::IsControlBarVisible(int barId) const {
         return !statusBar()->isHidden();
     }
     QToolBar* bar = Bar(barId);
-    return bar != nullptr &&
-           (!bar->isHidden() || std::find(floatingAtStart_.begin(), floatingAtStart_.end(), bar) !=
-                                    floatingAtStart_.end());
+    const bool waiting = std::ranges::find(floatingAtStart_, bar) != floatingAtStart_.end();
+    return bar != nullptr && (!bar->isHidden() || waiting);
 }
 
 void CMainFrame::LoadBarState() {
     const std::string state =
         settings_.GetProfileString(settings_names::kToolbarsSection, kBarStateKey);
     if (!state.empty()) {
-        // A floating bar restoring shows would stand on its own, before the
-        // splash is gone, and end up under the frame shown after it; it is
-        // kept off the screen and shown with the frame instead.
+        // Restoring shows a floating bar at once, on its own and before the
+        // splash is gone, and the frame shown later covers it: it is kept off
+        // the screen until the frame is shown.
         for (auto& [id, bar] : bars_) {
             bar->setAttribute(Qt::WA_DontShowOnScreen, true);
         }

@@ -96,6 +96,11 @@ int MessageBox::DefaultAnswer(unsigned style) {
 
 int MessageBox::Show(QWidget* parent, std::string_view text, std::string_view title,
                      unsigned style) {
+    return ShowText(parent, ToQString(text), title, style);
+}
+
+int MessageBox::ShowText(QWidget* parent, const QString& text, std::string_view title,
+                         unsigned style) {
     TestState& state = State();
     if (state.on) {
         int answer = DefaultAnswer(style);
@@ -103,12 +108,12 @@ int MessageBox::Show(QWidget* parent, std::string_view text, std::string_view ti
             answer = state.answers.front();
             state.answers.pop_front();
         }
-        state.shown.push_back({std::string(text), std::string(title), style, answer});
+        state.shown.push_back(
+            {FromQString(text), text.toUtf8().toStdString(), std::string(title), style, answer});
         return answer;
     }
 
-    QMessageBox box(IconFor(style), ToQString(title), ToQString(text), QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(IconFor(style), ToQString(title), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);  // record texts must never be read as markup
     int defaultAnswer = DefaultAnswer(style);
     for (int id : Buttons(style)) {

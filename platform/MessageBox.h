@@ -15,6 +15,7 @@
 
 #include "platform/TestModeScope.h"
 
+class QString;
 class QWidget;
 
 namespace tavrin {
@@ -55,7 +56,8 @@ inline constexpr int No = 7;
 
 // One message as it was shown, and the answer it got.
 struct ShownMessage {
-    std::string text;
+    std::string text;      // in the program's 8-bit set
+    std::string textUtf8;  // the same text as shown, in UTF-8
     std::string title;
     unsigned style = 0;
     int answer = 0;
@@ -67,6 +69,10 @@ public:
     // Closing the box counts as its Cancel button, or its only button.
     static int Show(QWidget* parent, std::string_view text, std::string_view title,
                     unsigned style = MsgStyle::Ok);
+    // The same for a text that may hold characters beyond the 8-bit set (one
+    // that names what a record cannot store, say).
+    static int ShowText(QWidget* parent, const QString& text, std::string_view title,
+                        unsigned style = MsgStyle::Ok);
 
     // The buttons a style offers, in order, as MsgResult ids.
     static std::vector<int> Buttons(unsigned style);

@@ -63,8 +63,15 @@ bool TextSlotReader::Next(std::string& slot) {
         pos_ = 0;
         haveLine_ = true;
     }
-    slot.assign(line_, pos_, slotChars_);
-    pos_ += slotChars_;
+    // Slots are counted in characters: a UTF-8 character's bytes stay together.
+    std::size_t end = pos_;
+    for (std::size_t chars = 0; end < line_.size() && chars < slotChars_; ++chars) {
+        ++end;
+        while (end < line_.size() && (static_cast<unsigned char>(line_[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    slot.assign(line_, pos_, end - pos_);
+    pos_ = end;
     if (pos_ >= line_.size())
         haveLine_ = false;
     return true;
@@ -149,7 +156,7 @@ bool CFilePrint::PrintFile(bool showDialog) {
                 break;
             }
             if (!slot.empty())
-                painter.drawText(QPointF(left, lineHeight * (s + 1)), ToQString(slot));
+                painter.drawText(QPointF(left, lineHeight * (s + 1)), QString::fromUtf8(slot));
         }
         if (done)
             break;

@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -118,6 +119,9 @@ int MessageBox::ShowText(QWidget* parent, const QString& text, std::string_view 
     int defaultAnswer = DefaultAnswer(style);
     for (int id : Buttons(style)) {
         QPushButton* button = box.addButton(ToQt(id));
+        // Some desktop styles put an icon on every dialog button; a message
+        // box's buttons are words only.
+        button->setIcon(QIcon());
         if (id == defaultAnswer) {
             box.setDefaultButton(button);
         }

@@ -3,7 +3,8 @@
 // Styles and answers keep the numeric values of the Windows message-box flags
 // and result ids, so a message is written as its original flags read.
 // Show() runs a modal QMessageBox with the matching icon, buttons, default
-// button and title and gives the id of the button pressed. In test mode
+// button and title and gives the id of the button pressed; its buttons carry
+// no icons, whatever the style offers. In test mode
 // nothing opens: each call takes the next scripted answer (or, with none
 // scripted, the default button) and is recorded for the test to read back.
 #pragma once

@@ -38,9 +38,16 @@ QFont FixedPitchFont(QPaintDevice* device, int charWidth, int linesPerPage) {
     if (pageNeeds > 0)
         size = std::min(size, kProbe * device->height() / pageNeeds);
     font.setPixelSize(std::max(1, static_cast<int>(size)));
-    // Pixel sizes are whole, and the height may have made the font narrower:
-    // make up the rest between the characters. The spacing is not in device
-    // pixels on every device, so see what one unit of it comes to here.
+    // When the height made the font narrower than its cells, widen the
+    // letters rather than space them out: spaced letters read as separate
+    // words, on paper and to text extraction.
+    const qreal natural = advance();
+    if (natural > 0 && natural < charWidth) {
+        font.setStretch(std::clamp(static_cast<int>(100 * charWidth / natural), 100, 4000));
+    }
+    // Pixel sizes and stretches are whole: make up the rest between the
+    // characters. The spacing is not in device pixels on every device, so see
+    // what one unit of it comes to here.
     const qreal unspaced = advance();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     const qreal perUnit = advance() - unspaced;
@@ -141,11 +148,13 @@ bool CFilePrint::PrintFile(bool showDialog) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const int charWidth = std::max(printer.width() / charsPerLine, 1);
+    // The margin is part of the line: margin and line together fill the
+    // printable width, so no character of a full line falls off the page.
+    const int charWidth = std::max(printer.width() / (charsPerLine + std::max(leftMargin_, 0)), 1);
     const QFont font = FixedPitchFont(&printer, charWidth, linesPerPage);
     painter.setFont(font);
     const qreal lineHeight = QFontMetricsF(font, &printer).height();
-    const qreal left = static_cast<qreal>(leftMargin_) * charWidth;
+    const qreal left = static_cast<qreal>(std::max(leftMargin_, 0)) * charWidth;
 
     for (int page = firstPage; page <= lastPage; ++page) {
         if (page != firstPage)

@@ -1,6 +1,7 @@
 // Prints a plain text file on a printer the user picks: one file line per
 // printed line, a fixed number of lines per page, in a fixed-pitch font sized
-// so that `charsPerLine` characters fill the printable width.
+// so that the left margin and `charsPerLine` characters fill the printable
+// width and the lines per page fit its height.
 //
 // The file is UTF-8, as list printing writes it. A line longer than
 // kSlotChars characters takes several line slots; every character is

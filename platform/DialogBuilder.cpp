@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 
 #include "data/FixedText.h"
 #include "platform/QtText.h"
+#include "platform/WindowHints.h"
 
 namespace tavrin {
 namespace {
@@ -88,6 +90,20 @@ private:
     QLineEdit* edit_;
     qsizetype length_;
     int max_ = 0;
+};
+
+// Tells the window manager, as the dialog is about to show (its native
+// window made anew, perhaps), that it is fixed in size.
+class FixedSizeHints : public QObject {
+public:
+    explicit FixedSizeHints(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            MarkFixedSize(*static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
 };
 
 bool IsMsSansSerif(const std::string& name) {
@@ -283,6 +299,9 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl) {
     dialog.setFont(DialogFontFor(tmpl.font));
     DialogBaseUnits units = ComputeBaseUnits(dialog.font());
     dialog.setFixedSize(DialogUnitsToPixels(units, 0, 0, tmpl.cx, tmpl.cy).size());
+    if (tmpl.style & DlgStyle::Caption) {
+        new FixedSizeHints(&dialog);
+    }
 
     std::vector<QWidget*> built;
     built.reserve(tmpl.controls.size());

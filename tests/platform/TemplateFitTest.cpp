@@ -16,6 +16,7 @@
 
 #include "platform/DialogBuilder.h"
 #include "platform/QtText.h"
+#include "platform/WindowHints.h"
 #include "resources/DialogTemplates.h"
 
 namespace tavrin {
@@ -189,6 +190,15 @@ TEST(TemplateFit, EveryTemplateDialogIsFixedInSizeAndCannotBeMaximised) {
         EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << t->id;
         EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint) << t->id;
         EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint) << t->id;
+        // On X11 the window manager is told to offer neither resizing nor
+        // maximising (Qt alone would allow resizing).
+        dialog.show();
+        MotifHints hints;
+        if (ReadMotifHints(dialog, hints)) {
+            EXPECT_EQ(hints.functions & (MotifBits::FuncMaximize | MotifBits::FuncResize), 0u)
+                << t->id;
+            EXPECT_EQ(hints.decorations & MotifBits::DecorResizeHandle, 0u) << t->id;
+        }
     }
 }
 

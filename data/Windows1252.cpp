@@ -90,10 +90,33 @@ std::optional<unsigned char> UnicodeToCp1252(char32_t c) {
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+    // Every byte's UTF-8 form, made once: list texts of a million rows go
+    // through here line by line.
+    struct Encoded {
+        char bytes[3];
+        std::size_t length;
+    };
+    static const std::array<Encoded, 256> kTable = [] {
+        std::array<Encoded, 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            const std::string utf8 = Utf8Of(Cp1252ToUnicode(static_cast<unsigned char>(b)));
+            table[static_cast<std::size_t>(b)].length = utf8.size();
+            std::copy(utf8.begin(), utf8.end(), table[static_cast<std::size_t>(b)].bytes);
+        }
+        return table;
+    }();
+    std::size_t length = 0;
     for (char b : bytes) {
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(b)));
+        length += kTable[static_cast<unsigned char>(b)].length;
+    }
+    if (length == bytes.size()) {
+        return std::string(bytes);  // plain ASCII
+    }
+    std::string out(length, '\0');
+    char* to = out.data();
+    for (char b : bytes) {
+        const Encoded& e = kTable[static_cast<unsigned char>(b)];
+        to = std::copy(e.bytes, e.bytes + e.length, to);
     }
     return out;
 }

@@ -103,8 +103,11 @@ long long CFilePrint::CountLines(const std::filesystem::path& file) {
 bool CFilePrint::PrintFile(bool showDialog) {
     const long long lineCount = CountLines(file_);
     if (lineCount < 0) {
-        MessageBox::Show(parent_, "Cannot open the file " + file_.string() + " for printing.",
-                         "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
+        // The path as the file system spells it, whatever characters it holds.
+        MessageBox::ShowText(parent_,
+                             QStringLiteral("Cannot open the file %1 for printing.")
+                                 .arg(PathToQString(file_.string())),
+                             "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
         return false;
     }
     // Stored settings outside their range must not divide by zero.

@@ -22,14 +22,16 @@ DialogTemplate MakeEntryTemplate(int id, const char* caption, int cy) {
         Edit(kZip, 170, 75, 50, 14),
         DefaultButton(kIdOk, "OK", 50, 105, 50, 14),
         Button(kIdCancel, "Cancel", 130, 105, 50, 14),
-        // Each label has the room up to its box.
-        Label("Last Name", 15, 16, 34, 8),
-        Label("First Name", 120, 16, 35, 8),
-        Label("Phone", 15, 35, 34, 8),
-        Label("Street", 15, 56, 34, 8),
-        Label("City", 15, 75, 14, 8),
-        Label("State", 100, 75, 19, 8),
-        Label("ZIP", 155, 75, 14, 8),
+        // The labels sit a little left of where they were drawn for a
+        // narrower font, so that each text ends a character clear of its
+        // box; those of the first column line up.
+        Label("Last Name", 10, 16, 36, 8),
+        Label("First Name", 116, 16, 36, 8),
+        Label("Phone", 10, 35, 36, 8),
+        Label("Street", 10, 56, 36, 8),
+        Label("City", 10, 75, 16, 8),
+        Label("State", 98, 75, 19, 8),
+        Label("ZIP", 153, 75, 14, 8),
     };
     return DialogTemplate{id, caption, 237, cy, {}, DlgStyle::Modal, std::move(c)};
 }
@@ -57,7 +59,7 @@ const DialogTemplate& CustomerSortDialogTemplate() {
         DlgStyle::Modal,
         {
             Frame(15, 15, 120, 95),
-            Label("Select a category to sort by :", 25, 20, 91, 8),
+            Label("Select a category to sort by :", 25, 20, 93, 8),
             Radio(kSortByLastName, "Last Name", 50, 35, 60, 10,
                   CtlStyle::TabStop | CtlStyle::Group),
             Radio(kSortByFirstName, "First Name", 50, 45, 60, 10),

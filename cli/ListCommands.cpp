@@ -2,11 +2,13 @@
 // page text that printing and export produce.
 #include <charconv>
 #include <sstream>
+#include <system_error>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
 #include "cli/ListRequest.h"
 #include "data/Clock.h"
+#include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "platform/settings/ProfileSettings.h"
 #include "reports/text/ListText.h"
@@ -110,6 +112,9 @@ public:
             settings.company = *company;
         }
 
+        const auto path = context.Resolve(args.positionals[1]);
+        if (IsDataFile(context.directory, path))
+            return RefuseDataFile("export", path, report);
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, report))
             return s;
@@ -123,9 +128,9 @@ public:
                 request, session, report,
                 [&](const std::vector<std::string>& cells) { writer.WriteRow(cells); }))
             return s;
-        const auto path = context.Resolve(args.positionals[1]);
-        if (!WriteFileReplacing(path, std::move(text).str()))
-            return report.Failure("cannot write " + path.string());
+        if (int error = WriteFileReplacing(path, std::move(text).str()); error != 0)
+            return report.Failure("cannot write " + path.string() + ": " +
+                                  std::generic_category().message(error));
         return kExitOk;
     }
 

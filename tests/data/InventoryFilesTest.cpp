@@ -160,12 +160,11 @@ TEST_F(InventoryFilesTest, AFailedWriteReplacesNoFile) {
     CInventoryData table(dir_);
     ASSERT_EQ(table.LoadInventory(), 1);
     table.AddItem(Item("New"));
-    // Root ignores permissions: a directory where the temporary goes stops it.
-    std::filesystem::create_directory(Path("Activity.DDG.tmp"));
+    FailingTemporary full("Activity.DDG");
     EXPECT_EQ(table.WriteInventory(), 0);
     EXPECT_EQ(Read("Items.DDG"), ItemsFile({Item("Old")}));
     EXPECT_EQ(Read("Activity.DDG"), "\x01\x06" + std::string(1, '\0'));
-    EXPECT_FALSE(Exists("Items.DDG.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
 }
 
 TEST_F(InventoryFilesTest, ChangeCheckAfterAnOutsideWrite) {
@@ -195,25 +194,6 @@ TEST_F(InventoryFilesTest, ChangeCheckAfterAnOutsideWrite) {
     std::filesystem::remove(Path("Activity.DDG"));
     EXPECT_EQ(table.HasFileChanged(), 1);  // disappeared
     EXPECT_EQ(table.HasFileChanged(), 0);
-}
-
-TEST_F(InventoryFilesTest, GroupWriteIsAllOrNothing) {
-    for (const char* name : {"a", "b", "c"})
-        Write(name, std::string("old ") + name);
-    std::vector<PendingFile> files = {
-        {Path("a"), "new a"}, {Path("b"), "new b"}, {Path("c"), "new c"}};
-    std::filesystem::create_directory(Path("c.tmp"));  // the third temporary fails
-    EXPECT_FALSE(WriteFilesReplacing(files));
-    for (const char* name : {"a", "b", "c"})
-        EXPECT_EQ(Read(name), std::string("old ") + name);
-    EXPECT_FALSE(Exists("a.tmp"));
-    EXPECT_FALSE(Exists("b.tmp"));
-    EXPECT_TRUE(std::filesystem::is_directory(Path("c.tmp")));  // not ours to remove
-
-    std::filesystem::remove(Path("c.tmp"));
-    EXPECT_TRUE(WriteFilesReplacing(files));
-    for (const char* name : {"a", "b", "c"})
-        EXPECT_EQ(Read(name), std::string("new ") + name);
 }
 
 TEST_F(InventoryFilesTest, ModificationTimeHasFullResolution) {

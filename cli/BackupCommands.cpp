@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "data/SafetyBackup.h"
 
 namespace tavrin {
 namespace {
@@ -50,12 +51,8 @@ public:
             return report.Failure(problem);
         // The backup is checked whole first: the safety copy is only taken
         // for a restore that will happen.
-        {
-            CVendorData checkVendors(context.directory);
-            CInventoryData check(context.directory);
-            if (!check.ReadBackup(path, checkVendors, &problem))
-                return report.Failure(path.string() + ": " + problem + "; nothing was changed");
-        }
+        if (!IsSoundBackup(path, problem))
+            return report.Failure(path.string() + ": " + problem + "; nothing was changed");
         if (!session.KeepSafetyCopy(problem))
             return report.Failure(problem);
         if (!session.Inventory().ReadBackup(path, session.Vendors(), &problem))

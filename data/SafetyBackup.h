@@ -24,4 +24,8 @@ inline constexpr int kSafetyBackupsKept = 5;
 std::filesystem::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& vendors,
                                         std::string& problem);
 
+// Whether `path` holds a backup that a restore would take, checked whole
+// without touching any table; false with `problem` saying why not.
+bool IsSoundBackup(const std::filesystem::path& path, std::string& problem);
+
 }  // namespace tavrin

@@ -1,6 +1,7 @@
 #include "data/SafetyBackup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -28,6 +29,11 @@ bool IsSafetyBackupName(const std::string& name) {
     return name.size() == kStampLength + 4 || name[kStampLength] == '_';
 }
 
+// 1 for the first copy of a second, N for its "_N".
+int CopyNumber(const std::string& name) {
+    return name.size() == kStampLength + 4 ? 1 : std::atoi(name.c_str() + kStampLength + 1);
+}
+
 void RemoveOldest(const fs::path& folder) {
     std::error_code ec;
     std::vector<std::string> names;
@@ -36,8 +42,11 @@ void RemoveOldest(const fs::path& folder) {
         if (IsSafetyBackupName(name))
             names.push_back(std::move(name));
     }
-    // The stamps sort by time; "_2" after the plain name of the same second.
-    std::sort(names.begin(), names.end());
+    // By time, then by the number within the second.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int byStamp = a.compare(0, kStampLength, b, 0, kStampLength);
+        return byStamp != 0 ? byStamp < 0 : CopyNumber(a) < CopyNumber(b);
+    });
     const std::size_t keep = static_cast<std::size_t>(kSafetyBackupsKept);
     for (std::size_t i = 0; i + keep < names.size(); ++i)
         fs::remove(folder / names[i], ec);
@@ -59,9 +68,16 @@ fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& v
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    fs::path path = folder / (std::string(stamp) + ".inv");
-    for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n)
-        path = folder / (std::string(stamp) + "_" + std::to_string(n) + ".inv");
+    // After every copy of the same second, even when the first of them has
+    // been removed already: the newest must sort last.
+    int last = 0;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (IsSafetyBackupName(name) && name.starts_with(stamp))
+            last = std::max(last, CopyNumber(name));
+    }
+    const fs::path path =
+        folder / (std::string(stamp) + (last == 0 ? "" : "_" + std::to_string(last + 1)) + ".inv");
     if (!inventory.WriteBackup(path, vendors, &problem))
         return {};
     RemoveOldest(folder);

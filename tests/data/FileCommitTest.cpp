@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ protected:
 // Every step in turn fails, or stops the commit as a kill would; then a load.
 TEST_F(FileCommitTest, AnInterruptedCommitLeavesTheOldSetOrTheNew) {
     for (StepOutcome outcome : {StepOutcome::kFail, StepOutcome::kStop}) {
+        std::map<std::string, int> outcomes;  // what the load found, for the log
         for (int failAt = 0;; ++failAt) {
             Put(kOld);
             int step = 0;
@@ -98,6 +100,7 @@ TEST_F(FileCommitTest, AnInterruptedCommitLeavesTheOldSetOrTheNew) {
                 ASSERT_TRUE(load.Recovery().Saved()) << where;
                 const Set found = OnDisk();
                 EXPECT_TRUE(found == kOld || found == kNew) << where;
+                ++outcomes[found == kOld ? "old" : "new"];
                 if (result.state == SaveResult::State::kPending) {
                     EXPECT_EQ(found, kNew) << where;
                 }
@@ -106,6 +109,9 @@ TEST_F(FileCommitTest, AnInterruptedCommitLeavesTheOldSetOrTheNew) {
             if (!fired) {
                 EXPECT_TRUE(result.Saved());
                 EXPECT_GT(failAt, 10);  // every write, sync, rename and the record
+                std::cout << "[ steps    ] " << (outcome == StepOutcome::kFail ? "failed" : "stopped")
+                          << " at each of " << failAt << " steps: " << outcomes["old"]
+                          << " old sets, " << outcomes["new"] - 1 << " new\n";
                 break;
             }
         }

@@ -196,6 +196,32 @@ TEST_F(InventoryFilesTest, ChangeCheckAfterAnOutsideWrite) {
     EXPECT_EQ(table.HasFileChanged(), 0);
 }
 
+TEST_F(InventoryFilesTest, AHalfAppliedSetIsNotReloaded) {
+    CInventoryData table(dir_);
+    ASSERT_EQ(table.AddItem(Item("Old")), 0);
+    ASSERT_EQ(table.AddOrdered(Ordered(5), 0, "1/1/1997", 1), 1);
+    ASSERT_EQ(table.WriteInventory(), 1);
+    ASSERT_EQ(table.AddItem(Item("A new one")), 0);  // sorts first: Old moves to 1
+    // Items.DDG is replaced, Activity.DDG is not: the record stays.
+    SetCommitStepHookForTesting([](CommitStep step, const std::filesystem::path& path) {
+        return step == CommitStep::kRename && path.filename() == "Activity.DDG"
+                   ? StepOutcome::kFail
+                   : StepOutcome::kGo;
+    });
+    SaveResult result;
+    EXPECT_EQ(table.WriteInventory(&result), 0);
+    SetCommitStepHookForTesting({});
+    EXPECT_EQ(result.state, SaveResult::State::kPending);
+    EXPECT_EQ(result.file, "Activity.DDG");
+    // A refill must not give the old activities to the new item list.
+    table.ReloadIfChanged();
+    ASSERT_EQ(table.GetAllItems().size(), 2u);
+    EXPECT_EQ(table.ActivitiesOf(0).size(), 0u);
+    EXPECT_EQ(table.ActivitiesOf(1).size(), 1u);
+    EXPECT_EQ(table.WriteInventory(), 1);  // the next save completes the set
+    EXPECT_FALSE(CommitRecordStands(dir_));
+}
+
 TEST_F(InventoryFilesTest, ModificationTimeHasFullResolution) {
     EXPECT_EQ(ModificationTime(Path("none")), std::nullopt);
     Write("f", "x");

@@ -88,7 +88,9 @@ std::string Hex(std::uint32_t value) {
 // A path as the record holds it: a bare name for a file of the directory
 // (so the directory may move), else the whole path.
 std::string RecordPath(const fs::path& path, const fs::path& dir) {
-    std::string text = path.parent_path() == dir ? path.filename().string() : path.string();
+    std::error_code ec;
+    std::string text =
+        path.parent_path() == dir ? path.filename().string() : fs::absolute(path, ec).string();
     return std::to_string(text.size()) + ":" + text;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "data/DataLock.h"
+#include "data/FileCommit.h"
 #include "data/SafetyBackup.h"
 #include "tests/cli/CliFixture.h"
 
@@ -123,6 +124,23 @@ TEST_F(CliTest, LinkedDataFilesAreReadAndWrittenAtTheirTargets) {
     EXPECT_THAT(r.out, HasSubstr("damaged: Activity.DDG: cannot be read: it is a link"));
     EXPECT_TRUE(fs::is_symlink(data_ / "Activity.DDG"));
     EXPECT_EQ(Run({"purge", "1/1/1997"}).status, 1);
+}
+
+TEST_F(CliTest, AChangeStoppedHalfWayIsCompletedByTheNextCommand) {
+    WriteShop();
+    int renames = 0;  // killed after the first file was replaced
+    SetCommitStepHookForTesting([&](CommitStep step, const fs::path&) {
+        return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kStop
+                                                             : StepOutcome::kGo;
+    });
+    Run({"purge", "1/1/1997"});
+    SetCommitStepHookForTesting({});
+    ASSERT_TRUE(CommitRecordStands(data_));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"-C", data_.string() + "/", "list", "activities"}, out, err), 0) << err.str();
+    EXPECT_EQ(FirstCells(out.str()).size(), 3u);  // the purged set, whole
+    EXPECT_FALSE(CommitRecordStands(data_));
+    EXPECT_EQ(Run({"check"}).status, 0);
 }
 
 }  // namespace

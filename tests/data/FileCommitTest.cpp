@@ -109,7 +109,8 @@ TEST_F(FileCommitTest, AnInterruptedCommitLeavesTheOldSetOrTheNew) {
             if (!fired) {
                 EXPECT_TRUE(result.Saved());
                 EXPECT_GT(failAt, 10);  // every write, sync, rename and the record
-                std::cout << "[ steps    ] " << (outcome == StepOutcome::kFail ? "failed" : "stopped")
+                std::cout << "[ steps    ] "
+                          << (outcome == StepOutcome::kFail ? "failed" : "stopped")
                           << " at each of " << failAt << " steps: " << outcomes["old"]
                           << " old sets, " << outcomes["new"] - 1 << " new\n";
                 break;
@@ -145,6 +146,17 @@ TEST_F(FileCommitTest, ATornRecordIsIgnoredAndACompleteOneFinished) {
         EXPECT_EQ(OnDisk(), length == record.size() ? kNew : kOld) << length;
         EXPECT_EQ(Leftovers(), std::vector<std::string>()) << length;
     }
+
+    // A recovery killed after its first rename is finished by the next one.
+    Put(kOld);
+    for (const auto& [name, bytes] : temporaries)
+        Write(name, bytes);
+    Write(kCommitRecordName, record);
+    const std::string first = temporaries.begin()->first;
+    fs::rename(Path(first), Path(first.substr(0, first.find(".DDG") + 4)));
+    const ConsistentRead load(dir_);
+    EXPECT_TRUE(load.Recovery().Saved());
+    EXPECT_EQ(OnDisk(), kNew);
 }
 
 TEST_F(FileCommitTest, ARenameThatFailsPartWayIsFinishedByTheNextLoad) {

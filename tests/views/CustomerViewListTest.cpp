@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "data/Clock.h"
+#include "data/DataFixtures.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
@@ -468,8 +469,8 @@ TEST_F(CustomerViewListTest, RebuildAsksThenListsEachBuyerOnceAndDropsTheOthers)
 
 TEST_F(CustomerViewListTest, AFailedWriteIsToldAfterEveryChangingCommand) {
     CCustomerViewList& view = Start();
-    // A folder where the file's temporary goes: nothing can be written.
-    fs::create_directory(Dir() / "Customer.DDG.tmp");
+    // The customer file's temporary cannot be made: no save can succeed.
+    testing::FailingTemporary failing("Customer.DDG");
     const std::string before = CustomerBytes();
     const std::function<void()> commands[] = {
         [&] {
@@ -493,6 +494,7 @@ TEST_F(CustomerViewListTest, AFailedWriteIsToldAfterEveryChangingCommand) {
         command();
         ASSERT_FALSE(MessageBox::Shown().empty());
         EXPECT_EQ(MessageBox::Shown().back().title, "Saving Data");
+        EXPECT_NE(MessageBox::Shown().back().text.find("Customer.DDG"), std::string::npos);
         EXPECT_EQ(MessageBox::Shown().back().style & MsgStyle::IconMask, MsgStyle::IconExclamation);
     }
     EXPECT_EQ(CustomerBytes(), before);

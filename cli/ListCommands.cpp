@@ -14,14 +14,42 @@
 namespace tavrin {
 namespace {
 
-void WriteTabbed(std::ostream& out, const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i)
-            out << '\t';
-        out << cells[i];
+// Tab-separated lines gathered into large writes: a listing of a million
+// rows is a few hundred writes, not millions of small ones.
+class TabbedOutput {
+public:
+    explicit TabbedOutput(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 1024); }
+    ~TabbedOutput() { Flush(); }
+    TabbedOutput(const TabbedOutput&) = delete;
+    TabbedOutput& operator=(const TabbedOutput&) = delete;
+
+    // false once the output can take no more.
+    bool Row(ListRowCells cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                buffer_ += '\t';
+            buffer_ += cells[i];
+        }
+        buffer_ += '\n';
+        if (buffer_.size() >= kChunk)
+            Flush();
+        return out_.good();
     }
-    out << '\n';
-}
+    bool Row(const std::vector<std::string>& cells) {
+        const std::vector<std::string_view> views(cells.begin(), cells.end());
+        return Row(views);
+    }
+    void Flush() {
+        if (!buffer_.empty() && out_.good())
+            out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::ostream& out_;
+    std::string buffer_;
+};
 
 class ListCommand : public Command {
 public:
@@ -41,17 +69,17 @@ public:
             return s;
         // The captions wait for the first row, so that a list that fails
         // prints nothing.
+        TabbedOutput out(context.out);
         bool started = false;
         const auto start = [&] {
             if (!started)
-                WriteTabbed(context.out, ColumnsOf(request.kind).Captions());
+                out.Row(ColumnsOf(request.kind).Captions());
             started = true;
         };
-        int status = ForEachListRow(request, session, context.report,
-                                    [&](const std::vector<std::string>& cells) {
-                                        start();
-                                        WriteTabbed(context.out, cells);
-                                    });
+        int status = ForEachListRow(request, session, context.report, [&](ListRowCells cells) {
+            start();
+            return out.Row(cells);
+        });
         if (status == kExitOk)
             start();
         return status;
@@ -121,7 +149,10 @@ public:
         writer.WritePageHeader();
         if (int s = ForEachListRow(
                 request, session, report,
-                [&](const std::vector<std::string>& cells) { writer.WriteRow(cells); }))
+                [&](ListRowCells cells) {
+                    writer.WriteRow(cells);
+                    return true;
+                }))
             return s;
         const auto path = context.Resolve(args.positionals[1]);
         if (!WriteFileReplacing(path, std::move(text).str()))

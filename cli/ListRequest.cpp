@@ -304,9 +304,10 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
 }
 
 int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
-                   const std::function<void(const std::vector<std::string>&)>& row) {
+                   const ListRowSink& row) {
     CVendorData& vendors = session.Vendors();
     CInventoryData& inventory = session.Inventory();
+    RowFormatter format;
     switch (request.kind) {
         case ListKind::kVendors: {
             if (request.hasCriteria && vendors.QueryVendors(request.vendorCriteria) != 0)
@@ -314,7 +315,8 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             if (request.sortKey)
                 vendors.SortVendors(*request.sortKey);
             for (const VendorRecord& v : vendors.ShownVendors())
-                row(VendorRowCells(v));
+                if (!row(format.Vendor(v)))
+                    break;
             return kExitOk;
         }
         case ListKind::kItems: {
@@ -323,12 +325,13 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             if (request.sortKey)
                 inventory.SortItems(*request.sortKey);
             for (const ItemRecord& item : inventory.GetItems())
-                row(ItemRowCells(item));
+                if (!row(format.Item(item)))
+                    break;
             return kExitOk;
         }
         case ListKind::kActivities: {
             const auto allItems = inventory.GetAllItems();
-            std::vector<ActivityRecord> activities;
+            CInventoryData::ActivityRefs activities;
             if (request.activityQueryType) {
                 ActivityQuery query{};
                 query.type = *request.activityQueryType;
@@ -349,25 +352,28 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
                     SetField(query.fromDate, request.fromDate.value_or(FormatListDate(earliest)));
                     SetField(query.toDate, request.toDate.value_or(FormatListDate(Clock::Now())));
                 }
-                activities = inventory.QueryActivities(query.type, query);
+                activities = inventory.QueryActivityRefs(query.type, query);
             } else {
-                activities = inventory.GetAllActivities();
+                activities = inventory.AllActivityRefs();
             }
-            inventory.SortActivities(activities, request.sortKey.value_or(kActivityByItemName));
-            for (const ActivityRecord& a : activities)
-                row(ActivityRowCells(a, allItems));
+            inventory.SortActivityRefs(activities, request.sortKey.value_or(kActivityByItemName));
+            for (const ActivityRecord* a : activities)
+                if (!row(format.Activity(*a, allItems)))
+                    break;
             return kExitOk;
         }
         case ListKind::kCustomers: {
             inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
             for (const CustomerRecord& c : inventory.GetCustomers())
-                row(CustomerRowCells(c));
+                if (!row(format.Customer(c)))
+                    break;
             return kExitOk;
         }
         case ListKind::kPurchases: {
             const auto allItems = inventory.GetAllItems();
             for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
-                row(PurchaseRowCells(sale, allItems));
+                if (!row(format.Purchase(sale, allItems)))
+                    break;
             return kExitOk;
         }
     }

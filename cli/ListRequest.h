@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Arguments.h"
@@ -49,9 +50,15 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
 
 const ListColumns& ColumnsOf(ListKind kind);
 
-// Calls `row` with each row's cells in order. kExitOk, or kExitFailed with
-// the failure reported (an --item that names no item).
+// One row's cells, valid only during the call that hands them over.
+using ListRowCells = std::span<const std::string_view>;
+// Takes one row; false stops the listing (the output has gone away).
+using ListRowSink = std::function<bool(ListRowCells)>;
+
+// Hands each row's cells to `row` in order, straight from the tables: how
+// they are laid out is the sink's business. kExitOk, or kExitFailed with the
+// failure reported (an --item that names no item).
 int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
-                   const std::function<void(const std::vector<std::string>&)>& row);
+                   const ListRowSink& row);
 
 }  // namespace tavrin

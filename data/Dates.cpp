@@ -1,5 +1,9 @@
 #include "data/Dates.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 #include "data/FixedText.h"
 
 namespace tavrin {
@@ -25,7 +29,7 @@ std::time_t MakeLocalDate(int year, int month, int day) {
     return std::mktime(&parts);
 }
 
-int ParseDate(std::string_view text, std::time_t& out) {
+std::optional<DateFields> ReadDateFields(std::string_view text) {
     long month = 0;
     long day = 0;
     int separators = 0;
@@ -35,22 +39,22 @@ int ParseDate(std::string_view text, std::time_t& out) {
         if (c >= '0' && c <= '9')
             continue;
         if (c != '/' && c != '-')
-            return 0;
+            return std::nullopt;
         long field = ParseLong(text.substr(fieldStart, i - fieldStart));
         ++separators;
         if (separators == 1) {
             month = field;
             if (month > 12)
-                return 0;
+                return std::nullopt;
         } else if (separators == 2) {
             day = field;
             if (day > 31)
-                return 0;
+                return std::nullopt;
         }
         fieldStart = i + 1;
     }
     if (separators != 2)
-        return 0;
+        return std::nullopt;
     long year = ParseLong(text.substr(fieldStart));
     if (year < 50) {
         year += 2000;
@@ -58,8 +62,15 @@ int ParseDate(std::string_view text, std::time_t& out) {
         year += 1900;
     }
     if (month == 0 || day == 0 || year > kLargestYear)
+        return std::nullopt;
+    return DateFields{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
+
+int ParseDate(std::string_view text, std::time_t& out) {
+    std::optional<DateFields> fields = ReadDateFields(text);
+    if (!fields)
         return 0;
-    out = MakeLocalDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    out = MakeLocalDate(fields->year, fields->month, fields->day);
     return 1;
 }
 
@@ -79,6 +90,52 @@ std::string FormatListDate(std::time_t t) {
 
 std::string FormatEntryDate(std::time_t t) {
     return FormatC("%d/%d/%d", DateMonth(t), DateDay(t), DateYear(t));
+}
+
+namespace {
+
+constexpr int kFirstCommonYear = 1900;
+constexpr int kCommonYears = 256;
+constexpr std::size_t kDaysPerYear = 12 * 31;
+
+}  // namespace
+
+DateReader::DateReader() = default;
+DateReader::~DateReader() = default;
+
+DateReader::Day* DateReader::Slot(const DateFields& f) {
+    try {
+        const auto dayOfYear = static_cast<std::size_t>((f.month - 1) * 31 + (f.day - 1));
+        if (f.year >= kFirstCommonYear && f.year < kFirstCommonYear + kCommonYears) {
+            if (common_.empty())
+                common_.resize(kCommonYears * kDaysPerYear);
+            return &common_[static_cast<std::size_t>(f.year - kFirstCommonYear) * kDaysPerYear +
+                            dayOfYear];
+        }
+        const std::uint64_t key = (static_cast<std::uint64_t>(f.year) << 16) | dayOfYear;
+        return &rare_[key];
+    } catch (const std::bad_alloc&) {
+        spare_.known = false;
+        return &spare_;
+    }
+}
+
+const DateReader::Day* DateReader::Read(std::string_view text) {
+    std::optional<DateFields> fields = ReadDateFields(text);
+    if (!fields)
+        return nullptr;
+    Day* day = Slot(*fields);
+    if (!day->known) {
+        day->time = MakeLocalDate(fields->year, fields->month, fields->day);
+        // Once per day, so the plain formatter costs nothing.
+        const std::string shown = FormatListDate(day->time);
+        const std::size_t n = std::min(shown.size(), sizeof day->listText - 1);
+        std::memcpy(day->listText, shown.data(), n);
+        day->listText[n] = '\0';
+        day->listLength = static_cast<std::uint8_t>(n);
+        day->known = true;
+    }
+    return day;
 }
 
 }  // namespace tavrin

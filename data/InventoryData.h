@@ -131,6 +131,15 @@ public:
     std::vector<ActivityRecord> QueryActivities(int type, const ActivityQuery& criteria) const;
     // Sorts copies from the two operations above by key 0, 5 or 6.
     void SortActivities(std::vector<ActivityRecord>& activities, int key) const;
+
+    // A listing's index of the table's own activities, without copying them:
+    // pointers in the order the two operations above give, valid until the
+    // next change.
+    using ActivityRefs = std::vector<const ActivityRecord*>;
+    ActivityRefs AllActivityRefs() const;
+    ActivityRefs QueryActivityRefs(int type, const ActivityQuery& criteria) const;
+    // Sorts an index as SortActivities sorts copies.
+    void SortActivityRefs(ActivityRefs& activities, int key) const;
     // The activities of the item at a whole-table position, read-only.
     std::span<const ActivityRecord> ActivitiesOf(int tablePosition) const;
     std::size_t ActivityCount() const;

@@ -31,15 +31,15 @@ void CInventoryData::RenumberFrom(std::size_t position) {
 }
 
 void CInventoryData::SortWholeTable() {
-    // Files are written sorted, so a load usually finds the order in place.
-    if (std::is_sorted(items_.begin(), items_.end(),
-                       [key = itemSortKey_](const ItemRecord& a, const ItemRecord& b) {
-                           return CompareItemKey(a, b, key) < 0;
-                       })) {
-        return;
-    }
+    // Files are written sorted, so a load usually finds the order in place;
+    // the order then comes back as the identity and nothing moves.
     std::vector<std::size_t> order = ItemOrder(items_, itemSortKey_);
     if (order.size() != items_.size())
+        return;
+    bool moved = false;
+    for (std::size_t k = 0; k < order.size() && !moved; ++k)
+        moved = order[k] != k;
+    if (!moved)
         return;
     std::vector<ItemRecord> items;
     items.reserve(items_.size());

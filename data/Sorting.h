@@ -15,9 +15,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "data/Dates.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -54,17 +54,18 @@ struct ActivityDate {
     friend auto operator<=>(const ActivityDate&, const ActivityDate&) = default;
 };
 
-// Reads date texts, remembering each distinct text: activities share few
-// dates, and reading one costs a mktime. Never throws.
+// Reads activity dates with one mktime per distinct day (see DateReader).
+// Never throws.
 class DateTextReader {
 public:
     ActivityDate Read(std::string_view text);
     ActivityDate Read(const ActivityRecord& activity);
+    // The date as the lists show it: "%02d/%02d/%04d" when the text reads,
+    // else the text itself. Valid until the next call.
+    std::string_view ListText(const ActivityRecord& activity);
 
 private:
-    static ActivityDate ReadUncached(std::string_view text);
-
-    std::unordered_map<std::string, ActivityDate> known_;
+    DateReader days_;
 };
 
 // The text of an activity's date field (at most 19 characters).
@@ -81,6 +82,14 @@ std::vector<std::size_t> VendorOrder(std::span<const VendorRecord> vendors, int 
 std::vector<std::size_t> ItemOrder(std::span<const ItemRecord> items, int key);
 std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activities, int key,
                                        std::span<const ItemRecord> allItems);
+// The same order of activities held by pointer (a listing's index).
+std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
+                                       std::span<const ItemRecord> allItems);
+
+// The stable order of texts as CompareNoCase compares them. Each text is
+// folded to lower case once, not at every comparison; texts already in order
+// give the identity after one pass.
+std::vector<std::size_t> NoCaseTextOrder(std::span<const std::string_view> texts);
 
 // Rearranges `values` by `order` (from one of the functions above); an order
 // of another size (an unknown key's) leaves them alone. May throw

@@ -58,8 +58,9 @@ ListTextWriter::ListTextWriter(std::ostream& out, std::span<const std::string> c
     starts_ = LayoutColumns(widths.first(n), settings_.charsPerLine);
 }
 
-void ListTextWriter::WriteLine(const std::string& line) {
-    out_ << line << "\r\n";
+void ListTextWriter::WriteLine(std::string_view line) {
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out_.write("\r\n", 2);
     ++lineCount_;
 }
 
@@ -78,12 +79,17 @@ void ListTextWriter::WritePageHeader() {
 }
 
 void ListTextWriter::WriteRow(std::span<const std::string> cells) {
-    std::string line(static_cast<std::size_t>(settings_.charsPerLine), ' ');
+    std::vector<std::string_view> views(cells.begin(), cells.end());
+    WriteRow(views);
+}
+
+void ListTextWriter::WriteRow(std::span<const std::string_view> cells) {
+    line_.assign(static_cast<std::size_t>(settings_.charsPerLine), ' ');
     for (std::size_t i = 0; i < captions_.size(); ++i) {
-        std::string_view cell = i < cells.size() ? std::string_view(cells[i]) : std::string_view();
-        Put(line, starts_[i], cell, kTrailingBlanks);
+        std::string_view cell = i < cells.size() ? cells[i] : std::string_view();
+        Put(line_, starts_[i], cell, kTrailingBlanks);
     }
-    WriteLine(line);
+    WriteLine(line_);
     // A row that fills the page is followed by a new header at once, even the last.
     if (lineCount_ == settings_.linesPerPage) {
         lineCount_ = 0;

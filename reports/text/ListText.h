@@ -11,6 +11,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin {
@@ -41,12 +42,13 @@ public:
     // Once before the first row; the writer repeats it itself at each page end.
     void WritePageHeader();
     // Missing cells are empty; cells beyond the printed columns are ignored.
+    void WriteRow(std::span<const std::string_view> cells);
     void WriteRow(std::span<const std::string> cells);
 
     const std::vector<int>& ColumnStarts() const { return starts_; }
 
 private:
-    void WriteLine(const std::string& line);
+    void WriteLine(std::string_view line);
 
     std::ostream& out_;
     std::vector<std::string> captions_;
@@ -55,6 +57,7 @@ private:
     std::string title_;
     std::time_t today_;
     int lineCount_ = 0;  // lines since the current page header began, header included
+    std::string line_;   // the row being laid out, kept to spare an allocation per row
 };
 
 // The whole text: the header, then every row.

@@ -1,6 +1,7 @@
 #include "data/ActivityStream.h"
 
 #include <cstring>
+#include <optional>
 
 #include "data/FixedText.h"
 
@@ -38,74 +39,177 @@ void AppendActivityStream(std::span<const ActivityList> lists, std::string& out)
     out.push_back(kStreamEnd);
 }
 
-ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists) {
+namespace {
+
+// The bytes of a stream held whole.
+class WholeBytes {
+public:
+    explicit WholeBytes(std::string_view bytes) : bytes_(bytes) {}
+    // `n` bytes from the cursor, or nullptr when the stream ends first.
+    const char* Need(std::size_t n) const {
+        return bytes_.size() - pos_ >= n ? bytes_.data() + pos_ : nullptr;
+    }
+    void Advance(std::size_t n) { pos_ += n; }
+    std::size_t Offset() const { return pos_; }
+    std::size_t TotalSize() { return bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+// The bytes of a stream read from a file a large piece at a time; the piece
+// always holds the record being read whole.
+class FilePieces {
+public:
+    // `failed` is set when reading the file fails.
+    FilePieces(OpenedFile& file, bool& failed) : file_(file), failed_(failed), buffer_(kPiece) {}
+
+    const char* Need(std::size_t n) {
+        if (end_ - begin_ >= n)
+            return buffer_.data() + begin_;
+        if (ended_ || failed_)
+            return nullptr;
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        base_ += begin_;
+        end_ -= begin_;
+        begin_ = 0;
+        const std::size_t wanted = buffer_.size() - end_;
+        std::optional<std::size_t> got = file_.ReadAt(base_ + end_, buffer_.data() + end_, wanted);
+        if (!got) {
+            failed_ = true;
+            return nullptr;
+        }
+        ended_ = *got < wanted;
+        end_ += *got;
+        return end_ - begin_ >= n ? buffer_.data() + begin_ : nullptr;
+    }
+    void Advance(std::size_t n) { begin_ += n; }
+    std::size_t Offset() const { return base_ + begin_; }
+    // Reads on to the end to learn it; only a fault's report needs it.
+    std::size_t TotalSize() {
+        while (!ended_ && !failed_) {
+            begin_ = end_;
+            Need(1);
+        }
+        return base_ + end_;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 20;
+    OpenedFile& file_;
+    bool& failed_;
+    std::vector<char> buffer_;
+    std::size_t base_ = 0;   // file offset of buffer_[0]
+    std::size_t begin_ = 0;  // the cursor in buffer_
+    std::size_t end_ = 0;    // bytes of buffer_ that hold file bytes
+    bool ended_ = false;
+};
+
+// Walks a stream of `groups` item groups, calling `visit(group, kind, date,
+// body)` for each activity read whole, and stops at the first fault.
+template <typename Source, typename Visit>
+ActivityStreamRead WalkActivityStream(Source& in, std::size_t groups, Visit visit) {
     ActivityStreamRead result;
-    std::size_t pos = 0;
     std::size_t group = 0;
     auto stop = [&](std::string problem) {
         result.problem = std::move(problem);
         return result;
     };
     auto endsEarly = [&] {
-        return stop(FormatC("the file ends at byte %zu, before its end mark", bytes.size()));
+        return stop(FormatC("the file ends at byte %zu, before its end mark", in.TotalSize()));
     };
     for (;;) {
-        if (pos >= bytes.size())
+        const char* p = in.Need(1);
+        if (!p)
             return endsEarly();
-        char tag = bytes[pos++];
+        const char tag = *p;
+        in.Advance(1);
         if (tag == kStreamEnd)
             break;
         if (tag != kGroupStart) {
-            return stop(FormatC("byte %zu is 0x%02X where an item's group must begin", pos - 1,
-                                static_cast<unsigned char>(tag)));
+            return stop(FormatC("byte %zu is 0x%02X where an item's group must begin",
+                                in.Offset() - 1, static_cast<unsigned char>(tag)));
         }
-        if (group >= lists.size()) {
-            return stop(
-                FormatC("it holds more item groups than the %zu items on file", lists.size()));
-        }
+        if (group >= groups)
+            return stop(FormatC("it holds more item groups than the %zu items on file", groups));
         for (;;) {
-            if (pos >= bytes.size())
+            if (!(p = in.Need(1)))
                 return endsEarly();
-            char mark = bytes[pos++];
+            const char mark = *p;
+            in.Advance(1);
             if (mark == kGroupEnd)
                 break;
             if (mark != kActivityStart) {
                 return stop(
                     FormatC("byte %zu is 0x%02X where an activity or a group's end "
                             "must stand",
-                            pos - 1, static_cast<unsigned char>(mark)));
+                            in.Offset() - 1, static_cast<unsigned char>(mark)));
             }
-            if (pos >= bytes.size())
+            if (!(p = in.Need(1)))
                 return endsEarly();
-            auto kind = static_cast<std::uint8_t>(bytes[pos++]);
-            std::size_t bodySize = BodySize(kind);
+            const auto kind = static_cast<std::uint8_t>(*p);
+            in.Advance(1);
+            const std::size_t bodySize = BodySize(kind);
             if (bodySize == 0) {
-                return stop(FormatC("byte %zu is %u, which is no kind of activity", pos - 1,
-                                    static_cast<unsigned>(kind)));
+                return stop(FormatC("byte %zu is %u, which is no kind of activity",
+                                    in.Offset() - 1, static_cast<unsigned>(kind)));
             }
-            if (bytes.size() - pos < kDateFileBytes + bodySize)
+            if (!(p = in.Need(kDateFileBytes + bodySize)))
                 return endsEarly();
-            ActivityRecord a = ZeroRecord<ActivityRecord>();
-            a.kind = kind;
-            a.itemIndex = static_cast<int>(group);
-            std::memcpy(a.date, bytes.data() + pos, kDateFileBytes);
-            pos += kDateFileBytes;
-            std::memcpy(a.body, bytes.data() + pos, bodySize);
-            pos += bodySize;
-            lists[group].push_back(a);
+            visit(group, kind, p, p + kDateFileBytes, bodySize);
+            in.Advance(kDateFileBytes + bodySize);
         }
         ++group;
     }
     // Both would leave the files out of step or drop bytes at the next write.
-    if (group < lists.size()) {
-        return stop(
-            FormatC("its end mark comes after %zu item groups for %zu items", group, lists.size()));
+    if (group < groups) {
+        return stop(FormatC("its end mark comes after %zu item groups for %zu items", group, groups));
     }
-    if (pos < bytes.size()) {
-        return stop(
-            FormatC("%zu bytes follow the end mark at byte %zu", bytes.size() - pos, pos - 1));
+    if (in.Need(1)) {
+        const std::size_t end = in.Offset();
+        return stop(FormatC("%zu bytes follow the end mark at byte %zu", in.TotalSize() - end,
+                            end - 1));
     }
     return result;
+}
+
+// Counts each group's activities, sizes every list once, then reads them.
+// `fresh` makes a new source over the same bytes.
+template <typename MakeSource>
+ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists) {
+    {
+        std::vector<std::size_t> counts(lists.size(), 0);
+        auto in = fresh();
+        WalkActivityStream(in, lists.size(),
+                           [&](std::size_t group, std::uint8_t, const char*, const char*,
+                               std::size_t) { ++counts[group]; });
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            lists[i].reserve(lists[i].size() + counts[i]);
+    }
+    auto in = fresh();
+    return WalkActivityStream(in, lists.size(),
+                              [&](std::size_t group, std::uint8_t kind, const char* date,
+                                  const char* body, std::size_t bodySize) {
+                                  ActivityRecord& a = lists[group].emplace_back();
+                                  std::memset(&a, 0, sizeof a);
+                                  a.kind = kind;
+                                  a.itemIndex = static_cast<int>(group);
+                                  std::memcpy(a.date, date, kDateFileBytes);
+                                  std::memcpy(a.body, body, bodySize);
+                              });
+}
+
+}  // namespace
+
+ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists) {
+    return ReadSized([bytes] { return WholeBytes(bytes); }, lists);
+}
+
+ActivityStreamRead ReadActivityStream(OpenedFile& file, std::vector<ActivityList>& lists,
+                                      bool& readFailed) {
+    readFailed = false;
+    return ReadSized([&file, &readFailed] { return FilePieces(file, readFailed); }, lists);
 }
 
 }  // namespace tavrin

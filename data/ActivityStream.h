@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/FileIO.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -28,12 +29,20 @@ struct ActivityStreamRead {
 };
 
 // Reads a stream into `lists`, whose size is the number of items; group n
-// goes to lists[n] with itemIndex n. Stops at the first fault (the stream ends
+// goes to lists[n] with itemIndex n. A first pass counts each group's
+// activities, so that every list is sized once. Stops at the first fault (the stream ends
 // early, a group beyond the last item, a byte that is not the tag or kind that
 // must stand there); what was read whole up to then is kept. A stream must
 // fill `bytes` exactly: an end mark before every item has its group, or bytes
 // after it, are faults as well (everything before them was read). May throw
 // std::bad_alloc.
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists);
+
+// The same read from an open file in pieces, so that the file's bytes are
+// never held whole beside the lists. `readFailed` is set when reading the
+// file fails (the lists then hold what was read before). May throw
+// std::bad_alloc.
+ActivityStreamRead ReadActivityStream(OpenedFile& file, std::vector<ActivityList>& lists,
+                                      bool& readFailed);
 
 }  // namespace tavrin

@@ -24,4 +24,12 @@ FileContents ReadDataFile(const std::filesystem::path& path, std::vector<FileDam
     return contents;
 }
 
+OpenedFile OpenDataFile(const std::filesystem::path& path, std::vector<FileDamage>& damage,
+                        bool& mustKeep) {
+    OpenedFile file = OpenedFile::Open(path);
+    if (file.State() == FileContents::State::kUnreadable)
+        SetAsideAndReport(path, "cannot be read: " + file.Reason(), damage, mustKeep);
+    return file;
+}
+
 }  // namespace tavrin

@@ -31,5 +31,9 @@ void SetAsideAndReport(const std::filesystem::path& path, std::string problem,
 // a missing one is not reported.
 FileContents ReadDataFile(const std::filesystem::path& path, std::vector<FileDamage>& damage,
                           bool& mustKeep);
+// Opens a data file for a load that reads it in pieces, treating one that
+// cannot be opened as ReadDataFile does.
+OpenedFile OpenDataFile(const std::filesystem::path& path, std::vector<FileDamage>& damage,
+                        bool& mustKeep);
 
 }  // namespace tavrin

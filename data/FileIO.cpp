@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -58,18 +59,6 @@ void SyncDirectory(const std::filesystem::path& file) {
     ::close(fd);
 }
 
-// Closes a file opened for reading however the read ends.
-struct ReadFd {
-    explicit ReadFd(int f) : fd(f) {}
-    int fd;
-    ReadFd(const ReadFd&) = delete;
-    ReadFd& operator=(const ReadFd&) = delete;
-    ~ReadFd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 constexpr int kDamagedNames = 10000;
 
 // "<name>.damaged", then "<name>.damaged.1", ".2"...
@@ -88,50 +77,82 @@ std::optional<FileTime> ModificationTime(const std::filesystem::path& path) {
     return FileTime{static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
 }
 
+OpenedFile OpenedFile::Open(const std::filesystem::path& path) {
+    OpenedFile file;
+    auto unreadable = [&file](int error) {
+        file.state_ = FileContents::State::kUnreadable;
+        file.reason_ = std::generic_category().message(error);
+        return std::move(file);
+    };
+    // O_NONBLOCK: a FIFO in the file's place must not hang the load; it
+    // changes nothing for a regular file.
+    file.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd_ < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return file;
+        return unreadable(errno);
+    }
+    struct stat st;
+    if (::fstat(file.fd_, &st) != 0)
+        return unreadable(errno);
+    if (S_ISDIR(st.st_mode))
+        return unreadable(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        file.state_ = FileContents::State::kUnreadable;
+        file.reason_ = "not a regular file";
+        return file;
+    }
+    file.state_ = FileContents::State::kRead;
+    file.size_ = static_cast<std::size_t>(st.st_size);
+    return file;
+}
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : state_(other.state_),
+      reason_(std::move(other.reason_)),
+      fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_) {}
+
+OpenedFile::~OpenedFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::optional<std::size_t> OpenedFile::ReadAt(std::size_t offset, char* into, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd_, into + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reason_ = std::generic_category().message(errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 FileContents ReadFileContents(const std::filesystem::path& path) {
     FileContents result;
-    auto unreadable = [&result](int error) {
-        result.state = FileContents::State::kUnreadable;
-        result.reason = std::generic_category().message(error);
-        return result;
-    };
     try {
-        // O_NONBLOCK: a FIFO in the file's place must not hang the load; it
-        // changes nothing for a regular file.
-        ReadFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-        int fd = file.fd;
-        if (fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR)
-                return result;
-            return unreadable(errno);
-        }
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            return unreadable(errno);
-        if (S_ISDIR(st.st_mode))
-            return unreadable(EISDIR);
-        if (!S_ISREG(st.st_mode)) {
+        OpenedFile file = OpenedFile::Open(path);
+        result.state = file.State();
+        result.reason = file.Reason();
+        if (result.state != FileContents::State::kRead)
+            return result;
+        std::string& bytes = result.bytes;
+        bytes.resize(file.Size());
+        std::optional<std::size_t> done = file.ReadAt(0, bytes.data(), bytes.size());
+        if (!done) {
+            bytes.clear();
             result.state = FileContents::State::kUnreadable;
-            result.reason = "not a regular file";
+            result.reason = file.Reason();
             return result;
         }
-        std::string& bytes = result.bytes;
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                bytes.clear();
-                return unreadable(errno);
-            }
-            if (n == 0)
-                break;  // shorter than it was a moment ago: keep what is there
-            done += static_cast<std::size_t>(n);
-        }
-        bytes.resize(done);
-        result.state = FileContents::State::kRead;
+        bytes.resize(*done);  // shorter than it was a moment ago: keep what is there
         return result;
     } catch (const std::bad_alloc&) {
         result.bytes.clear();

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin {
 
@@ -40,6 +41,50 @@ struct FileContents {
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
 FileContents ReadFileContents(const std::filesystem::path& path);
+
+// A file open for reading in pieces, for the loads that put a file's bytes
+// straight into their final storage. Opening sorts it out as ReadFileContents
+// does: kRead means open (and then Size() is its size as opened), kMissing
+// and kUnreadable (with Reason()) mean not open. Closed when it goes.
+class OpenedFile {
+public:
+    static OpenedFile Open(const std::filesystem::path& path);
+    OpenedFile(OpenedFile&& other) noexcept;
+    OpenedFile& operator=(OpenedFile&&) = delete;
+    OpenedFile(const OpenedFile&) = delete;
+    ~OpenedFile();
+
+    FileContents::State State() const { return state_; }
+    const std::string& Reason() const { return reason_; }
+    std::size_t Size() const { return size_; }
+
+    // Reads into `into` from `offset` until it is full or the file ends; the
+    // bytes read, or std::nullopt when reading fails (Reason() then says why).
+    std::optional<std::size_t> ReadAt(std::size_t offset, char* into, std::size_t size);
+
+private:
+    OpenedFile() = default;
+
+    FileContents::State state_ = FileContents::State::kMissing;
+    std::string reason_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
+// The whole records of an open file read straight into `records`, sized once
+// (a partial last record is not read). false when reading fails; may throw
+// std::bad_alloc.
+template <typename Record>
+bool ReadWholeRecords(OpenedFile& file, std::vector<Record>& records) {
+    std::vector<Record> read(file.Size() / sizeof(Record));
+    std::optional<std::size_t> got =
+        file.ReadAt(0, reinterpret_cast<char*>(read.data()), read.size() * sizeof(Record));
+    if (!got)
+        return false;
+    read.resize(*got / sizeof(Record));  // shorter than it was a moment ago
+    records.swap(read);
+    return true;
+}
 
 // The whole file in one read; std::nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);

@@ -99,18 +99,15 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
 std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
                                                           bool& fromFile) {
     std::vector<CustomerRecord> customers;
-    FileContents file = ReadDataFile(customerPath_, damage_, keepCustomers_);
-    if (file.state == FileContents::State::kNoMemory)
-        throw std::bad_alloc();
-    fromFile = file.state == FileContents::State::kRead;
-    if (fromFile) {
-        customers.resize(file.bytes.size() / sizeof(CustomerRecord));
-        if (!customers.empty())
-            std::memcpy(customers.data(), file.bytes.data(),
-                        customers.size() * sizeof(CustomerRecord));
-    } else {
-        OfferSaleCustomers(customers, lists, customerSortKey_);
+    OpenedFile file = OpenDataFile(customerPath_, damage_, keepCustomers_);
+    fromFile = file.State() == FileContents::State::kRead;
+    if (fromFile && !ReadWholeRecords(file, customers)) {
+        SetAsideAndReport(customerPath_, "cannot be read: " + file.Reason(), damage_,
+                          keepCustomers_);
+        fromFile = false;
     }
+    if (!fromFile)
+        OfferSaleCustomers(customers, lists, customerSortKey_);
     return customers;
 }
 

@@ -26,14 +26,26 @@ std::string ActivityBytes(std::span<const ActivityList> lists) {
 // file is missing or cannot be read. Damage is reported and the damaged file
 // kept aside before anything can overwrite it. May throw std::bad_alloc.
 bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
-    FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_);
-    if (file.state == FileContents::State::kNoMemory)
-        throw std::bad_alloc();
-    if (file.state != FileContents::State::kRead)
+    OpenedFile file = OpenDataFile(activityPath_, damage_, keepActivity_);
+    if (file.State() != FileContents::State::kRead)
         return false;
-    ActivityStreamRead read = ReadActivityStream(file.bytes, lists);
+    bool readFailed = false;
+    ActivityStreamRead read = ReadActivityStream(file, lists, readFailed);
+    if (readFailed) {
+        // As if it could not be opened: nothing of it is used.
+        for (ActivityList& list : lists)
+            ActivityList().swap(list);
+        SetAsideAndReport(activityPath_, "cannot be read: " + file.Reason(), damage_,
+                          keepActivity_);
+        return false;
+    }
     if (!read.problem.empty()) {
-        std::filesystem::path kept = KeepDamagedCopy(activityPath_, file.bytes);
+        // The untouched copy comes from the file just read, not from its name,
+        // which another writer may have given to a new file meanwhile.
+        std::string bytes(file.Size(), '\0');
+        std::optional<std::size_t> got = file.ReadAt(0, bytes.data(), bytes.size());
+        bytes.resize(got.value_or(0));
+        std::filesystem::path kept = got ? KeepDamagedCopy(activityPath_, bytes) : std::filesystem::path();
         damage_.push_back({activityPath_.filename().string(), read.problem, kept.string()});
     }
     return true;
@@ -42,10 +54,16 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
 int CInventoryData::LoadInventory() {
     damage_.clear();
     try {
-        FileContents file = ReadDataFile(itemsPath_, damage_, keepItems_);
-        if (file.state != FileContents::State::kRead) {
+        OpenedFile file = OpenDataFile(itemsPath_, damage_, keepItems_);
+        std::vector<ItemRecord> items;
+        FileContents::State state = file.State();
+        if (state == FileContents::State::kRead && !ReadWholeRecords(file, items)) {
+            SetAsideAndReport(itemsPath_, "cannot be read: " + file.Reason(), damage_, keepItems_);
+            state = FileContents::State::kUnreadable;
+        }
+        if (state != FileContents::State::kRead) {
             std::error_code ec;
-            if (file.state == FileContents::State::kUnreadable &&
+            if (state == FileContents::State::kUnreadable &&
                 std::filesystem::exists(std::filesystem::symlink_status(activityPath_, ec))) {
                 // Its groups belong to the items that could not be read, and
                 // the next write would replace it with an empty stream.
@@ -53,7 +71,7 @@ int CInventoryData::LoadInventory() {
                     activityPath_,
                     "not read because " + itemsPath_.filename().string() + " cannot be read",
                     damage_, keepActivity_);
-            } else if (file.state == FileContents::State::kMissing) {
+            } else if (state == FileContents::State::kMissing) {
                 SetAsideOrphanActivities();
             }
             // Customer.DDG is still read, so that the next write does not
@@ -61,10 +79,6 @@ int CInventoryData::LoadInventory() {
             LoadCustomers();
             return 0;
         }
-        std::vector<ItemRecord> items(file.bytes.size() / sizeof(ItemRecord));
-        if (!items.empty())
-            std::memcpy(items.data(), file.bytes.data(), items.size() * sizeof(ItemRecord));
-        file.bytes = std::string();
         std::vector<ActivityList> lists(items.size());
         ReadActivityFile(lists);
         bool customersFromFile = false;

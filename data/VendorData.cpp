@@ -27,13 +27,14 @@ CVendorData::CVendorData(std::filesystem::path directory)
 int CVendorData::LoadVendors() {
     damage_.clear();
     try {
-        FileContents file = ReadDataFile(path_, damage_, keepFile_);
-        if (file.state != FileContents::State::kRead)
+        OpenedFile file = OpenDataFile(path_, damage_, keepFile_);
+        if (file.State() != FileContents::State::kRead)
             return 0;
-        const std::string& bytes = file.bytes;
-        std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
-        if (!loaded.empty())
-            std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
+        std::vector<VendorRecord> loaded;
+        if (!ReadWholeRecords(file, loaded)) {
+            SetAsideAndReport(path_, "cannot be read: " + file.Reason(), damage_, keepFile_);
+            return 0;
+        }
         query_.Reserve(loaded.size());
         vendors_.swap(loaded);
         // A query in force stays, but its rows must name records of this table.

@@ -147,12 +147,10 @@ public:
         std::ostringstream text;
         ListTextWriter writer(text, captions, widths, settings, columns.printTitle, Clock::Now());
         writer.WritePageHeader();
-        if (int s = ForEachListRow(
-                request, session, report,
-                [&](ListRowCells cells) {
-                    writer.WriteRow(cells);
-                    return true;
-                }))
+        if (int s = ForEachListRow(request, session, report, [&](ListRowCells cells) {
+                writer.WriteRow(cells);
+                return true;
+            }))
             return s;
         const auto path = context.Resolve(args.positionals[1]);
         if (!WriteFileReplacing(path, std::move(text).str()))

@@ -24,19 +24,42 @@ std::size_t ActivityStreamSize(std::span<const ActivityList> lists) {
     return size;
 }
 
+namespace {
+
+void AppendGroup(const ActivityList& list, std::string& out) {
+    out.push_back(kGroupStart);
+    for (const ActivityRecord& a : list) {
+        out.push_back(kActivityStart);
+        out.push_back(static_cast<char>(a.kind));
+        out.append(a.date, kDateFileBytes);
+        out.append(reinterpret_cast<const char*>(a.body), BodySize(a.kind));
+    }
+    out.push_back(kGroupEnd);
+}
+
+}  // namespace
+
 void AppendActivityStream(std::span<const ActivityList> lists, std::string& out) {
     out.reserve(out.size() + ActivityStreamSize(lists));
-    for (const ActivityList& list : lists) {
-        out.push_back(kGroupStart);
-        for (const ActivityRecord& a : list) {
-            out.push_back(kActivityStart);
-            out.push_back(static_cast<char>(a.kind));
-            out.append(a.date, kDateFileBytes);
-            out.append(reinterpret_cast<const char*>(a.body), BodySize(a.kind));
-        }
-        out.push_back(kGroupEnd);
-    }
+    for (const ActivityList& list : lists)
+        AppendGroup(list, out);
     out.push_back(kStreamEnd);
+}
+
+bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& sink) {
+    constexpr std::size_t kPiece = 1 << 20;
+    std::string piece;
+    piece.reserve(kPiece + 4096);
+    for (const ActivityList& list : lists) {
+        AppendGroup(list, piece);
+        if (piece.size() >= kPiece) {
+            if (!sink(piece))
+                return false;
+            piece.clear();
+        }
+    }
+    piece.push_back(kStreamEnd);
+    return sink(piece);
 }
 
 namespace {
@@ -152,8 +175,8 @@ ActivityStreamRead WalkActivityStream(Source& in, std::size_t groups, Visit visi
             in.Advance(1);
             const std::size_t bodySize = BodySize(kind);
             if (bodySize == 0) {
-                return stop(FormatC("byte %zu is %u, which is no kind of activity",
-                                    in.Offset() - 1, static_cast<unsigned>(kind)));
+                return stop(FormatC("byte %zu is %u, which is no kind of activity", in.Offset() - 1,
+                                    static_cast<unsigned>(kind)));
             }
             if (!(p = in.Need(kDateFileBytes + bodySize)))
                 return endsEarly();
@@ -164,12 +187,13 @@ ActivityStreamRead WalkActivityStream(Source& in, std::size_t groups, Visit visi
     }
     // Both would leave the files out of step or drop bytes at the next write.
     if (group < groups) {
-        return stop(FormatC("its end mark comes after %zu item groups for %zu items", group, groups));
+        return stop(
+            FormatC("its end mark comes after %zu item groups for %zu items", group, groups));
     }
     if (in.Need(1)) {
         const std::size_t end = in.Offset();
-        return stop(FormatC("%zu bytes follow the end mark at byte %zu", in.TotalSize() - end,
-                            end - 1));
+        return stop(
+            FormatC("%zu bytes follow the end mark at byte %zu", in.TotalSize() - end, end - 1));
     }
     return result;
 }

@@ -22,6 +22,10 @@ std::size_t ActivityStreamSize(std::span<const ActivityList> lists);
 
 // Appends the stream of `lists` (one per item, in item order) to `out`.
 void AppendActivityStream(std::span<const ActivityList> lists, std::string& out);
+// Hands the same bytes to `sink` in pieces of about a megabyte, so that a
+// writer never holds the whole stream; false when the sink refused one. May
+// throw std::bad_alloc.
+bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& sink);
 
 // What reading a stream found. `problem` is empty when the stream was sound.
 struct ActivityStreamRead {

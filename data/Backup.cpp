@@ -82,6 +82,7 @@ int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     // Nothing below can fail.
     vendors_.swap(staged);
     query_.Rebuild(vendors_);
+    dirty_ = true;
     return 1;
 }
 
@@ -90,15 +91,21 @@ int CInventoryData::WriteBackup(const std::filesystem::path& path,
     if (items_.size() > static_cast<std::size_t>(INT32_MAX))
         return 0;
     try {
-        std::string bytes;
-        if (!vendors.WriteVendorBackup(bytes))
+        std::string head;
+        if (!vendors.WriteVendorBackup(head))
             return 0;
-        bytes.reserve(bytes.size() + 4 + items_.size() * sizeof(ItemRecord) +
-                      ActivityStreamSize(activities_));
-        AppendInt32(bytes, static_cast<std::int32_t>(items_.size()));
-        AppendRecords(bytes, items_.data(), items_.size());
-        AppendActivityStream(activities_, bytes);
-        return WriteFileReplacing(path, bytes) ? 1 : 0;
+        AppendInt32(head, static_cast<std::int32_t>(items_.size()));
+        // The items and the activities go out from the tables themselves.
+        return WriteFileReplacing(
+                   path,
+                   [&](const ByteSink& sink) {
+                       return sink(head) &&
+                              sink(std::string_view(reinterpret_cast<const char*>(items_.data()),
+                                                    items_.size() * sizeof(ItemRecord))) &&
+                              ProduceActivityStream(activities_, sink);
+                   })
+                   ? 1
+                   : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -146,6 +153,7 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         customers_.swap(newCustomers);
         RecomputeItemsRead();
         query_.Rebuild(items_);
+        MarkChanged(true, true, true);
         return 1;
     } catch (const std::bad_alloc&) {
         Tell(problem, "there is not enough memory to read it");

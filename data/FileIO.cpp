@@ -14,20 +14,26 @@
 namespace tavrin {
 namespace {
 
-// Writes all of `bytes` to an open file, syncs and closes it.
-bool WriteSyncClose(int fd, std::string_view bytes) {
-    bool ok = true;
+bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
-    while (ok && done < bytes.size()) {
+    while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+ByteProducer WholeBytes(std::string_view bytes) {
+    return [bytes](const ByteSink& sink) { return sink(bytes); };
+}
+
+// Writes all the bytes `produce` gives to an open file, syncs and closes it.
+bool WriteSyncClose(int fd, const ByteProducer& produce) {
+    bool ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
     if (ok && ::fsync(fd) != 0)
         ok = false;
     if (::close(fd) != 0)
@@ -37,11 +43,11 @@ bool WriteSyncClose(int fd, std::string_view bytes) {
 
 // Writes a new temporary and syncs it. false on any failure, with nothing
 // left behind.
-bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes) {
+bool WriteTemporary(const std::filesystem::path& temporary, const ByteProducer& produce) {
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    if (WriteSyncClose(fd, bytes))
+    if (WriteSyncClose(fd, produce))
         return true;
     ::unlink(temporary.c_str());
     return false;
@@ -175,9 +181,13 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
 }
 
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteFileReplacing(path, WholeBytes(bytes));
+}
+
+bool WriteFileReplacing(const std::filesystem::path& path, const ByteProducer& produce) {
     try {
         std::filesystem::path temporary = TemporaryPathFor(path);
-        if (!WriteTemporary(temporary, bytes))
+        if (!WriteTemporary(temporary, produce))
             return false;
         if (::rename(temporary.c_str(), path.c_str()) != 0) {
             ::unlink(temporary.c_str());
@@ -196,7 +206,7 @@ bool WriteFilesReplacing(std::span<const PendingFile> files) {
         written.reserve(files.size());
         for (const PendingFile& file : files) {
             std::filesystem::path temporary = TemporaryPathFor(file.path);
-            if (!WriteTemporary(temporary, file.bytes)) {
+            if (!WriteTemporary(temporary, file.produce ? file.produce : WholeBytes(file.bytes))) {
                 for (const auto& done : written)
                     ::unlink(done.c_str());
                 return false;
@@ -229,7 +239,7 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
                     continue;
                 return {};
             }
-            if (!WriteSyncClose(fd, bytes)) {
+            if (!WriteSyncClose(fd, WholeBytes(bytes))) {
                 ::unlink(copy.c_str());
                 return {};
             }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -92,15 +93,25 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // The temporary a write of `path` goes through.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
-// One file of a group write: where it goes and all of its bytes.
+// Takes a file's bytes piece by piece; false when it can take no more.
+using ByteSink = std::function<bool(std::string_view)>;
+// Hands a file's bytes to a sink piece by piece, so that a large file is
+// never built whole in memory; false when the sink refused a piece (or the
+// producer could not make one).
+using ByteProducer = std::function<bool(const ByteSink&)>;
+
+// One file of a group write: where it goes and all of its bytes, or the
+// producer of them.
 struct PendingFile {
     std::filesystem::path path;
     std::string bytes;
+    ByteProducer produce = {};  // when set, the bytes come from it instead
 };
 
 // Replaces `path` with `bytes` through its temporary. true on success; on
 // failure the old file is untouched and no temporary is left behind.
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+bool WriteFileReplacing(const std::filesystem::path& path, const ByteProducer& produce);
 
 // All or nothing: every temporary is written and synced first; if any of them
 // fails, all are removed, no file is replaced and the result is false. Only

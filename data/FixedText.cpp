@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -104,8 +104,7 @@ void AppendFixed(std::string& out, double value, int decimals) {
         const double whole = std::trunc(value);
         if (whole == value && !(value == 0 && std::signbit(value))) {
             // A whole number (most quantities and prices): its digits and zeros.
-            auto [end, ec] =
-                std::to_chars(buffer, buffer + 32, static_cast<long long>(whole));
+            auto [end, ec] = std::to_chars(buffer, buffer + 32, static_cast<long long>(whole));
             if (ec == std::errc()) {
                 if (decimals > 0) {
                     *end++ = '.';

@@ -77,6 +77,7 @@ int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
     }
     RecomputeItem(position);
     query_.Refresh(items_);
+    MarkChanged(true, true, false);
     return 1;
 }
 
@@ -107,6 +108,7 @@ bool CInventoryData::RemoveActivity(const ActivityRecord& activity) {
         list.erase(it);
         RecomputeItem(activity.itemIndex);
         query_.Refresh(items_);
+        MarkChanged(true, true, false);
         return true;
     }
     return false;

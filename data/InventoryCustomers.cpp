@@ -97,7 +97,7 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
 }
 
 std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
-                                                          bool& fromFile) {
+                                                          bool& fromFile, bool& mended) {
     std::vector<CustomerRecord> customers;
     OpenedFile file = OpenDataFile(customerPath_, damage_, keepCustomers_);
     fromFile = file.State() == FileContents::State::kRead;
@@ -108,14 +108,17 @@ std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const Activi
     }
     if (!fromFile)
         OfferSaleCustomers(customers, lists, customerSortKey_);
+    mended = !fromFile || file.Size() % sizeof(CustomerRecord) != 0;
     return customers;
 }
 
 int CInventoryData::LoadCustomers() {
     try {
         bool fromFile = false;
-        std::vector<CustomerRecord> customers = ReadCustomers(activities_, fromFile);
+        bool mended = false;
+        std::vector<CustomerRecord> customers = ReadCustomers(activities_, fromFile, mended);
         customers_.swap(customers);
+        customersDirty_ = mended;
         return fromFile ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -127,7 +130,10 @@ int CInventoryData::WriteCustomers() const {
         return 0;
     std::string_view bytes(reinterpret_cast<const char*>(customers_.data()),
                            customers_.size() * sizeof(CustomerRecord));
-    return WriteFileReplacing(customerPath_, bytes) ? 1 : 0;
+    if (!WriteFileReplacing(customerPath_, bytes))
+        return 0;
+    customersDirty_ = false;
+    return 1;
 }
 
 int CInventoryData::AddCustomer(CustomerRecord customer) {
@@ -148,11 +154,13 @@ int CInventoryData::AddCustomer(CustomerRecord customer) {
             // nothing.
             customers_.insert(
                 std::upper_bound(customers_.begin(), customers_.end(), customer, less), customer);
+            MarkChanged(false, false, true);
         } else {
             std::vector<CustomerRecord> grown = customers_;
             grown.push_back(customer);
             ApplyOrder(grown, CustomerOrder(grown, customerSortKey_));
             customers_.swap(grown);
+            MarkChanged(false, false, true);
         }
         return kCustomerAdded;
     } catch (const std::bad_alloc&) {
@@ -167,12 +175,16 @@ int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
     CustomerRecord& slot = customers_[static_cast<std::size_t>(position)];
     CustomerRecord old = slot;
     slot = customer;
+    bool salesChanged = false;
     for (ActivityList& list : activities_) {
         for (ActivityRecord& a : list) {
-            if (a.kind == kSold && SameSaleIdentity(a.sold.customer, old))
+            if (a.kind == kSold && SameSaleIdentity(a.sold.customer, old)) {
                 a.sold.customer = customer;
+                salesChanged = true;
+            }
         }
     }
+    MarkChanged(false, salesChanged, true);
     return 0;
 }
 
@@ -181,6 +193,7 @@ int CInventoryData::RebuildCustomers() {
         std::vector<CustomerRecord> rebuilt;
         OfferSaleCustomers(rebuilt, activities_, customerSortKey_);
         customers_.swap(rebuilt);
+        MarkChanged(false, false, true);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -192,9 +205,13 @@ void CInventoryData::SortCustomers(int key) {
         return;
     customerSortKey_ = key;
     try {
+        const std::vector<std::size_t> order = CustomerOrder(customers_, key);
+        if (IsIdentity(order))
+            return;
         std::vector<CustomerRecord> sorted = customers_;
-        ApplyOrder(sorted, CustomerOrder(sorted, key));
+        ApplyOrder(sorted, order);
         customers_.swap(sorted);
+        MarkChanged(false, false, true);
     } catch (const std::bad_alloc&) {
         // The table keeps its order.
     }

@@ -56,6 +56,15 @@ public:
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
     // is missing or cannot be read (every list is then empty).
     int LoadActivities();
+    // What closing does: writes those of the three files whose table
+    // changed since they were last read or written, or that are missing
+    // (Items.DDG and Activity.DDG always together, so that they stay in
+    // step), all or nothing as WriteInventory does. 1 when nothing needed
+    // writing.
+    int WriteChangedInventory() const;
+    // true from any change of the items, the activities or the customers
+    // until the files are next read or written.
+    bool HasUnsavedChanges() const { return itemsDirty_ || activityDirty_ || customersDirty_; }
     // Writes Activity.DDG alone, through a temporary (never over a file kept
     // as WriteInventory says).
     int WriteActivities() const;
@@ -217,17 +226,23 @@ private:
     // After a read: recomputes every item that has activities; the others keep
     // the derived values read with them.
     void RecomputeItemsRead();
-    void SortWholeTable();
+    // true when it moved any item.
+    bool SortWholeTable();
+    void MarkChanged(bool items, bool activities, bool customers) const;
     void SetAsideOrphanActivities();
     bool ReadActivityFile(std::vector<ActivityList>& lists);
-    // Every file WriteInventory writes, in the order they are replaced.
-    std::vector<PendingFile> InventoryFiles() const;
+    // The files WriteInventory writes, in the order they are replaced: Items.DDG
+    // and Activity.DDG, Customer.DDG, or both groups.
+    std::vector<PendingFile> InventoryFiles(bool itemsAndActivity, bool customers) const;
+    int WriteInventoryFiles(bool itemsAndActivity, bool customers) const;
 
     // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
     // The customer table a load gives: Customer.DDG's records, or, when it
     // is missing or cannot be read, the customers of the sales in `lists` (and
-    // `fromFile` false). May throw std::bad_alloc.
-    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists, bool& fromFile);
+    // `fromFile` false). `mended` is set when the table is not the file's
+    // bytes as they stand. May throw std::bad_alloc.
+    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists, bool& fromFile,
+                                              bool& mended);
 
     std::filesystem::path directory_;
     std::filesystem::path itemsPath_;
@@ -253,6 +268,11 @@ private:
     bool keepItems_ = false;
     bool keepActivity_ = false;
     bool keepCustomers_ = false;
+    // Each table differs from its file; set by every change, cleared by a
+    // successful write (and set again by a load that had to mend a file).
+    mutable bool itemsDirty_ = false;
+    mutable bool activityDirty_ = false;
+    mutable bool customersDirty_ = false;
 };
 
 }  // namespace tavrin

@@ -9,15 +9,18 @@
 namespace tavrin {
 namespace {
 
-std::string ItemsBytes(std::span<const ItemRecord> items) {
-    return std::string(reinterpret_cast<const char*>(items.data()),
-                       items.size() * sizeof(ItemRecord));
+// The records' own bytes, without a copy; they must outlive the write.
+template <typename Record>
+ByteProducer RecordBytes(std::span<const Record> records) {
+    return [records](const ByteSink& sink) {
+        return sink(std::string_view(reinterpret_cast<const char*>(records.data()),
+                                     records.size() * sizeof(Record)));
+    };
 }
 
-std::string ActivityBytes(std::span<const ActivityList> lists) {
-    std::string bytes;
-    AppendActivityStream(lists, bytes);
-    return bytes;
+// The activity stream in pieces, never whole in memory.
+ByteProducer ActivityBytes(std::span<const ActivityList> lists) {
+    return [lists](const ByteSink& sink) { return ProduceActivityStream(lists, sink); };
 }
 
 }  // namespace
@@ -45,7 +48,8 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
         std::string bytes(file.Size(), '\0');
         std::optional<std::size_t> got = file.ReadAt(0, bytes.data(), bytes.size());
         bytes.resize(got.value_or(0));
-        std::filesystem::path kept = got ? KeepDamagedCopy(activityPath_, bytes) : std::filesystem::path();
+        std::filesystem::path kept =
+            got ? KeepDamagedCopy(activityPath_, bytes) : std::filesystem::path();
         damage_.push_back({activityPath_.filename().string(), read.problem, kept.string()});
     }
     return true;
@@ -80,9 +84,13 @@ int CInventoryData::LoadInventory() {
             return 0;
         }
         std::vector<ActivityList> lists(items.size());
+        const std::size_t damageBefore = damage_.size();
         ReadActivityFile(lists);
+        const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
-        std::vector<CustomerRecord> customers = ReadCustomers(lists, customersFromFile);
+        bool customersMended = false;
+        std::vector<CustomerRecord> customers =
+            ReadCustomers(lists, customersFromFile, customersMended);
         query_.Reserve(items.size());
         // Nothing below can fail.
         items_.swap(items);
@@ -90,6 +98,10 @@ int CInventoryData::LoadInventory() {
         customers_.swap(customers);
         RecomputeItemsRead();
         query_.Rebuild(items_);
+        // Recomputed derived fields do not count: every load recomputes them.
+        itemsDirty_ = file.Size() % sizeof(ItemRecord) != 0;
+        activityDirty_ = streamMended;
+        customersDirty_ = customersMended;
         SortItems(itemSortKey_);
         return 1;
     } catch (const std::bad_alloc&) {
@@ -115,8 +127,10 @@ int CInventoryData::LoadActivities() {
     damage_.clear();
     try {
         std::vector<ActivityList> lists(items_.size());
+        const std::size_t damageBefore = damage_.size();
         bool read = ReadActivityFile(lists);
         activities_.swap(lists);
+        activityDirty_ = damage_.size() > damageBefore;
         RecomputeItemsRead();
         query_.Refresh(items_);
         return read ? 1 : 0;
@@ -125,20 +139,42 @@ int CInventoryData::LoadActivities() {
     }
 }
 
-std::vector<PendingFile> CInventoryData::InventoryFiles() const {
+std::vector<PendingFile> CInventoryData::InventoryFiles(bool itemsAndActivity,
+                                                        bool customers) const {
     std::vector<PendingFile> files;
-    files.push_back({itemsPath_, ItemsBytes(items_)});
-    files.push_back({activityPath_, ActivityBytes(activities_)});
-    files.push_back({customerPath_, std::string(reinterpret_cast<const char*>(customers_.data()),
-                                                customers_.size() * sizeof(CustomerRecord))});
+    if (itemsAndActivity) {
+        files.push_back({itemsPath_, {}, RecordBytes<ItemRecord>(items_)});
+        files.push_back({activityPath_, {}, ActivityBytes(activities_)});
+    }
+    if (customers)
+        files.push_back({customerPath_, {}, RecordBytes<CustomerRecord>(customers_)});
     return files;
 }
 
 int CInventoryData::WriteInventory() const {
+    return WriteInventoryFiles(true, true);
+}
+
+int CInventoryData::WriteChangedInventory() const {
+    const bool itemsAndActivity = itemsDirty_ || activityDirty_ || !ModificationTime(itemsPath_) ||
+                                  !ModificationTime(activityPath_);
+    const bool customers = customersDirty_ || !ModificationTime(customerPath_);
+    if (!itemsAndActivity && !customers)
+        return 1;
+    return WriteInventoryFiles(itemsAndActivity, customers);
+}
+
+int CInventoryData::WriteInventoryFiles(bool itemsAndActivity, bool customers) const {
     if (keepItems_ || keepActivity_ || keepCustomers_)
         return 0;
     try {
-        return WriteFilesReplacing(InventoryFiles()) ? 1 : 0;
+        if (!WriteFilesReplacing(InventoryFiles(itemsAndActivity, customers)))
+            return 0;
+        if (itemsAndActivity)
+            itemsDirty_ = activityDirty_ = false;
+        if (customers)
+            customersDirty_ = false;
+        return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -148,7 +184,10 @@ int CInventoryData::WriteActivities() const {
     if (keepActivity_)
         return 0;
     try {
-        return WriteFileReplacing(activityPath_, ActivityBytes(activities_)) ? 1 : 0;
+        if (!WriteFileReplacing(activityPath_, ActivityBytes(activities_)))
+            return 0;
+        activityDirty_ = false;
+        return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -207,6 +207,14 @@ bool IsActivitySortKey(int key) {
     return key == kActivityByItemName || key == kActivityByKind || key == kActivityByDate;
 }
 
+bool IsIdentity(const std::vector<std::size_t>& order) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (order[k] != k)
+            return false;
+    }
+    return true;
+}
+
 std::vector<std::size_t> NoCaseTextOrder(std::span<const std::string_view> texts) {
     const FoldedKeys keys(texts);
     std::vector<std::size_t> order = Identity(texts.size());

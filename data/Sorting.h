@@ -91,6 +91,9 @@ std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord* const> ac
 // give the identity after one pass.
 std::vector<std::size_t> NoCaseTextOrder(std::span<const std::string_view> texts);
 
+// true when `order` leaves every element where it is.
+bool IsIdentity(const std::vector<std::size_t>& order);
+
 // Rearranges `values` by `order` (from one of the functions above); an order
 // of another size (an unknown key's) leaves them alone. May throw
 // std::bad_alloc, leaving them alone.

@@ -37,6 +37,8 @@ int CVendorData::LoadVendors() {
         }
         query_.Reserve(loaded.size());
         vendors_.swap(loaded);
+        // A partial last record is dropped: the next close writes the table.
+        dirty_ = file.Size() % sizeof(VendorRecord) != 0;
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);
         return 1;
@@ -51,10 +53,19 @@ int CVendorData::SaveVendors() const {
     try {
         std::string_view bytes(reinterpret_cast<const char*>(vendors_.data()),
                                vendors_.size() * sizeof(VendorRecord));
-        return WriteFileReplacing(path_, bytes) ? 1 : 0;
+        if (!WriteFileReplacing(path_, bytes))
+            return 0;
+        dirty_ = false;
+        return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }
+}
+
+int CVendorData::SaveVendorsIfChanged() const {
+    if (!dirty_ && ModificationTime(path_))
+        return 1;
+    return SaveVendors();
 }
 
 int CVendorData::AddVendor(VendorRecord vendor) {
@@ -79,6 +90,7 @@ int CVendorData::AddVendor(VendorRecord vendor) {
             vendors_.swap(grown);
         }
         query_.Rebuild(vendors_);
+        dirty_ = true;
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -96,6 +108,7 @@ int CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
     Terminate(vendor);
     vendors_[static_cast<std::size_t>(position)] = vendor;
     query_.Rebuild(vendors_);  // the result can only shrink: no allocation
+    dirty_ = true;
     return 0;
 }
 
@@ -105,6 +118,7 @@ int CVendorData::RemoveVendor(int row) {
         return 1;
     vendors_.erase(vendors_.begin() + position);
     query_.Rebuild(vendors_);
+    dirty_ = true;
     return 0;
 }
 
@@ -129,9 +143,13 @@ void CVendorData::SortVendors(int key) {
         if (query_.IsActive()) {
             query_.Reorder(VendorOrder(query_.Records(), key));
         } else {
+            const std::vector<std::size_t> order = VendorOrder(vendors_, key);
+            if (IsIdentity(order))
+                return;
             std::vector<VendorRecord> vendors = vendors_;
-            ApplyOrder(vendors, VendorOrder(vendors_, key));
+            ApplyOrder(vendors, order);
             vendors_.swap(vendors);
+            dirty_ = true;
         }
     } catch (const std::bad_alloc&) {
         // The list keeps its order.

@@ -40,6 +40,12 @@ public:
     // 0 without writing while Vendors.DDG is a file that a load could neither
     // read nor set aside: it is never replaced in this run.
     int SaveVendors() const;
+    // What closing does: SaveVendors only when the table changed since the
+    // file was last read or written, or when the file is missing. 1 when
+    // nothing needed writing.
+    int SaveVendorsIfChanged() const;
+    // true from any change of the table until it is next read or written.
+    bool HasUnsavedChanges() const { return dirty_; }
     // The damage the last load found; cleared at each load.
     const std::vector<FileDamage>& LoadDamage() const { return damage_; }
 
@@ -109,6 +115,8 @@ private:
     std::vector<FileDamage> damage_;
     // Set for good when Vendors.DDG could neither be read nor set aside.
     bool keepFile_ = false;
+    // The table differs from the file; a successful write clears it.
+    mutable bool dirty_ = false;
 };
 
 }  // namespace tavrin

@@ -222,8 +222,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    vendors_.SaveVendors();
-    inventory_.WriteInventory();
+    // Only what changed, and files that are missing: closing after reading
+    // rewrites nothing.
+    vendors_.SaveVendorsIfChanged();
+    inventory_.WriteChangedInventory();
     SaveBarState();
     WriteCurrentView(settings_, currentView_);
     QMainWindow::closeEvent(event);

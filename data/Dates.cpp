@@ -21,6 +21,17 @@ constexpr long kLargestYear = 100000;
 }  // namespace
 
 std::time_t MakeLocalDate(int year, int month, int day) {
+    // mktime starts from the offset of the time it gave last, and for a
+    // midnight that a clock change skips or repeats that start decides the
+    // answer: the same date would read differently after different dates.
+    // Noon of the same day first makes the start the day's own.
+    std::tm noon{};
+    noon.tm_year = year - 1900;
+    noon.tm_mon = month - 1;
+    noon.tm_mday = day;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    std::mktime(&noon);
     std::tm parts{};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;

@@ -4,8 +4,13 @@
 //
 //   tavrin_bench [benchmark flags]       runs the benchmarks
 //   tavrin_bench --write-data DIR        writes the large inventory into DIR
+//   tavrin_bench --close-unchanged DIR   times a close after a load of DIR
+//                                        (milliseconds, files rewritten)
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstring>
@@ -361,7 +366,42 @@ void PrintRatios() {
 }  // namespace
 }  // namespace tavrin::bench
 
+namespace tavrin::bench {
+namespace {
+
+// What closing the program costs after a load with nothing changed: the
+// time of the close's writes and how many data files they replaced.
+int MeasureUnchangedClose(const std::filesystem::path& dir) {
+    CVendorData vendors(dir);
+    CInventoryData inventory(dir);
+    vendors.LoadVendors();
+    inventory.LoadInventory();
+    auto inodes = [&dir] {
+        std::vector<ino_t> found;
+        for (const char* name : {"Vendors.DDG", "Items.DDG", "Activity.DDG", "Customer.DDG"}) {
+            struct stat st {};
+            found.push_back(::stat((dir / name).c_str(), &st) == 0 ? st.st_ino : 0);
+        }
+        return found;
+    };
+    const std::vector<ino_t> before = inodes();
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = vendors.SaveVendorsIfChanged() == 1 && inventory.WriteChangedInventory() == 1;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const std::vector<ino_t> after = inodes();
+    int rewritten = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        rewritten += before[i] != after[i] ? 1 : 0;
+    std::printf("%.3f %d\n", took.count(), rewritten);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tavrin::bench
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--close-unchanged") == 0)
+        return tavrin::bench::MeasureUnchangedClose(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--write-data") == 0) {
         using namespace tavrin::bench;
         std::filesystem::create_directories(argv[2]);

@@ -1,7 +1,9 @@
 // `list` and `export`: the rows of one list, as tab-separated lines or as the
 // page text that printing and export produce.
 #include <charconv>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
+#include <vector>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
@@ -86,6 +88,44 @@ public:
     }
 };
 
+// Hands what is written to it to a sink a large piece at a time.
+class PieceBuffer : public std::streambuf {
+public:
+    explicit PieceBuffer(const ByteSink& sink) : sink_(sink), buffer_(1 << 20) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+private:
+    int_type overflow(int_type c) override {
+        if (!Hand())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Hand() ? 0 : -1; }
+    bool Hand() {
+        const std::string_view piece(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return piece.empty() || sink_(piece);
+    }
+
+    const ByteSink& sink_;
+    std::vector<char> buffer_;
+};
+
+class SinkStream : public std::ostream {
+public:
+    explicit SinkStream(const ByteSink& sink) : std::ostream(nullptr), buffer_(sink) {
+        rdbuf(&buffer_);
+    }
+
+private:
+    PieceBuffer buffer_;
+};
+
 // A whole number within [low, high], or std::nullopt.
 std::optional<int> ParseBounded(const std::string& text, int low, int high) {
     int value = 0;
@@ -144,16 +184,23 @@ public:
         const ListColumns& columns = ColumnsOf(request.kind);
         const auto captions = columns.Captions();
         const auto widths = columns.DefaultWidths();
-        std::ostringstream text;
-        ListTextWriter writer(text, captions, widths, settings, columns.printTitle, Clock::Now());
-        writer.WritePageHeader();
-        if (int s = ForEachListRow(request, session, report, [&](ListRowCells cells) {
-                writer.WriteRow(cells);
-                return true;
-            }))
-            return s;
         const auto path = context.Resolve(args.positionals[1]);
-        if (!WriteFileReplacing(path, std::move(text).str()))
+        // The text goes to the file as it is laid out, never whole in memory.
+        int listed = kExitOk;
+        const bool written = WriteFileReplacing(path, [&](const ByteSink& sink) {
+            SinkStream text(sink);
+            ListTextWriter writer(text, captions, widths, settings, columns.printTitle,
+                                  Clock::Now());
+            writer.WritePageHeader();
+            listed = ForEachListRow(request, session, report, [&](ListRowCells cells) {
+                writer.WriteRow(cells);
+                return text.good();
+            });
+            return listed == kExitOk && text.flush().good();
+        });
+        if (listed != kExitOk)
+            return listed;
+        if (!written)
             return report.Failure("cannot write " + path.string());
         return kExitOk;
     }

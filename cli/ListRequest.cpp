@@ -357,9 +357,24 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
                 activities = inventory.AllActivityRefs();
             }
             inventory.SortActivityRefs(activities, request.sortKey.value_or(kActivityByItemName));
-            for (const ActivityRecord* a : activities)
-                if (!row(format.Activity(*a, allItems)))
+            // A sorted index visits the records, and their items, all over
+            // memory: fetch them a few rows ahead so the misses overlap.
+            constexpr std::size_t kAhead = 32;
+            const std::size_t n = activities.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k + kAhead < n) {
+                    const char* record = reinterpret_cast<const char*>(activities[k + kAhead]);
+                    __builtin_prefetch(record);
+                    __builtin_prefetch(record + 64);
+                }
+                if (k + kAhead / 2 < n) {
+                    const int item = activities[k + kAhead / 2]->itemIndex;
+                    if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
+                        __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
+                }
+                if (!row(format.Activity(*activities[k], allItems)))
                     break;
+            }
             return kExitOk;
         }
         case ListKind::kCustomers: {

@@ -215,8 +215,8 @@ ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists)
     return WalkActivityStream(in, lists.size(),
                               [&](std::size_t group, std::uint8_t kind, const char* date,
                                   const char* body, std::size_t bodySize) {
+                                  // Value-initialised: every byte not read is zero.
                                   ActivityRecord& a = lists[group].emplace_back();
-                                  std::memset(&a, 0, sizeof a);
                                   a.kind = kind;
                                   a.itemIndex = static_cast<int>(group);
                                   std::memcpy(a.date, date, kDateFileBytes);

@@ -41,17 +41,21 @@ std::time_t MakeLocalDate(int year, int month, int day) {
 }
 
 std::optional<DateFields> ReadDateFields(std::string_view text) {
+    // Each field is read as atol reads its digits. A value beyond every
+    // limit below is as good as any larger one, so it stops growing there
+    // instead of overflowing.
+    constexpr long kBeyondLimits = kLargestYear + 1;
+    long field = 0;
     long month = 0;
     long day = 0;
     int separators = 0;
-    std::size_t fieldStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9')
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            field = std::min(field * 10 + (c - '0'), kBeyondLimits);
             continue;
+        }
         if (c != '/' && c != '-')
             return std::nullopt;
-        long field = ParseLong(text.substr(fieldStart, i - fieldStart));
         ++separators;
         if (separators == 1) {
             month = field;
@@ -62,11 +66,11 @@ std::optional<DateFields> ReadDateFields(std::string_view text) {
             if (day > 31)
                 return std::nullopt;
         }
-        fieldStart = i + 1;
+        field = 0;
     }
     if (separators != 2)
         return std::nullopt;
-    long year = ParseLong(text.substr(fieldStart));
+    long year = field;
     if (year < 50) {
         year += 2000;
     } else if (year < 100) {
@@ -145,6 +149,15 @@ const DateReader::Day* DateReader::Read(std::string_view text) {
         day->listText[n] = '\0';
         day->listLength = static_cast<std::uint8_t>(n);
         day->known = true;
+        day->number = kNoNumber;
+        if (day != &spare_) {
+            try {
+                times_.push_back(day->time);
+                day->number = static_cast<std::uint32_t>(times_.size() - 1);
+            } catch (const std::bad_alloc&) {
+                // Stays without a number.
+            }
+        }
     }
     return day;
 }

@@ -56,7 +56,11 @@ public:
         char listText[16] = {};  // FormatListDate(time), zero-terminated
         std::uint8_t listLength = 0;
         bool known = false;
+        // Days are numbered 0, 1, 2... as they are first read (kNoNumber
+        // when memory ran out), so that sorts can count instead of compare.
+        std::uint32_t number = 0;
     };
+    static constexpr std::uint32_t kNoNumber = UINT32_MAX;
 
     DateReader();
     ~DateReader();
@@ -66,6 +70,8 @@ public:
     // The day `text` names, or nullptr when it does not read. Valid until the
     // next call.
     const Day* Read(std::string_view text);
+    // The time of each numbered day, by number.
+    const std::vector<std::time_t>& TimesByNumber() const { return times_; }
 
 private:
     Day* Slot(const DateFields& fields);
@@ -74,6 +80,7 @@ private:
     std::vector<Day> common_;
     std::unordered_map<std::uint64_t, Day> rare_;
     Day spare_;  // when neither has room
+    std::vector<std::time_t> times_;
 };
 
 }  // namespace tavrin

@@ -168,9 +168,38 @@ std::vector<std::size_t> ActivityOrderOf(std::size_t n, int key,
             return CountingOrder(keys, 256, true);
         }
         case kActivityByDate: {
-            // Latest first, equal dates in reverse: with the position as the
-            // last key the order is total, so any sort gives the one result.
+            // Latest first, equal dates in reverse. A listing has a few
+            // thousand days: rank them, then count the activities into place.
             DateTextReader reader;
+            std::vector<std::uint32_t> numbers(n);
+            bool numbered = true;
+            for (std::size_t i = 0; i < n && numbered; ++i) {
+                const DateReader::Day* day = reader.Day(at(i));
+                numbers[i] = day ? day->number : DateReader::kNoNumber - 1;
+                numbered = !day || day->number != DateReader::kNoNumber;
+            }
+            if (numbered) {
+                const std::vector<std::time_t>& times = reader.Days().TimesByNumber();
+                std::vector<std::uint32_t> byTime(times.size());
+                std::iota(byTime.begin(), byTime.end(), 0u);
+                std::sort(byTime.begin(), byTime.end(),
+                          [&](std::uint32_t a, std::uint32_t b) { return times[a] > times[b]; });
+                // Days of the same time (2/30 and 3/2) share a rank; a date
+                // that does not read comes after every day.
+                std::vector<std::uint32_t> rank(times.size());
+                std::uint32_t next = 0;
+                for (std::size_t k = 0; k < byTime.size(); ++k) {
+                    if (k > 0 && times[byTime[k]] != times[byTime[k - 1]])
+                        ++next;
+                    rank[byTime[k]] = next;
+                }
+                const std::uint32_t unreadable = times.empty() ? 0 : next + 1;
+                for (std::uint32_t& number : numbers)
+                    number = number < rank.size() ? rank[number] : unreadable;
+                return CountingOrder(numbers, unreadable + 1, true);
+            }
+            // Without numbers: with the position as the last key the order
+            // is total, so any sort gives the one result.
             struct Keyed {
                 std::int64_t time;
                 std::size_t position;
@@ -246,6 +275,10 @@ ActivityDate DateTextReader::Read(std::string_view text) {
 
 ActivityDate DateTextReader::Read(const ActivityRecord& activity) {
     return Read(ActivityDateField(activity));
+}
+
+const DateReader::Day* DateTextReader::Day(const ActivityRecord& activity) {
+    return days_.Read(ActivityDateField(activity));
 }
 
 std::string_view DateTextReader::ListText(const ActivityRecord& activity) {

@@ -63,6 +63,9 @@ public:
     // The date as the lists show it: "%02d/%02d/%04d" when the text reads,
     // else the text itself. Valid until the next call.
     std::string_view ListText(const ActivityRecord& activity);
+    // The day itself, or nullptr when the date does not read.
+    const DateReader::Day* Day(const ActivityRecord& activity);
+    const DateReader& Days() const { return days_; }
 
 private:
     DateReader days_;

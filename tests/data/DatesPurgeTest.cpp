@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -8,6 +9,7 @@
 
 #include "data/Clock.h"
 #include "data/Dates.h"
+#include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "tests/data/DataFixtures.h"
 
@@ -82,11 +84,40 @@ private:
     std::optional<std::string> previous_;
 };
 
-// What ParseDate and FormatListDate give for a text, as one string.
+// The reading rules word for word: atol of each field at its separator.
+std::optional<DateFields> LiteralFields(const std::string& text) {
+    long month = 0, day = 0;
+    int separators = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(text[i])))
+            continue;
+        if (text[i] != '/' && text[i] != '-')
+            return std::nullopt;
+        const long field = ParseLong(text.substr(start, i - start));
+        if (++separators == 1 && (month = field) > 12)
+            return std::nullopt;
+        if (separators == 2 && (day = field) > 31)
+            return std::nullopt;
+        start = i + 1;
+    }
+    long year = ParseLong(text.substr(start));
+    year += year < 50 ? 2000 : year < 100 ? 1900 : 0;
+    if (separators != 2 || month == 0 || day == 0 || year > 100000)
+        return std::nullopt;
+    return DateFields{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
+
+// What ParseDate and FormatListDate give for a text, as one string; ParseDate
+// must read the fields the rules name.
 std::string Reference(const std::string& text) {
     std::time_t t = 0;
-    if (!ParseDate(text, t))
+    const std::optional<DateFields> literal = LiteralFields(text);
+    if (!ParseDate(text, t)) {
+        EXPECT_FALSE(literal) << text;
         return "refused";
+    }
+    EXPECT_TRUE(literal && t == MakeLocalDate(literal->year, literal->month, literal->day)) << text;
     return std::to_string(t) + " " + FormatListDate(t);
 }
 

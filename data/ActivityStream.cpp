@@ -201,7 +201,8 @@ ActivityStreamRead WalkActivityStream(Source& in, std::size_t groups, Visit visi
 // Counts each group's activities, sizes every list once, then reads them.
 // `fresh` makes a new source over the same bytes.
 template <typename MakeSource>
-ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists) {
+ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists,
+                             const std::function<void(std::size_t)>& groupRead) {
     {
         std::vector<std::size_t> counts(lists.size(), 0);
         auto in = fresh();
@@ -212,28 +213,39 @@ ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists)
             lists[i].reserve(lists[i].size() + counts[i]);
     }
     auto in = fresh();
-    return WalkActivityStream(in, lists.size(),
-                              [&](std::size_t group, std::uint8_t kind, const char* date,
-                                  const char* body, std::size_t bodySize) {
-                                  // Value-initialised: every byte not read is zero.
-                                  ActivityRecord& a = lists[group].emplace_back();
-                                  a.kind = kind;
-                                  a.itemIndex = static_cast<int>(group);
-                                  std::memcpy(a.date, date, kDateFileBytes);
-                                  std::memcpy(a.body, body, bodySize);
-                              });
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t filling = kNone;
+    ActivityStreamRead read =
+        WalkActivityStream(in, lists.size(),
+                           [&](std::size_t group, std::uint8_t kind, const char* date,
+                               const char* body, std::size_t bodySize) {
+                               if (group != filling && filling != kNone && groupRead)
+                                   groupRead(filling);
+                               filling = group;
+                               // Value-initialised: every byte not read is zero.
+                               ActivityRecord& a = lists[group].emplace_back();
+                               a.kind = kind;
+                               a.itemIndex = static_cast<int>(group);
+                               std::memcpy(a.date, date, kDateFileBytes);
+                               std::memcpy(a.body, body, bodySize);
+                           });
+    if (filling != kNone && groupRead)
+        groupRead(filling);
+    return read;
 }
 
 }  // namespace
 
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists) {
-    return ReadSized([bytes] { return WholeBytes(bytes); }, lists);
+    return ReadSized([bytes] { return WholeBytes(bytes); }, lists, {});
 }
 
 ActivityStreamRead ReadActivityStream(OpenedFile& file, std::vector<ActivityList>& lists,
-                                      bool& readFailed) {
+                                      bool& readFailed,
+                                      const std::function<void(std::size_t)>& groupRead) {
     readFailed = false;
-    return ReadSized([&file, &readFailed] { return FilePieces(file, readFailed); }, lists);
+    return ReadSized([&file, &readFailed] { return FilePieces(file, readFailed); }, lists,
+                     groupRead);
 }
 
 }  // namespace tavrin

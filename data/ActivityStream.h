@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,7 +47,10 @@ ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<Activi
 // never held whole beside the lists. `readFailed` is set when reading the
 // file fails (the lists then hold what was read before). May throw
 // std::bad_alloc.
+// `groupRead`, when given, is called with each group that got activities
+// once they are all in its list (and with the group where reading stopped).
 ActivityStreamRead ReadActivityStream(OpenedFile& file, std::vector<ActivityList>& lists,
-                                      bool& readFailed);
+                                      bool& readFailed,
+                                      const std::function<void(std::size_t)>& groupRead = {});
 
 }  // namespace tavrin

@@ -124,13 +124,17 @@ void CInventoryData::RecomputeItemsRead() {
 void CInventoryData::RecomputeItem(int tablePosition) {
     if (tablePosition < 0 || static_cast<std::size_t>(tablePosition) >= items_.size())
         return;
-    ItemRecord& item = items_[static_cast<std::size_t>(tablePosition)];
+    RecomputeDerived(items_[static_cast<std::size_t>(tablePosition)],
+                     activities_[static_cast<std::size_t>(tablePosition)]);
+}
+
+void CInventoryData::RecomputeDerived(ItemRecord& item, const ActivityList& activities) {
     item.soldToDate = item.soldThisCycle = 0;
     item.grossToDate = item.grossThisCycle = 0;
     item.netToDate = item.netThisCycle = 0;
     item.quantityOrdered = 0;
     item.quantityInStock = item.baseQuantity;
-    for (const ActivityRecord& a : activities_[static_cast<std::size_t>(tablePosition)]) {
+    for (const ActivityRecord& a : activities) {
         switch (a.kind) {
             case kOrdered:
                 item.quantityOrdered += a.ordered.quantity;

@@ -226,11 +226,16 @@ private:
     // After a read: recomputes every item that has activities; the others keep
     // the derived values read with them.
     void RecomputeItemsRead();
+    static void RecomputeDerived(ItemRecord& item, const ActivityList& activities);
     // true when it moved any item.
     bool SortWholeTable();
     void MarkChanged(bool items, bool activities, bool customers) const;
     void SetAsideOrphanActivities();
-    bool ReadActivityFile(std::vector<ActivityList>& lists);
+    // `items`, when given, are the lists' items: each is recomputed as soon
+    // as its list is read, while the list is still in the cache.
+    // `itemsSpoiled` is then set when reading failed after some were.
+    bool ReadActivityFile(std::vector<ActivityList>& lists,
+                          std::vector<ItemRecord>* items = nullptr, bool* itemsSpoiled = nullptr);
     // The files WriteInventory writes, in the order they are replaced: Items.DDG
     // and Activity.DDG, Customer.DDG, or both groups.
     std::vector<PendingFile> InventoryFiles(bool itemsAndActivity, bool customers) const;

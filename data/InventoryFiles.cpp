@@ -28,16 +28,23 @@ ByteProducer ActivityBytes(std::span<const ActivityList> lists) {
 // Reads Activity.DDG into `lists` (one per item, all empty); false when the
 // file is missing or cannot be read. Damage is reported and the damaged file
 // kept aside before anything can overwrite it. May throw std::bad_alloc.
-bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
+bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
+                                      std::vector<ItemRecord>* items, bool* itemsSpoiled) {
     OpenedFile file = OpenDataFile(activityPath_, damage_, keepActivity_);
     if (file.State() != FileContents::State::kRead)
         return false;
     bool readFailed = false;
-    ActivityStreamRead read = ReadActivityStream(file, lists, readFailed);
+    ActivityStreamRead read = ReadActivityStream(file, lists, readFailed, [&](std::size_t group) {
+        if (items != nullptr && group < items->size())
+            RecomputeDerived((*items)[group], lists[group]);
+    });
     if (readFailed) {
         // As if it could not be opened: nothing of it is used.
         for (ActivityList& list : lists)
             ActivityList().swap(list);
+        // The items were recomputed from lists that are now dropped.
+        if (itemsSpoiled != nullptr)
+            *itemsSpoiled = items != nullptr;
         SetAsideAndReport(activityPath_, "cannot be read: " + file.Reason(), damage_,
                           keepActivity_);
         return false;
@@ -85,7 +92,11 @@ int CInventoryData::LoadInventory() {
         }
         std::vector<ActivityList> lists(items.size());
         const std::size_t damageBefore = damage_.size();
-        ReadActivityFile(lists);
+        bool itemsSpoiled = false;
+        ReadActivityFile(lists, &items, &itemsSpoiled);
+        // Reading failed half way: the items as they are on file, then.
+        if (itemsSpoiled && !ReadWholeRecords(file, items))
+            return 0;
         const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
         bool customersMended = false;
@@ -96,7 +107,6 @@ int CInventoryData::LoadInventory() {
         items_.swap(items);
         activities_.swap(lists);
         customers_.swap(customers);
-        RecomputeItemsRead();
         query_.Rebuild(items_);
         // Recomputed derived fields do not count: every load recomputes them.
         itemsDirty_ = file.Size() % sizeof(ItemRecord) != 0;

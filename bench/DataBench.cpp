@@ -3,7 +3,9 @@
 // a size that it can finish.
 //
 //   tavrin_bench [benchmark flags]       runs the benchmarks
-//   tavrin_bench --write-data DIR        writes the large inventory into DIR
+//   tavrin_bench --write-data DIR [--shuffled]
+//                                        writes the large inventory into DIR
+//                                        (--shuffled: items in random order)
 //   tavrin_bench --close-unchanged DIR   times a close after a load of DIR
 //                                        (milliseconds, files rewritten)
 #include <benchmark/benchmark.h>
@@ -402,10 +404,11 @@ int MeasureUnchangedClose(const std::filesystem::path& dir) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--close-unchanged") == 0)
         return tavrin::bench::MeasureUnchangedClose(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--write-data") == 0) {
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--shuffled") == 0)) &&
+        std::strcmp(argv[1], "--write-data") == 0) {
         using namespace tavrin::bench;
         std::filesystem::create_directories(argv[2]);
-        if (!WriteDataDirectory(argv[2], GenerateInventory(InventorySizes{}))) {
+        if (!WriteDataDirectory(argv[2], GenerateInventory(InventorySizes{}, 1, argc == 3))) {
             std::fprintf(stderr, "could not write the data files into %s\n", argv[2]);
             return 1;
         }

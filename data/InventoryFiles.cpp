@@ -108,11 +108,12 @@ int CInventoryData::LoadInventory() {
         activities_.swap(lists);
         customers_.swap(customers);
         query_.Rebuild(items_);
-        // Recomputed derived fields do not count: every load recomputes them.
+        SortItems(itemSortKey_);
+        // Neither the derived fields recomputed nor the order sorted count as
+        // changes: every load recomputes and sorts again.
         itemsDirty_ = file.Size() % sizeof(ItemRecord) != 0;
         activityDirty_ = streamMended;
         customersDirty_ = customersMended;
-        SortItems(itemSortKey_);
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;

@@ -7,6 +7,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "cli/ListOutput.h"
 #include "cli/ListRequest.h"
 #include "data/Clock.h"
 #include "data/FileIO.h"
@@ -16,47 +17,14 @@
 namespace tavrin {
 namespace {
 
-// Tab-separated lines gathered into large writes: a listing of a million
-// rows is a few hundred writes, not millions of small ones.
-class TabbedOutput {
-public:
-    explicit TabbedOutput(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 1024); }
-    ~TabbedOutput() { Flush(); }
-    TabbedOutput(const TabbedOutput&) = delete;
-    TabbedOutput& operator=(const TabbedOutput&) = delete;
-
-    // false once the output can take no more.
-    bool Row(ListRowCells cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i)
-                buffer_ += '\t';
-            buffer_ += cells[i];
-        }
-        buffer_ += '\n';
-        if (buffer_.size() >= kChunk)
-            Flush();
-        return out_.good();
-    }
-    bool Row(const std::vector<std::string>& cells) {
-        const std::vector<std::string_view> views(cells.begin(), cells.end());
-        return Row(views);
-    }
-    void Flush() {
-        if (!buffer_.empty() && out_.good())
-            out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
-    }
-
-private:
-    static constexpr std::size_t kChunk = 1 << 16;
-    std::ostream& out_;
-    std::string buffer_;
-};
-
 class ListCommand : public Command {
 public:
+    ListCommand() {
+        options_.assign(ListOptions().begin(), ListOptions().end());
+        options_.push_back({"--format"});
+    }
     std::string_view Name() const override { return "list"; }
-    std::span<const OptionSpec> Options() const override { return ListOptions(); }
+    std::span<const OptionSpec> Options() const override { return options_; }
 
     int Run(const ParsedArguments& args, CommandContext& context) override {
         if (args.positionals.empty())
@@ -66,26 +34,38 @@ public:
         ListRequest request;
         if (int s = ParseListRequest(args.positionals[0], args, request, context.report))
             return s;
+        const std::string formatName = args.Value("--format").value_or("tsv");
+        const std::optional<ListFormat> format = ParseListFormat(formatName);
+        if (!format)
+            return context.report.UsageError("list: unknown format '" + formatName +
+                                             "' (tsv|csv|json)");
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, context.report))
             return s;
+        const auto output = MakeListOutput(*format, request.kind, context.out);
         // The captions wait for the first row, so that a list that fails
         // prints nothing.
-        TabbedOutput out(context.out);
         bool started = false;
         const auto start = [&] {
             if (!started)
-                out.Row(ColumnsOf(request.kind).Captions());
+                output->Begin();
             started = true;
         };
-        int status = ForEachListRow(request, session, context.report, [&](ListRowCells cells) {
+        int status =
+            ForEachListRecord(request, session, context.report, [&](const ListRecord& record) {
+                start();
+                output->Row(record);
+                return context.out.good();
+            });
+        if (status == kExitOk) {
             start();
-            return out.Row(cells);
-        });
-        if (status == kExitOk)
-            start();
+            output->End();
+        }
         return status;
     }
+
+private:
+    std::vector<OptionSpec> options_;
 };
 
 // Hands what is written to it to a sink a large piece at a time.
@@ -192,7 +172,7 @@ public:
             ListTextWriter writer(text, captions, widths, settings, columns.printTitle,
                                   Clock::Now());
             writer.WritePageHeader();
-            listed = ForEachListRow(request, session, report, [&](ListRowCells cells) {
+            listed = ForEachListRow(request, session, report, [&](RowFormatter::Cells cells) {
                 writer.WriteRow(cells);
                 return text.good();
             });

@@ -303,11 +303,10 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
     return kExitOk;
 }
 
-int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
-                   const ListRowSink& row) {
+int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
+                      const ListRecordSink& row) {
     CVendorData& vendors = session.Vendors();
     CInventoryData& inventory = session.Inventory();
-    RowFormatter format;
     switch (request.kind) {
         case ListKind::kVendors: {
             if (request.hasCriteria && vendors.QueryVendors(request.vendorCriteria) != 0)
@@ -315,7 +314,7 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             if (request.sortKey)
                 vendors.SortVendors(*request.sortKey);
             for (const VendorRecord& v : vendors.ShownVendors())
-                if (!row(format.Vendor(v)))
+                if (!row({.vendor = &v, .allItems = {}}))
                     break;
             return kExitOk;
         }
@@ -325,7 +324,7 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             if (request.sortKey)
                 inventory.SortItems(*request.sortKey);
             for (const ItemRecord& item : inventory.GetItems())
-                if (!row(format.Item(item)))
+                if (!row({.item = &item, .allItems = {}}))
                     break;
             return kExitOk;
         }
@@ -372,7 +371,7 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
                     if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
                         __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
                 }
-                if (!row(format.Activity(*activities[k], allItems)))
+                if (!row({.activity = activities[k], .allItems = allItems}))
                     break;
             }
             return kExitOk;
@@ -380,19 +379,58 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
         case ListKind::kCustomers: {
             inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
             for (const CustomerRecord& c : inventory.GetCustomers())
-                if (!row(format.Customer(c)))
+                if (!row({.customer = &c, .allItems = {}}))
                     break;
             return kExitOk;
         }
         case ListKind::kPurchases: {
             const auto allItems = inventory.GetAllItems();
             for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
-                if (!row(format.Purchase(sale, allItems)))
+                if (!row({.activity = &sale, .allItems = allItems}))
                     break;
             return kExitOk;
         }
     }
     return kExitOk;
+}
+
+RowFormatter::Cells ListRowFormatter::Cells(const ListRecord& record) {
+    switch (kind_) {
+        case ListKind::kVendors:
+            return format_.Vendor(*record.vendor);
+        case ListKind::kItems:
+            return format_.Item(*record.item);
+        case ListKind::kActivities:
+            return format_.Activity(*record.activity, record.allItems);
+        case ListKind::kCustomers:
+            return format_.Customer(*record.customer);
+        case ListKind::kPurchases:
+            return format_.Purchase(*record.activity, record.allItems);
+    }
+    return {};
+}
+
+std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
+    switch (kind) {
+        case ListKind::kVendors:
+            return VendorRowCells(*record.vendor);
+        case ListKind::kItems:
+            return ItemRowCells(*record.item);
+        case ListKind::kActivities:
+            return ActivityRowCells(*record.activity, record.allItems);
+        case ListKind::kCustomers:
+            return CustomerRowCells(*record.customer);
+        case ListKind::kPurchases:
+            return PurchaseRowCells(*record.activity, record.allItems);
+    }
+    return {};
+}
+
+int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
+                   const std::function<bool(RowFormatter::Cells)>& row) {
+    ListRowFormatter format(request.kind);
+    return ForEachListRecord(request, session, report,
+                             [&](const ListRecord& record) { return row(format.Cells(record)); });
 }
 
 }  // namespace tavrin

@@ -34,6 +34,10 @@ public:
     // Saves what the view keeps between runs, ahead of its destruction, so a
     // view of the same kind made before this one is gone starts from it.
     virtual void SaveState() {}
+    // The first selected row of a list view; -1 when none is selected or the
+    // view is no list. The frame reads it for commands that act on the row a
+    // list shows selected (the item report of the item list's row).
+    virtual int SelectedRow() const { return -1; }
 };
 
 // The frame's title while view `number` is shown ("Tallyvane - Vendor List").
@@ -57,6 +61,13 @@ public:
     void SaveState() override {
         if constexpr (requires(View & v) { v.SaveColumnWidths(); }) {
             view_->SaveColumnWidths();
+        }
+    }
+    int SelectedRow() const override {
+        if constexpr (requires(const View& v) { v.SelectedRow(); }) {
+            return view_->SelectedRow();
+        } else {
+            return -1;
         }
     }
 

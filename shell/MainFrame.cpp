@@ -13,7 +13,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
+#include <algorithm>
 #include <ctime>
 
 #include "data/FixedText.h"
@@ -22,6 +24,7 @@
 #include "forms/PurgeDlg.h"
 #include "forms/SplashDlg.h"
 #include "forms/ToolbarsDlg.h"
+#include "platform/DataLocation.h"
 #include "platform/DocumentOpener.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -34,6 +37,7 @@
 #include "resources/ToolbarIcons.h"
 #include "resources/Toolbars.h"
 #include "shell/TavrinDoc.h"
+#include "views/Saving.h"
 
 namespace tavrin {
 namespace {
@@ -52,6 +56,23 @@ QString MenuTextWithoutMnemonic(std::string_view text) {
 
 constexpr char kBarStateKey[] = "State";
 constexpr char kStatusBarKey[] = "StatusBar";
+constexpr char kGeometryKey[] = "Geometry";
+
+// The window's normal size on a first run: most of the work area, centred,
+// so that restoring the maximised window leaves its title bar on screen.
+QRect FirstRunGeometry(const QRect& area) {
+    QRect r(QPoint(0, 0), area.size() * 4 / 5);
+    r.moveCenter(area.center());
+    return r;
+}
+
+// `r` moved (and if need be shrunk) to lie within `area`.
+QRect ClampedTo(QRect r, const QRect& area) {
+    r.setSize(r.size().boundedTo(area.size()));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+    return r;
+}
 
 constexpr char kBackupFilter[] = "Inventory Backup Files (*.inv)|*.inv|All Files (*.*)|*.*||";
 
@@ -185,12 +206,8 @@ void CMainFrame::ShowAfterSplash() {
         splash_->WaitUntilDone();
         splash_.reset();
     }
-    // Where no window manager acts on the maximised state, the frame still
-    // takes the whole work area.
-    if (QScreen* screen = this->screen()) {
-        setGeometry(screen->availableGeometry());
-    }
     showMaximized();
+    ShowFloatingBars();
     ReportLoadDamage();
 }
 
@@ -274,6 +291,17 @@ void CMainFrame::CreateMenus() {
         fill(menu, top.children);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
     }
+    // F10 opens the first menu, as the desktop's own programs do.
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty()) {
+            menuBar()->setActiveAction(menus.first());
+        }
+    });
+    addAction(menuKey);
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -361,6 +389,7 @@ void CMainFrame::ShowControlBar(int barId, bool show) {
     if (barId == kStatusBarId) {
         statusBar()->setVisible(show);
     } else if (QToolBar* bar = Bar(barId)) {
+        std::erase(floatingAtStart_, bar);
         bar->setVisible(show);
     }
 }
@@ -370,17 +399,62 @@ bool CMainFrame::IsControlBarVisible(int barId) const {
         return !statusBar()->isHidden();
     }
     QToolBar* bar = Bar(barId);
-    return bar != nullptr && !bar->isHidden();
+    const bool waiting = std::ranges::find(floatingAtStart_, bar) != floatingAtStart_.end();
+    return bar != nullptr && (!bar->isHidden() || waiting);
 }
 
 void CMainFrame::LoadBarState() {
     const std::string state =
         settings_.GetProfileString(settings_names::kToolbarsSection, kBarStateKey);
     if (!state.empty()) {
+        // Restoring shows a floating bar at once, on its own and before the
+        // splash is gone, and the frame shown later covers it: it is kept off
+        // the screen until the frame is shown.
+        for (auto& [id, bar] : bars_) {
+            bar->setAttribute(Qt::WA_DontShowOnScreen, true);
+        }
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+        for (auto& [id, bar] : bars_) {
+            if (bar->isFloating() && !bar->isHidden()) {
+                bar->hide();
+                floatingAtStart_.push_back(bar);
+            }
+            bar->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
     }
     statusBar()->setVisible(
         settings_.GetProfileInt(settings_names::kToolbarsSection, kStatusBarKey, 1) != 0);
+    const std::string geometry =
+        settings_.GetProfileString(settings_names::kToolbarsSection, kGeometryKey);
+    if (geometry.empty() ||
+        !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)))) {
+        if (QScreen* screen = this->screen()) {
+            setGeometry(FirstRunGeometry(screen->availableGeometry()));
+        }
+    }
+}
+
+void CMainFrame::ShowFloatingBars() {
+    for (QToolBar* bar : floatingAtStart_) {
+        // Where it was left, as long as that is on a screen still there;
+        // else on the frame's screen.
+        const QRect left = bar->geometry();
+        QScreen* screen = QGuiApplication::screenAt(left.center());
+        if (screen == nullptr) {
+            screen = this->screen();
+        }
+        if (screen != nullptr) {
+            bar->setGeometry(ClampedTo(left, screen->availableGeometry()));
+        }
+        // Kept above the frame by the window manager.
+        bar->winId();
+        if (QWindow* window = bar->windowHandle(); window != nullptr && windowHandle() != nullptr) {
+            window->setTransientParent(windowHandle());
+        }
+        bar->show();
+        bar->raise();
+    }
+    floatingAtStart_.clear();
 }
 
 void CMainFrame::SaveBarState() {
@@ -388,6 +462,8 @@ void CMainFrame::SaveBarState() {
                                  saveState().toBase64().toStdString());
     settings_.WriteProfileInt(settings_names::kToolbarsSection, kStatusBarKey,
                               IsControlBarVisible(kStatusBarId) ? 1 : 0);
+    settings_.WriteProfileString(settings_names::kToolbarsSection, kGeometryKey,
+                                 saveGeometry().toBase64().toStdString());
 }
 
 // --- Views -------------------------------------------------------------------
@@ -462,128 +538,107 @@ bool CMainFrame::RunCommand(int id) {
     return handled;
 }
 
+const CommandMap<CMainFrame>& CMainFrame::Commands() {
+    using Map = CommandMap<CMainFrame>;
+    static const Map map{
+        Map::On({ID_FILE_BACKUP, ID_FILE_BACKUP_TB}, &CMainFrame::OnBackup),
+        Map::On({ID_FILE_RESTORE, ID_FILE_RESTORE_TB}, &CMainFrame::OnRestore),
+        Map::On({ID_FILE_CUSTOM_PRINT}, &CMainFrame::OnCustomPrint),
+        Map::On({ID_APP_EXIT}, &CMainFrame::OnExit),
+        Map::On({ID_VIEW_TOOLBARS}, &CMainFrame::OnToolbars),
+        Map::On({ID_VIEW_VENDORBAR}, &CMainFrame::OnToggleVendorBar),
+        Map::On({ID_ITEM_REMOVE_ALL}, &CMainFrame::OnRemoveAll),
+        Map::On({ID_ACTIVITY_PURGE}, &CMainFrame::OnPurge),
+        Map::On({ID_HELP_GETTING_STARTED}, &CMainFrame::OnGettingStarted),
+        Map::On({ID_HELP_MANUAL, ID_HELP, ID_CONTEXT_HELP, ID_HELP_FINDER, ID_DEFAULT_HELP},
+                &CMainFrame::OnManual),
+        // The document holds nothing, so there is nothing to save.
+        Map::On({ID_FILE_SAVE}, &CMainFrame::OnSave),
+        Map::On({ID_VIEW_VENDORS}, &CMainFrame::OnViewVendors, &CMainFrame::HasView<kVendors>),
+        Map::On({ID_VENDOR_ADD, ID_VENDOR_ADD_TB}, &CMainFrame::OnAddVendor,
+                &CMainFrame::HasView<kVendors>),
+        Map::On({ID_VIEW_ITEMS}, &CMainFrame::OnViewItems, &CMainFrame::HasView<kItems>),
+        Map::On({ID_ITEM_ADD, ID_ITEM_ADD_TB}, &CMainFrame::OnAddItem,
+                &CMainFrame::HasView<kItems>),
+        Map::On({ID_VIEW_ITEM_REPORT}, &CMainFrame::OnViewItemReport,
+                &CMainFrame::HasView<kItemReport>),
+        Map::On({ID_VIEW_ACTIVITIES}, &CMainFrame::OnViewActivities,
+                &CMainFrame::HasView<kActivities>),
+        Map::On({ID_VIEW_INVENTORY_REPORT}, &CMainFrame::OnViewInventoryReport,
+                &CMainFrame::HasView<kInventoryReport>),
+        Map::On({ID_VIEW_CUSTOMERS}, &CMainFrame::OnViewCustomers,
+                &CMainFrame::HasView<kCustomers>),
+        Map::OnId({ID_CUSTOMER_ADD, ID_CUSTOMER_REBUILD}, &CMainFrame::OnCustomerFromAnyView,
+                  &CMainFrame::HasView<kCustomers>),
+    };
+    return map;
+}
+
 bool CMainFrame::CanHandle(int id) const {
-    switch (id) {
-        case ID_FILE_BACKUP:
-        case ID_FILE_BACKUP_TB:
-        case ID_FILE_RESTORE:
-        case ID_FILE_RESTORE_TB:
-        case ID_FILE_CUSTOM_PRINT:
-        case ID_APP_EXIT:
-        case ID_VIEW_TOOLBARS:
-        case ID_VIEW_VENDORBAR:
-        case ID_ITEM_REMOVE_ALL:
-        case ID_ACTIVITY_PURGE:
-        case ID_HELP_GETTING_STARTED:
-        case ID_HELP_MANUAL:
-        case ID_HELP:
-        case ID_CONTEXT_HELP:
-        case ID_HELP_FINDER:
-        case ID_DEFAULT_HELP:
-        case ID_FILE_SAVE:
-            return true;
-        case ID_VIEW_VENDORS:
-        case ID_VENDOR_ADD:
-        case ID_VENDOR_ADD_TB:
-            return CanCreateFrameView(kVendors);
-        case ID_VIEW_ITEMS:
-        case ID_ITEM_ADD:
-        case ID_ITEM_ADD_TB:
-            return CanCreateFrameView(kItems);
-        case ID_VIEW_ITEM_REPORT:
-            return CanCreateFrameView(kItemReport);
-        case ID_VIEW_ACTIVITIES:
-            return CanCreateFrameView(kActivities);
-        case ID_VIEW_INVENTORY_REPORT:
-            return CanCreateFrameView(kInventoryReport);
-        case ID_VIEW_CUSTOMERS:
-        case ID_CUSTOMER_ADD:
-        case ID_CUSTOMER_REBUILD:
-            return CanCreateFrameView(kCustomers);
-        default:
-            return false;
-    }
+    return Commands().CanRun(*this, id);
 }
 
 void CMainFrame::HandleCommand(int id) {
-    switch (id) {
-        case ID_FILE_BACKUP:
-        case ID_FILE_BACKUP_TB:
-            OnBackup();
-            break;
-        case ID_FILE_RESTORE:
-        case ID_FILE_RESTORE_TB:
-            OnRestore();
-            break;
-        case ID_FILE_CUSTOM_PRINT:
-            OnCustomPrint();
-            break;
-        case ID_APP_EXIT:
-            close();
-            break;
-        case ID_VIEW_TOOLBARS:
-            OnToolbars();
-            break;
-        case ID_VIEW_VENDORBAR:
-            ShowControlBar(kVendorBarId, !IsControlBarVisible(kVendorBarId));
-            break;
-        case ID_ITEM_REMOVE_ALL:
-            OnRemoveAll();
-            break;
-        case ID_ACTIVITY_PURGE:
-            OnPurge();
-            break;
-        case ID_HELP_GETTING_STARTED:
-            OnHelpDocument(kGettingStartedDoc);
-            break;
-        case ID_HELP_MANUAL:
-        case ID_HELP:
-        case ID_CONTEXT_HELP:
-        case ID_HELP_FINDER:
-        case ID_DEFAULT_HELP:
-            OnHelpDocument(kManualDoc);
-            break;
-        // The document holds nothing, so there is nothing to save.
-        case ID_FILE_SAVE:
-            break;
-        case ID_VIEW_VENDORS:
-            ShowView(kVendors);
-            break;
-        case ID_VIEW_ITEMS:
-            ShowView(kItems);
-            break;
-        case ID_VIEW_ACTIVITIES:
-            ShowView(kActivities);
-            break;
-        case ID_VIEW_CUSTOMERS:
-            ShowView(kCustomers);
-            break;
-        case ID_VIEW_INVENTORY_REPORT:
-            ShowView(kInventoryReport);
-            break;
-        case ID_VIEW_ITEM_REPORT:
-            if (currentView_ != kItems) {
-                MessageBox::Show(this, "This command cannot be activated from here.", "Item Report",
-                                 MsgStyle::IconExclamation);
-            } else {
-                ShowView(kItemReport);
-            }
-            break;
-        case ID_VENDOR_ADD:
-        case ID_VENDOR_ADD_TB:
-            OnAddFromAnyView(kVendors, ID_VENDOR_ADD);
-            break;
-        case ID_ITEM_ADD:
-        case ID_ITEM_ADD_TB:
-            OnAddFromAnyView(kItems, ID_ITEM_ADD);
-            break;
-        case ID_CUSTOMER_ADD:
-        case ID_CUSTOMER_REBUILD:
-            OnAddFromAnyView(kCustomers, id);
-            break;
-        default:
-            break;
+    Commands().Run(*this, id);
+}
+
+void CMainFrame::OnExit() {
+    close();
+}
+
+void CMainFrame::OnToggleVendorBar() {
+    ShowControlBar(kVendorBarId, !IsControlBarVisible(kVendorBarId));
+}
+
+void CMainFrame::OnGettingStarted() {
+    OnHelpDocument(kGettingStartedDoc);
+}
+
+void CMainFrame::OnManual() {
+    OnHelpDocument(kManualDoc);
+}
+
+void CMainFrame::OnSave() {}
+
+void CMainFrame::OnViewVendors() {
+    ShowView(kVendors);
+}
+
+void CMainFrame::OnViewItems() {
+    ShowView(kItems);
+}
+
+void CMainFrame::OnViewActivities() {
+    ShowView(kActivities);
+}
+
+void CMainFrame::OnViewCustomers() {
+    ShowView(kCustomers);
+}
+
+void CMainFrame::OnViewInventoryReport() {
+    ShowView(kInventoryReport);
+}
+
+void CMainFrame::OnViewItemReport() {
+    if (currentView_ != kItems) {
+        MessageBox::Show(this, "This command cannot be activated from here.", "Item Report",
+                         MsgStyle::IconExclamation);
+        return;
     }
+    ShowView(kItemReport);
+}
+
+void CMainFrame::OnAddVendor() {
+    OnAddFromAnyView(kVendors, ID_VENDOR_ADD);
+}
+
+void CMainFrame::OnAddItem() {
+    OnAddFromAnyView(kItems, ID_ITEM_ADD);
+}
+
+void CMainFrame::OnCustomerFromAnyView(int id) {
+    OnAddFromAnyView(kCustomers, id);
 }
 
 // --- Frame commands ------------------------------------------------------------
@@ -659,7 +714,7 @@ void CMainFrame::OnPurge() {
         return;
     }
     if (inventory_.PurgeActivities(dialog.date)) {
-        inventory_.WriteInventory();
+        SaveInventory(*this, this);
     }
 }
 
@@ -671,7 +726,7 @@ void CMainFrame::OnRemoveAll() {
         return;
     }
     inventory_.RemoveAllItems();
-    inventory_.WriteInventory();
+    SaveInventory(*this, this);
     inventory_.ReloadIfChanged();
     MessageBox::Show(this, "All inventory items have been removed.", "Remove All Items",
                      MsgStyle::Ok);
@@ -719,7 +774,10 @@ void CMainFrame::OnCustomPrint() {
 }
 
 void CMainFrame::OnHelpDocument(const char* fileName) {
-    if (!DocumentOpener::Open(fileName)) {
+    const std::filesystem::path document =
+        HelpDocumentPath(std::filesystem::current_path(),
+                         QCoreApplication::applicationDirPath().toStdString(), fileName);
+    if (!DocumentOpener::Open(document.string())) {
         MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
     }
 }

@@ -16,6 +16,7 @@
 
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
+#include "platform/CommandMap.h"
 #include "platform/settings/ProfileSettings.h"
 #include "platform/settings/SettingsStore.h"
 #include "shell/CommandTarget.h"
@@ -110,10 +111,32 @@ private:
     QAction* MakeAction(int id, const QString& text);
     void LoadBarState();
     void SaveBarState();
+    void ShowFloatingBars();
     void ReportLoadDamage();
     void RetireView(std::unique_ptr<CFrameView> view);
 
+    // The frame's commands: menu and toolbar ids to their handlers.
+    static const CommandMap<CMainFrame>& Commands();
+    template <int number>
+    bool HasView() const {
+        return CanCreateFrameView(number);
+    }
+
     // Frame commands.
+    void OnExit();
+    void OnToggleVendorBar();
+    void OnGettingStarted();
+    void OnManual();
+    void OnSave();
+    void OnViewVendors();
+    void OnViewItems();
+    void OnViewActivities();
+    void OnViewCustomers();
+    void OnViewInventoryReport();
+    void OnViewItemReport();
+    void OnAddVendor();
+    void OnAddItem();
+    void OnCustomerFromAnyView(int id);
     void OnBackup();
     void OnRestore();
     void OnPurge();
@@ -141,6 +164,8 @@ private:
     CustomPrintSettings printSettings_;
     std::map<int, QAction*> actions_;
     std::map<int, QToolBar*> bars_;
+    // Floating bars restored hidden, to be shown once the frame is.
+    std::vector<QToolBar*> floatingAtStart_;
     QLabel* capsPane_ = nullptr;
     QLabel* numPane_ = nullptr;
     QLabel* scrollPane_ = nullptr;

@@ -9,6 +9,7 @@
 #include "forms/VendorSortDlg.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "views/Saving.h"
 #include "views/text/ListColumns.h"
 #include "views/text/RowCells.h"
 
@@ -38,73 +39,29 @@ void PrepareForm(Form& form) {
 CVendorViewList::CVendorViewList(IListHost& host, QWidget* parent)
     : COwnerDrawListView(VendorListColumns(), host, parent) {}
 
+const CommandMap<CVendorViewList>& CVendorViewList::Commands() {
+    using Map = CommandMap<CVendorViewList>;
+    static const Map map{
+        Map::On({ID_VENDOR_ADD, ID_VENDOR_ADD_TB}, &CVendorViewList::OnVendorAdd),
+        Map::On({ID_VENDOR_MODIFY, ID_VENDOR_MODIFY_TB}, &CVendorViewList::OnVendorModify),
+        Map::On({ID_VENDOR_REMOVE, ID_VENDOR_REMOVE_TB}, &CVendorViewList::OnVendorRemove),
+        Map::On({ID_VENDOR_DETAILS, ID_VENDOR_DETAILS_TB}, &CVendorViewList::OnVendorDetails),
+        Map::On({ID_VENDOR_SORT, ID_VENDOR_SORT_TB}, &CVendorViewList::OnVendorSort),
+        Map::On({ID_VENDOR_SEARCH, ID_VENDOR_SEARCH_TB}, &CVendorViewList::OnVendorSearch),
+        Map::On({ID_VENDOR_QUERY, ID_VENDOR_QUERY_TB}, &CVendorViewList::OnVendorQuery),
+        Map::On({ID_VENDOR_SHOW_ALL}, &CVendorViewList::OnVendorShowAll),
+        Map::On({ID_FILE_PRINT}, &CVendorViewList::OnFilePrint),
+        Map::On({ID_FILE_EXPORT}, &CVendorViewList::OnExportList),
+    };
+    return map;
+}
+
 bool CVendorViewList::CanHandle(int id) const {
-    switch (id) {
-        case ID_VENDOR_ADD:
-        case ID_VENDOR_ADD_TB:
-        case ID_VENDOR_MODIFY:
-        case ID_VENDOR_MODIFY_TB:
-        case ID_VENDOR_REMOVE:
-        case ID_VENDOR_REMOVE_TB:
-        case ID_VENDOR_DETAILS:
-        case ID_VENDOR_DETAILS_TB:
-        case ID_VENDOR_SORT:
-        case ID_VENDOR_SORT_TB:
-        case ID_VENDOR_SEARCH:
-        case ID_VENDOR_SEARCH_TB:
-        case ID_VENDOR_QUERY:
-        case ID_VENDOR_QUERY_TB:
-        case ID_VENDOR_SHOW_ALL:
-        case ID_FILE_PRINT:
-        case ID_FILE_EXPORT:
-            return true;
-        default:
-            return false;
-    }
+    return Commands().CanRun(*this, id);
 }
 
 bool CVendorViewList::HandleCommand(int id) {
-    switch (id) {
-        case ID_VENDOR_ADD:
-        case ID_VENDOR_ADD_TB:
-            OnVendorAdd();
-            return true;
-        case ID_VENDOR_MODIFY:
-        case ID_VENDOR_MODIFY_TB:
-            OnVendorModify();
-            return true;
-        case ID_VENDOR_REMOVE:
-        case ID_VENDOR_REMOVE_TB:
-            OnVendorRemove();
-            return true;
-        case ID_VENDOR_DETAILS:
-        case ID_VENDOR_DETAILS_TB:
-            OnVendorDetails();
-            return true;
-        case ID_VENDOR_SORT:
-        case ID_VENDOR_SORT_TB:
-            OnVendorSort();
-            return true;
-        case ID_VENDOR_SEARCH:
-        case ID_VENDOR_SEARCH_TB:
-            OnVendorSearch();
-            return true;
-        case ID_VENDOR_QUERY:
-        case ID_VENDOR_QUERY_TB:
-            OnVendorQuery();
-            return true;
-        case ID_VENDOR_SHOW_ALL:
-            OnVendorShowAll();
-            return true;
-        case ID_FILE_PRINT:
-            OnFilePrint();
-            return true;
-        case ID_FILE_EXPORT:
-            OnExportList();
-            return true;
-        default:
-            return false;
-    }
+    return Commands().Run(*this, id);
 }
 
 int CVendorViewList::RowCount() const {
@@ -161,7 +118,7 @@ void CVendorViewList::OnVendorAdd() {
     if (vendors.AddVendor(vendor) == 1) {
         MessageBox::Show(this, "Memory Error", "Add Vendor", kExclamation);
     }
-    vendors.SaveVendors();
+    SaveVendors(Host(), this);
     RefillList();
     SelectVendorFound(NameCriteria(FieldText(vendor.vendorName)));
 }
@@ -188,11 +145,11 @@ void CVendorViewList::OnVendorModify() {
     CInventoryData& inventory = Host().Inventory();
     inventory.RenameVendor(oldName, newName);
     vendors.ReplaceVendor(vendor, row);
-    vendors.SaveVendors();
+    SaveVendors(Host(), this);
     // Items, orders and receipts now name the new vendor name; written at
     // once so that the files never disagree about a vendor's name.
     if (oldName != newName) {
-        inventory.WriteInventory();
+        SaveInventory(Host(), this);
     }
     RefillList();
     SelectRow(row);
@@ -213,7 +170,7 @@ void CVendorViewList::OnVendorRemove() {
     CVendorData& vendors = Host().Vendors();
     vendors.RemoveVendor(row);
     const int count = static_cast<int>(vendors.ShownVendors().size());
-    vendors.SaveVendors();
+    SaveVendors(Host(), this);
     RefillList();
     if (row == count) {
         --row;
@@ -240,7 +197,7 @@ void CVendorViewList::SortKeepingSelection(int key, bool save) {
     CVendorData& vendors = Host().Vendors();
     vendors.SortVendors(key);
     if (save) {
-        vendors.SaveVendors();
+        SaveVendors(Host(), this);
     }
     RefillList();
     if (selected >= 0) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/Records.h"
+#include "platform/CommandMap.h"
 #include "views/OwnerDrawListView.h"
 
 namespace tavrin {
@@ -55,6 +56,9 @@ private:
     // Sorts by `key`, refills and keeps the vendor of the selected row
     // selected (none when no row was selected).
     void SortKeepingSelection(int key, bool save);
+
+    // The view's commands: menu and toolbar ids to their handlers.
+    static const CommandMap<CVendorViewList>& Commands();
 
     std::vector<VendorRecord> rows_;  // the shown list at the last refill
 };

@@ -131,7 +131,7 @@ private:
             values = CustomerValues(0, *record.customer);
         } else if (record.activity != nullptr) {
             table = kActivityTable;
-            values = ActivityValues(0, *record.activity);
+            values = ActivityValues(0, *record.activity, &days_);
             const int item = record.activity->itemIndex;
             const bool known = item >= 0 && static_cast<std::size_t>(item) < record.allItems.size();
             object["itemName"] =
@@ -173,6 +173,7 @@ private:
     ListKind kind_;
     std::ostream& out_;
     std::size_t rows_ = 0;
+    mutable DateReader days_;
 };
 
 }  // namespace

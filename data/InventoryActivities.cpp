@@ -278,7 +278,8 @@ void CInventoryData::SortActivities(std::vector<ActivityRecord>& activities, int
 
 void CInventoryData::SortActivityRefs(ActivityRefs& activities, int key) const {
     try {
-        ApplyOrder(activities, ActivityOrder(activities, key, items_));
+        std::vector<std::size_t> order = ActivityOrder(activities, key, items_);
+        ApplyOrderInPlace(activities, order);
     } catch (const std::bad_alloc&) {
         // The index keeps its order.
     }

@@ -111,4 +111,26 @@ void ApplyOrder(std::vector<T>& values, const std::vector<std::size_t>& order) {
     values.swap(sorted);
 }
 
+// The same without a second copy of `values`, following each cycle of the
+// permutation; `order` is used up (it ends as the identity). Never throws.
+template <typename T>
+void ApplyOrderInPlace(std::vector<T>& values, std::vector<std::size_t>& order) {
+    if (order.size() != values.size())
+        return;
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        T first = std::move(values[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            values[at] = std::move(values[from]);
+            order[at] = at;
+            at = from;
+        }
+        values[at] = std::move(first);
+        order[at] = at;
+    }
+}
+
 }  // namespace tavrin

@@ -209,8 +209,18 @@ ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists,
         WalkActivityStream(in, lists.size(),
                            [&](std::size_t group, std::uint8_t, const char*, const char*,
                                std::size_t) { ++counts[group]; });
-        for (std::size_t i = 0; i < lists.size(); ++i)
-            lists[i].reserve(lists[i].size() + counts[i]);
+        std::size_t total = 0;
+        for (std::size_t count : counts)
+            total += count;
+        auto arena = std::make_shared<ActivityArena>(total * sizeof(ActivityRecord));
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (counts[i] == 0)
+                continue;
+            ActivityList sized{ArenaAllocator<ActivityRecord>(arena)};
+            sized.reserve(lists[i].size() + counts[i]);
+            sized.insert(sized.end(), lists[i].begin(), lists[i].end());
+            lists[i].swap(sized);
+        }
     }
     auto in = fresh();
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);

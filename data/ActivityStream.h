@@ -11,12 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ActivityArena.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 
 namespace tavrin {
 
-using ActivityList = std::vector<ActivityRecord>;
+// An item's activities in recording order. The lists a load fills share one
+// block of storage (see ActivityArena); any list works like any other.
+using ActivityList = std::vector<ActivityRecord, ArenaAllocator<ActivityRecord>>;
 
 // The bytes of the stream of `lists`, end mark included.
 std::size_t ActivityStreamSize(std::span<const ActivityList> lists);

@@ -278,7 +278,7 @@ void CInventoryData::SortActivities(std::vector<ActivityRecord>& activities, int
 
 void CInventoryData::SortActivityRefs(ActivityRefs& activities, int key) const {
     try {
-        std::vector<std::size_t> order = ActivityOrder(activities, key, items_);
+        ActivityPositions order = ActivityOrder(activities, key, items_);
         ApplyOrderInPlace(activities, order);
     } catch (const std::bad_alloc&) {
         // The index keeps its order.

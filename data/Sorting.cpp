@@ -126,18 +126,18 @@ std::vector<std::uint32_t> ItemNameRanks(std::span<const ItemRecord> allItems) {
 
 // Positions in order of their small key, equal keys in the order given
 // (`reversed`: in the reverse order). A counting sort: O(n + keys).
-std::vector<std::size_t> CountingOrder(const std::vector<std::uint32_t>& keys,
-                                       std::uint32_t keyCount, bool reversed) {
+ActivityPositions CountingOrder(const std::vector<std::uint32_t>& keys, std::uint32_t keyCount,
+                                bool reversed) {
     std::vector<std::size_t> start(static_cast<std::size_t>(keyCount) + 1, 0);
     for (std::uint32_t k : keys)
         ++start[k + 1];
     for (std::size_t k = 1; k < start.size(); ++k)
         start[k] += start[k - 1];
-    std::vector<std::size_t> order(keys.size());
+    ActivityPositions order(keys.size());
     const std::size_t n = keys.size();
     for (std::size_t step = 0; step < n; ++step) {
         const std::size_t i = reversed ? n - 1 - step : step;
-        order[start[keys[i]]++] = i;
+        order[start[keys[i]]++] = static_cast<std::uint32_t>(i);
     }
     return order;
 }
@@ -145,8 +145,8 @@ std::vector<std::size_t> CountingOrder(const std::vector<std::uint32_t>& keys,
 // The activity orders over any way of holding activities: `at(i)` is the
 // i-th activity.
 template <typename At>
-std::vector<std::size_t> ActivityOrderOf(std::size_t n, int key,
-                                         std::span<const ItemRecord> allItems, At at) {
+ActivityPositions ActivityOrderOf(std::size_t n, int key, std::span<const ItemRecord> allItems,
+                                  At at) {
     switch (key) {
         case kActivityByItemName: {
             const std::vector<std::uint32_t> ranks = ItemNameRanks(allItems);
@@ -214,9 +214,9 @@ std::vector<std::size_t> ActivityOrderOf(std::size_t n, int key,
             std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
                 return a.time != b.time ? a.time > b.time : a.position > b.position;
             });
-            std::vector<std::size_t> order(n);
+            ActivityPositions order(n);
             for (std::size_t k = 0; k < n; ++k)
-                order[k] = keyed[k].position;
+                order[k] = static_cast<std::uint32_t>(keyed[k].position);
             return order;
         }
         default:
@@ -346,12 +346,14 @@ std::vector<std::size_t> ItemOrder(std::span<const ItemRecord> items, int key) {
 
 std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activities, int key,
                                        std::span<const ItemRecord> allItems) {
-    return ActivityOrderOf(activities.size(), key, allItems,
-                           [&](std::size_t i) -> const ActivityRecord& { return activities[i]; });
+    const ActivityPositions order =
+        ActivityOrderOf(activities.size(), key, allItems,
+                        [&](std::size_t i) -> const ActivityRecord& { return activities[i]; });
+    return std::vector<std::size_t>(order.begin(), order.end());
 }
 
-std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
-                                       std::span<const ItemRecord> allItems) {
+ActivityPositions ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
+                                std::span<const ItemRecord> allItems) {
     return ActivityOrderOf(activities.size(), key, allItems,
                            [&](std::size_t i) -> const ActivityRecord& { return *activities[i]; });
 }

@@ -11,6 +11,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <span>
 #include <string>
@@ -85,9 +86,11 @@ std::vector<std::size_t> VendorOrder(std::span<const VendorRecord> vendors, int 
 std::vector<std::size_t> ItemOrder(std::span<const ItemRecord> items, int key);
 std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activities, int key,
                                        std::span<const ItemRecord> allItems);
-// The same order of activities held by pointer (a listing's index).
-std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
-                                       std::span<const ItemRecord> allItems);
+// The same order of activities held by pointer (a listing's index), in
+// 32-bit positions: a listing's index is large, and so is its order.
+using ActivityPositions = std::vector<std::uint32_t>;
+ActivityPositions ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
+                                std::span<const ItemRecord> allItems);
 
 // The stable order of texts as CompareNoCase compares them. Each text is
 // folded to lower case once, not at every comparison; texts already in order
@@ -113,8 +116,8 @@ void ApplyOrder(std::vector<T>& values, const std::vector<std::size_t>& order) {
 
 // The same without a second copy of `values`, following each cycle of the
 // permutation; `order` is used up (it ends as the identity). Never throws.
-template <typename T>
-void ApplyOrderInPlace(std::vector<T>& values, std::vector<std::size_t>& order) {
+template <typename T, typename Position>
+void ApplyOrderInPlace(std::vector<T>& values, std::vector<Position>& order) {
     if (order.size() != values.size())
         return;
     for (std::size_t start = 0; start < order.size(); ++start) {
@@ -125,11 +128,11 @@ void ApplyOrderInPlace(std::vector<T>& values, std::vector<std::size_t>& order) 
         while (order[at] != start) {
             const std::size_t from = order[at];
             values[at] = std::move(values[from]);
-            order[at] = at;
+            order[at] = static_cast<Position>(at);
             at = from;
         }
         values[at] = std::move(first);
-        order[at] = at;
+        order[at] = static_cast<Position>(at);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/InventorySchema.h"
 #include "data/FixedText.h"
+#include "data/Windows1252.h"
 
 namespace tavrin {
 
@@ -52,7 +53,7 @@ private:
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
                 out += '\t';
-            out += cells[i];
+            AppendCp1252AsUtf8(out, cells[i]);
         }
         out += '\n';
         lines_.LineDone();
@@ -79,7 +80,7 @@ private:
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
                 out += ',';
-            Field(out, RecordTextUtf8(cells[i]));
+            Field(out, Cp1252ToUtf8(cells[i]));
         }
         out += "\r\n";
         lines_.LineDone();
@@ -135,7 +136,7 @@ private:
             const int item = record.activity->itemIndex;
             const bool known = item >= 0 && static_cast<std::size_t>(item) < record.allItems.size();
             object["itemName"] =
-                known ? RecordTextUtf8(FieldText(record.allItems[item].itemName)) : std::string();
+                known ? Cp1252ToUtf8(FieldText(record.allItems[item].itemName)) : std::string();
         }
         const auto& columns = InventoryTables()[table].columns;
         const bool dateReads = table == kActivityTable && !std::holds_alternative<std::monostate>(

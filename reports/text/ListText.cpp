@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/Dates.h"
+#include "data/Windows1252.h"
 
 namespace tavrin {
 namespace {
@@ -59,8 +60,12 @@ ListTextWriter::ListTextWriter(std::ostream& out, std::span<const std::string> c
 }
 
 void ListTextWriter::WriteLine(std::string_view line) {
-    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out_.write("\r\n", 2);
+    // Laid out in record characters, one byte each; written as UTF-8, which
+    // editors and spreadsheets read.
+    utf8_.clear();
+    AppendCp1252AsUtf8(utf8_, line);
+    utf8_ += "\r\n";
+    out_.write(utf8_.data(), static_cast<std::streamsize>(utf8_.size()));
     ++lineCount_;
 }
 

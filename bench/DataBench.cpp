@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/Generate.h"
+#include "data/DataFiles.h"
 #include "data/Dates.h"
 #include "data/FileIO.h"
 #include "data/FixedText.h"
@@ -388,7 +389,7 @@ int MeasureUnchangedClose(const std::filesystem::path& dir) {
     };
     const std::vector<ino_t> before = inodes();
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = vendors.SaveVendorsIfChanged() == 1 && inventory.WriteChangedInventory() == 1;
+    const bool ok = WriteChangedDataFiles(vendors, inventory).Saved();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     const std::vector<ino_t> after = inodes();
     int rewritten = 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
 #include <vector>
 
 #include "cli/Command.h"
@@ -10,6 +11,7 @@
 #include "cli/ListOutput.h"
 #include "cli/ListRequest.h"
 #include "data/Clock.h"
+#include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "data/Windows1252.h"
 #include "platform/settings/ProfileSettings.h"
@@ -162,16 +164,19 @@ public:
             settings.company = std::move(bytes);
         }
 
+        const auto path = context.Resolve(args.positionals[1]);
+        if (IsDataFile(context.directory, path))
+            return RefuseDataFile("export", path, report);
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, report))
             return s;
         const ListColumns& columns = ColumnsOf(request.kind);
         const auto captions = columns.Captions();
         const auto widths = columns.DefaultWidths();
-        const auto path = context.Resolve(args.positionals[1]);
         // The text goes to the file as it is laid out, never whole in memory.
         int listed = kExitOk;
-        const bool written = WriteFileReplacing(path, [&](const ByteSink& sink) {
+        const int error = WriteFileReplacing(path, [&](FileSink& out) {
+            const ByteSink sink = [&out](std::string_view piece) { return out.Write(piece); };
             SinkStream text(sink);
             ListTextWriter writer(text, captions, widths, settings, columns.printTitle,
                                   Clock::Now());
@@ -184,8 +189,9 @@ public:
         });
         if (listed != kExitOk)
             return listed;
-        if (!written)
-            return report.Failure("cannot write " + path.string());
+        if (error != 0)
+            return report.Failure("cannot write " + path.string() + ": " +
+                                  std::generic_category().message(error));
         return kExitOk;
     }
 

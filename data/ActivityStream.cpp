@@ -1,7 +1,6 @@
 #include "data/ActivityStream.h"
 
 #include <cstring>
-#include <optional>
 
 #include "data/FixedText.h"
 
@@ -64,69 +63,32 @@ bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& 
 
 namespace {
 
-// The bytes of a stream held whole.
+// The bytes of a stream held whole. With `file`, the pages behind the cursor
+// are given back as it goes (a reading pass that fills tables).
 class WholeBytes {
 public:
-    explicit WholeBytes(std::string_view bytes) : bytes_(bytes) {}
+    explicit WholeBytes(std::string_view bytes, FileContents* file = nullptr)
+        : bytes_(bytes), file_(file) {}
     // `n` bytes from the cursor, or nullptr when the stream ends first.
     const char* Need(std::size_t n) const {
         return bytes_.size() - pos_ >= n ? bytes_.data() + pos_ : nullptr;
     }
-    void Advance(std::size_t n) { pos_ += n; }
+    void Advance(std::size_t n) {
+        pos_ += n;
+        if (file_ != nullptr && pos_ - released_ >= kReleaseStep) {
+            file_->ReleaseBefore(pos_);
+            released_ = pos_;
+        }
+    }
     std::size_t Offset() const { return pos_; }
     std::size_t TotalSize() { return bytes_.size(); }
 
 private:
+    static constexpr std::size_t kReleaseStep = 4 << 20;
     std::string_view bytes_;
+    FileContents* file_;
     std::size_t pos_ = 0;
-};
-
-// The bytes of a stream read from a file a large piece at a time; the piece
-// always holds the record being read whole.
-class FilePieces {
-public:
-    // `failed` is set when reading the file fails.
-    FilePieces(OpenedFile& file, bool& failed) : file_(file), failed_(failed), buffer_(kPiece) {}
-
-    const char* Need(std::size_t n) {
-        if (end_ - begin_ >= n)
-            return buffer_.data() + begin_;
-        if (ended_ || failed_)
-            return nullptr;
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-        base_ += begin_;
-        end_ -= begin_;
-        begin_ = 0;
-        const std::size_t wanted = buffer_.size() - end_;
-        std::optional<std::size_t> got = file_.ReadAt(base_ + end_, buffer_.data() + end_, wanted);
-        if (!got) {
-            failed_ = true;
-            return nullptr;
-        }
-        ended_ = *got < wanted;
-        end_ += *got;
-        return end_ - begin_ >= n ? buffer_.data() + begin_ : nullptr;
-    }
-    void Advance(std::size_t n) { begin_ += n; }
-    std::size_t Offset() const { return base_ + begin_; }
-    // Reads on to the end to learn it; only a fault's report needs it.
-    std::size_t TotalSize() {
-        while (!ended_ && !failed_) {
-            begin_ = end_;
-            Need(1);
-        }
-        return base_ + end_;
-    }
-
-private:
-    static constexpr std::size_t kPiece = 1 << 20;
-    OpenedFile& file_;
-    bool& failed_;
-    std::vector<char> buffer_;
-    std::size_t base_ = 0;   // file offset of buffer_[0]
-    std::size_t begin_ = 0;  // the cursor in buffer_
-    std::size_t end_ = 0;    // bytes of buffer_ that hold file bytes
-    bool ended_ = false;
+    std::size_t released_ = 0;
 };
 
 // Walks a stream of `groups` item groups, calling `visit(group, kind, date,
@@ -200,12 +162,14 @@ ActivityStreamRead WalkActivityStream(Source& in, std::size_t groups, Visit visi
 
 // Counts each group's activities, sizes every list once, then reads them.
 // `fresh` makes a new source over the same bytes.
+// `fresh(release)` makes a new source over the same bytes; the filling pass
+// gives back what it has read.
 template <typename MakeSource>
 ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists,
                              const std::function<void(std::size_t)>& groupRead) {
     {
         std::vector<std::size_t> counts(lists.size(), 0);
-        auto in = fresh();
+        auto in = fresh(false);
         WalkActivityStream(in, lists.size(),
                            [&](std::size_t group, std::uint8_t, const char*, const char*,
                                std::size_t) { ++counts[group]; });
@@ -222,7 +186,7 @@ ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists,
             lists[i].swap(sized);
         }
     }
-    auto in = fresh();
+    auto in = fresh(true);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t filling = kNone;
     ActivityStreamRead read =
@@ -247,15 +211,14 @@ ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists,
 }  // namespace
 
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists) {
-    return ReadSized([bytes] { return WholeBytes(bytes); }, lists, {});
+    return ReadSized([bytes](bool) { return WholeBytes(bytes); }, lists, {});
 }
 
-ActivityStreamRead ReadActivityStream(OpenedFile& file, std::vector<ActivityList>& lists,
-                                      bool& readFailed,
+ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
                                       const std::function<void(std::size_t)>& groupRead) {
-    readFailed = false;
-    return ReadSized([&file, &readFailed] { return FilePieces(file, readFailed); }, lists,
-                     groupRead);
+    return ReadSized(
+        [&file](bool release) { return WholeBytes(file.bytes, release ? &file : nullptr); },
+        lists, groupRead);
 }
 
 }  // namespace tavrin

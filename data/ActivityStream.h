@@ -26,6 +26,9 @@ std::size_t ActivityStreamSize(std::span<const ActivityList> lists);
 
 // Appends the stream of `lists` (one per item, in item order) to `out`.
 void AppendActivityStream(std::span<const ActivityList> lists, std::string& out);
+// Takes a file's bytes piece by piece; false when it can take no more.
+using ByteSink = std::function<bool(std::string_view)>;
+
 // Hands the same bytes to `sink` in pieces of about a megabyte, so that a
 // writer never holds the whole stream; false when the sink refused one. May
 // throw std::bad_alloc.
@@ -46,14 +49,11 @@ struct ActivityStreamRead {
 // std::bad_alloc.
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists);
 
-// The same read from an open file in pieces, so that the file's bytes are
-// never held whole beside the lists. `readFailed` is set when reading the
-// file fails (the lists then hold what was read before). May throw
-// std::bad_alloc.
-// `groupRead`, when given, is called with each group that got activities
-// once they are all in its list (and with the group where reading stopped).
-ActivityStreamRead ReadActivityStream(OpenedFile& file, std::vector<ActivityList>& lists,
-                                      bool& readFailed,
+// The same read from a file's contents, giving the file's pages back as the
+// lists fill (see FileContents::ReleaseBefore). `groupRead`, when given, is
+// called with each group that got activities once they are all in its list
+// (and with the group where reading stopped). May throw std::bad_alloc.
+ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
                                       const std::function<void(std::size_t)>& groupRead = {});
 
 }  // namespace tavrin

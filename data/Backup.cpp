@@ -1,8 +1,10 @@
 // The backup file: the vendor count and records, the item count and records,
 // then the activity stream, all little-endian. A restore checks the whole
 // file before it changes any table.
+#include <cerrno>
 #include <climits>
 #include <new>
+#include <system_error>
 
 #include "data/ByteStream.h"
 #include "data/CustomerTable.h"
@@ -86,27 +88,32 @@ int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     return 1;
 }
 
-int CInventoryData::WriteBackup(const std::filesystem::path& path,
-                                const CVendorData& vendors) const {
-    if (items_.size() > static_cast<std::size_t>(INT32_MAX))
+int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
+                                std::string* problem) const {
+    if (items_.size() > static_cast<std::size_t>(INT32_MAX)) {
+        Tell(problem, "it holds more items than a backup file can count");
         return 0;
+    }
     try {
         std::string head;
-        if (!vendors.WriteVendorBackup(head))
+        if (!vendors.WriteVendorBackup(head)) {
+            Tell(problem, std::generic_category().message(ENOMEM));
             return 0;
+        }
         AppendInt32(head, static_cast<std::int32_t>(items_.size()));
         // The items and the activities go out from the tables themselves.
-        return WriteFileReplacing(
-                   path,
-                   [&](const ByteSink& sink) {
-                       return sink(head) &&
-                              sink(std::string_view(reinterpret_cast<const char*>(items_.data()),
-                                                    items_.size() * sizeof(ItemRecord))) &&
-                              ProduceActivityStream(activities_, sink);
-                   })
-                   ? 1
-                   : 0;
+        const int error = WriteFileReplacing(path, [&](FileSink& out) {
+            return out.Write(head) && out.Write(RecordBytes(items_.data(), items_.size())) &&
+                   ProduceActivityStream(activities_,
+                                         [&out](std::string_view piece) { return out.Write(piece); });
+        });
+        if (error != 0) {
+            Tell(problem, std::generic_category().message(error));
+            return 0;
+        }
+        return 1;
     } catch (const std::bad_alloc&) {
+        Tell(problem, std::generic_category().message(ENOMEM));
         return 0;
     }
 }
@@ -114,12 +121,15 @@ int CInventoryData::WriteBackup(const std::filesystem::path& path,
 int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
                                std::string* problem) {
     try {
-        std::optional<std::string> bytes = ReadWholeFile(path);
-        if (!bytes) {
-            Tell(problem, "the file cannot be opened");
+        // Mapped, not read into memory: a huge file that is no backup is
+        // found out at its first counts.
+        FileContents file = ReadFileContents(path);
+        if (file.state != FileContents::State::kRead) {
+            Tell(problem, file.reason.empty() ? std::string("the file cannot be opened")
+                                              : "the file cannot be opened: " + file.reason);
             return 0;
         }
-        ByteReader in(*bytes);
+        ByteReader in(file.bytes);
 
         std::vector<VendorRecord> newVendors;
         if (!CVendorData::ReadVendorBackup(in, newVendors, problem))

@@ -1,9 +1,13 @@
 #include "data/FileIO.h"
 
+#include "data/FileCommit.h"
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -27,13 +31,23 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-ByteProducer WholeBytes(std::string_view bytes) {
-    return [bytes](const ByteSink& sink) { return sink(bytes); };
-}
+// A temporary's bytes as a producer writes them.
+class FdSink : public FileSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    bool Write(std::string_view bytes) override { return ok_ = ok_ && WriteAll(fd_, bytes); }
+
+private:
+    int fd_;
+    bool ok_ = true;
+};
+
+using Producer = std::function<bool(FileSink&)>;
 
 // Writes all the bytes `produce` gives to an open file, syncs and closes it.
-bool WriteSyncClose(int fd, const ByteProducer& produce) {
-    bool ok = produce([fd](std::string_view piece) { return WriteAll(fd, piece); });
+bool WriteSyncClose(int fd, const Producer& produce) {
+    FdSink sink(fd);
+    bool ok = produce(sink);
     if (ok && ::fsync(fd) != 0)
         ok = false;
     if (::close(fd) != 0)
@@ -41,16 +55,23 @@ bool WriteSyncClose(int fd, const ByteProducer& produce) {
     return ok;
 }
 
-// Writes a new temporary and syncs it. false on any failure, with nothing
-// left behind.
-bool WriteTemporary(const std::filesystem::path& temporary, const ByteProducer& produce) {
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
+// Writes a new temporary of a unique name in `dir` and syncs it. Its path,
+// or empty with `error` set, leaving nothing behind.
+std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Producer& produce,
+                                     int& error) {
+    std::string pattern = (dir / ".tavrin-XXXXXX.tmp").string();
+    int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return {};
+    }
+    ::fchmod(fd, 0644);
+    errno = 0;
     if (WriteSyncClose(fd, produce))
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+        return pattern;
+    error = errno != 0 ? errno : EIO;
+    ::unlink(pattern.c_str());
+    return {};
 }
 
 // Makes the renames themselves durable; a failure here loses nothing.
@@ -64,6 +85,18 @@ void SyncDirectory(const std::filesystem::path& file) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// Closes a file opened for reading however the read ends.
+struct ReadFd {
+    explicit ReadFd(int f) : fd(f) {}
+    int fd;
+    ReadFd(const ReadFd&) = delete;
+    ReadFd& operator=(const ReadFd&) = delete;
+    ~ReadFd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 constexpr int kDamagedNames = 10000;
 
@@ -83,155 +116,185 @@ std::optional<FileTime> ModificationTime(const std::filesystem::path& path) {
     return FileTime{static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
 }
 
-OpenedFile OpenedFile::Open(const std::filesystem::path& path) {
-    OpenedFile file;
-    auto unreadable = [&file](int error) {
-        file.state_ = FileContents::State::kUnreadable;
-        file.reason_ = std::generic_category().message(error);
-        return std::move(file);
-    };
-    // O_NONBLOCK: a FIFO in the file's place must not hang the load; it
-    // changes nothing for a regular file.
-    file.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file.fd_ < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return file;
-        return unreadable(errno);
-    }
-    struct stat st;
-    if (::fstat(file.fd_, &st) != 0)
-        return unreadable(errno);
-    if (S_ISDIR(st.st_mode))
-        return unreadable(EISDIR);
-    if (!S_ISREG(st.st_mode)) {
-        file.state_ = FileContents::State::kUnreadable;
-        file.reason_ = "not a regular file";
-        return file;
-    }
-    file.state_ = FileContents::State::kRead;
-    file.size_ = static_cast<std::size_t>(st.st_size);
-    return file;
-}
-
-OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : state_(other.state_),
-      reason_(std::move(other.reason_)),
-      fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_) {}
-
-OpenedFile::~OpenedFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-std::optional<std::size_t> OpenedFile::ReadAt(std::size_t offset, char* into, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd_, into + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            reason_ = std::generic_category().message(errno);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
 FileContents ReadFileContents(const std::filesystem::path& path) {
     FileContents result;
+    auto unreadable = [&result](int error) {
+        result.state = FileContents::State::kUnreadable;
+        result.reason = std::generic_category().message(error);
+        return std::move(result);
+    };
     try {
-        OpenedFile file = OpenedFile::Open(path);
-        result.state = file.State();
-        result.reason = file.Reason();
-        if (result.state != FileContents::State::kRead)
-            return result;
-        std::string& bytes = result.bytes;
-        bytes.resize(file.Size());
-        std::optional<std::size_t> done = file.ReadAt(0, bytes.data(), bytes.size());
-        if (!done) {
-            bytes.clear();
+        // O_NONBLOCK: a FIFO in the file's place must not hang the load; it
+        // changes nothing for a regular file.
+        ReadFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+        int fd = file.fd;
+        if (fd < 0) {
+            const int error = errno;
+            struct stat link;
+            if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                result.state = FileContents::State::kUnreadable;
+                result.reason = "it is a link to a file that does not exist";
+                return result;
+            }
+            if (error == ENOENT || error == ENOTDIR)
+                return result;
+            return unreadable(error);
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return unreadable(errno);
+        if (S_ISDIR(st.st_mode))
+            return unreadable(EISDIR);
+        if (!S_ISREG(st.st_mode)) {
             result.state = FileContents::State::kUnreadable;
-            result.reason = file.Reason();
+            result.reason = "not a regular file";
             return result;
         }
-        bytes.resize(*done);  // shorter than it was a moment ago: keep what is there
+        const auto size = static_cast<std::size_t>(st.st_size);
+        if (size > 0) {
+            // Mapped, not copied: the tables take what they need from it.
+            void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                result.map_ = map;
+                result.mapLength_ = size;
+                result.bytes = std::string_view(static_cast<const char*>(map), size);
+                result.state = FileContents::State::kRead;
+                return result;
+            }
+        }
+        // Some files (those of /proc, some network file systems) cannot be
+        // mapped: they are read, as far as they go.
+        std::string& bytes = result.copy_;
+        bytes.resize(size);
+        std::size_t done = 0;
+        for (;;) {
+            if (done == bytes.size())
+                bytes.resize(bytes.size() + 4096);
+            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                bytes.clear();
+                return unreadable(errno);
+            }
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+        result.bytes = bytes;
+        result.state = FileContents::State::kRead;
         return result;
     } catch (const std::bad_alloc&) {
-        result.bytes.clear();
+        result.Release();
         result.state = FileContents::State::kNoMemory;
         return result;
     }
+}
+
+FileContents::FileContents(FileContents&& other) noexcept {
+    *this = std::move(other);
+}
+
+FileContents& FileContents::operator=(FileContents&& other) noexcept {
+    if (this == &other)
+        return *this;
+    Release();
+    state = other.state;
+    reason = std::move(other.reason);
+    map_ = std::exchange(other.map_, nullptr);
+    mapLength_ = std::exchange(other.mapLength_, 0);
+    released_ = std::exchange(other.released_, 0);
+    const bool copied = !other.bytes.empty() && map_ == nullptr;
+    copy_ = std::move(other.copy_);
+    bytes = copied ? std::string_view(copy_) : other.bytes;
+    other.bytes = {};
+    return *this;
+}
+
+FileContents::~FileContents() {
+    Release();
+}
+
+void FileContents::ReleaseBefore(std::size_t offset) {
+    if (map_ == nullptr)
+        return;  // a copy is ordinary memory
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = std::min(offset, mapLength_) / page * page;
+    if (end <= released_)
+        return;
+    // A private read-only mapping of a file: dropped pages read back from it.
+    ::madvise(static_cast<char*>(map_) + released_, end - released_, MADV_DONTNEED);
+    released_ = end;
+}
+
+void FileContents::Release() noexcept {
+    if (map_ != nullptr)
+        ::munmap(map_, mapLength_);
+    map_ = nullptr;
+    mapLength_ = 0;
+    released_ = 0;
+    copy_.clear();
+    bytes = {};
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     FileContents contents = ReadFileContents(path);
     if (contents.state != FileContents::State::kRead)
         return std::nullopt;
-    return std::move(contents.bytes);
+    return std::string(contents.bytes);
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    return temporary;
+std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec))
+        return path;
+    std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target;
 }
 
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-    return WriteFileReplacing(path, WholeBytes(bytes));
+int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteFileReplacing(path, [bytes](FileSink& sink) { return sink.Write(bytes); });
 }
 
-bool WriteFileReplacing(const std::filesystem::path& path, const ByteProducer& produce) {
+int WriteFileReplacing(const std::filesystem::path& path, const Producer& produce) {
     try {
-        std::filesystem::path temporary = TemporaryPathFor(path);
-        if (!WriteTemporary(temporary, produce))
-            return false;
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::filesystem::path target = WriteTargetOf(path);
+        std::filesystem::path dir = target.parent_path();
+        if (dir.empty())
+            dir = ".";
+        int error = 0;
+        if (AskCommitStep(CommitStep::kCreateTemporary, target) != StepOutcome::kGo)
+            return EIO;
+        const std::filesystem::path temporary = WriteTemporary(dir, produce, error);
+        if (temporary.empty())
+            return error;
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            error = errno;
             ::unlink(temporary.c_str());
-            return false;
+            return error;
         }
-        SyncDirectory(path);
-        return true;
+        SyncDirectory(target);
+        return 0;
     } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-bool WriteFilesReplacing(std::span<const PendingFile> files) {
-    try {
-        std::vector<std::filesystem::path> written;
-        written.reserve(files.size());
-        for (const PendingFile& file : files) {
-            std::filesystem::path temporary = TemporaryPathFor(file.path);
-            if (!WriteTemporary(temporary, file.produce ? file.produce : WholeBytes(file.bytes))) {
-                for (const auto& done : written)
-                    ::unlink(done.c_str());
-                return false;
-            }
-            written.push_back(std::move(temporary));
-        }
-        bool ok = true;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (ok && ::rename(written[i].c_str(), files[i].path.c_str()) != 0)
-                ok = false;
-            if (!ok)
-                ::unlink(written[i].c_str());
-        }
-        if (!files.empty())
-            SyncDirectory(files.front().path);
-        return ok;
-    } catch (const std::bad_alloc&) {
-        return false;
+        return ENOMEM;
     }
 }
 
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes) {
     try {
+        bool linkable = true;
         for (int n = 0; n < kDamagedNames; ++n) {
             std::filesystem::path copy = DamagedName(path, n);
+            // A second name costs nothing, however large the file.
+            if (linkable &&
+                ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                SyncDirectory(copy);
+                return copy;
+            }
+            if (linkable && errno == EEXIST)
+                continue;
+            linkable = false;
             // O_EXCL: an earlier copy is never overwritten, even by a race.
             int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd < 0) {
@@ -239,7 +302,7 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
                     continue;
                 return {};
             }
-            if (!WriteSyncClose(fd, WholeBytes(bytes))) {
+            if (!WriteSyncClose(fd, [bytes](FileSink& sink) { return sink.Write(bytes); })) {
                 ::unlink(copy.c_str());
                 return {};
             }

@@ -2,9 +2,11 @@
 // without ever leaving it half written, and the modification time that the
 // change checks compare.
 //
-// Writes go to "<name>.tmp" in the same directory, are flushed and fsync'ed,
-// and then renamed over the old file, so a failed write leaves the old file
-// as it was. None of these functions throws.
+// Writes go to a temporary of a unique name in the same directory, are
+// flushed and fsync'ed, and then renamed over the old file, so a failed write
+// leaves the old file as it was. Reads map the file instead of copying it, so
+// a huge file costs address space, not memory. None of these functions
+// throws.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tavrin {
 
@@ -33,94 +34,64 @@ std::optional<FileTime> ModificationTime(const std::filesystem::path& path);
 // that is there but cannot be opened or read (no access, an I/O error, a
 // directory or anything but a regular file in its place) is kUnreadable, with
 // the system's reason; kNoMemory says nothing about the file.
-struct FileContents {
+// A symbolic link whose target is missing is kUnreadable too: the data it
+// stands for is not there, which is not the same as a file never made.
+class FileContents {
+public:
     enum class State { kRead, kMissing, kUnreadable, kNoMemory };
     State state = State::kMissing;
-    std::string bytes;   // kRead: all of them
-    std::string reason;  // kUnreadable: for instance "Permission denied"
+    std::string_view bytes;  // kRead: all of them, valid while this object lives
+    std::string reason;      // kUnreadable: for instance "Permission denied"
+
+    FileContents() = default;
+    FileContents(FileContents&& other) noexcept;
+    FileContents& operator=(FileContents&& other) noexcept;
+    FileContents(const FileContents&) = delete;
+    FileContents& operator=(const FileContents&) = delete;
+    ~FileContents();
+
+    // Says that the bytes before `offset` will not be read again: a mapped
+    // file gives their pages back, so that a load that turns the file into
+    // tables does not hold both whole at once. The bytes stay valid to read.
+    void ReleaseBefore(std::size_t offset);
+
+private:
+    friend FileContents ReadFileContents(const std::filesystem::path& path);
+    void Release() noexcept;
+    void* map_ = nullptr;
+    std::size_t mapLength_ = 0;
+    std::string copy_;  // where a file that cannot be mapped is read into
+    std::size_t released_ = 0;
 };
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
 FileContents ReadFileContents(const std::filesystem::path& path);
 
-// A file open for reading in pieces, for the loads that put a file's bytes
-// straight into their final storage. Opening sorts it out as ReadFileContents
-// does: kRead means open (and then Size() is its size as opened), kMissing
-// and kUnreadable (with Reason()) mean not open. Closed when it goes.
-class OpenedFile {
-public:
-    static OpenedFile Open(const std::filesystem::path& path);
-    OpenedFile(OpenedFile&& other) noexcept;
-    OpenedFile& operator=(OpenedFile&&) = delete;
-    OpenedFile(const OpenedFile&) = delete;
-    ~OpenedFile();
-
-    FileContents::State State() const { return state_; }
-    const std::string& Reason() const { return reason_; }
-    std::size_t Size() const { return size_; }
-
-    // Reads into `into` from `offset` until it is full or the file ends; the
-    // bytes read, or std::nullopt when reading fails (Reason() then says why).
-    std::optional<std::size_t> ReadAt(std::size_t offset, char* into, std::size_t size);
-
-private:
-    OpenedFile() = default;
-
-    FileContents::State state_ = FileContents::State::kMissing;
-    std::string reason_;
-    int fd_ = -1;
-    std::size_t size_ = 0;
-};
-
-// The whole records of an open file read straight into `records`, sized once
-// (a partial last record is not read). false when reading fails; may throw
-// std::bad_alloc.
-template <typename Record>
-bool ReadWholeRecords(OpenedFile& file, std::vector<Record>& records) {
-    std::vector<Record> read(file.Size() / sizeof(Record));
-    std::optional<std::size_t> got =
-        file.ReadAt(0, reinterpret_cast<char*>(read.data()), read.size() * sizeof(Record));
-    if (!got)
-        return false;
-    read.resize(*got / sizeof(Record));  // shorter than it was a moment ago
-    records.swap(read);
-    return true;
-}
-
 // The whole file in one read; std::nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// The temporary a write of `path` goes through.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+// Where a write of `path` must land: a symbolic link is written at the file
+// it points to, so that the link stays a link.
+std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 
-// Takes a file's bytes piece by piece; false when it can take no more.
-using ByteSink = std::function<bool(std::string_view)>;
-// Hands a file's bytes to a sink piece by piece, so that a large file is
-// never built whole in memory; false when the sink refused a piece (or the
-// producer could not make one).
-using ByteProducer = std::function<bool(const ByteSink&)>;
+// Replaces `path` with `bytes` through a temporary of a unique, short name
+// beside it (so a name as long as the file system allows still works). 0 on
+// success, else the errno of the step that failed; the old file is then
+// untouched and no temporary is left behind.
+int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
-// One file of a group write: where it goes and all of its bytes, or the
-// producer of them.
-struct PendingFile {
-    std::filesystem::path path;
-    std::string bytes;
-    ByteProducer produce = {};  // when set, the bytes come from it instead
-};
-
-// Replaces `path` with `bytes` through its temporary. true on success; on
-// failure the old file is untouched and no temporary is left behind.
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
-bool WriteFileReplacing(const std::filesystem::path& path, const ByteProducer& produce);
-
-// All or nothing: every temporary is written and synced first; if any of them
-// fails, all are removed, no file is replaced and the result is false. Only
-// then are they renamed over the old files, in the order given.
-bool WriteFilesReplacing(std::span<const PendingFile> files);
+class FileSink;
+// The same for bytes that `produce` writes to the temporary in pieces (a
+// large text never held whole); its false fails the write with EIO.
+int WriteFileReplacing(const std::filesystem::path& path,
+                       const std::function<bool(FileSink&)>& produce);
 
 // Keeps an untouched copy of a damaged file's bytes beside it, as
 // "<name>.damaged", or "<name>.damaged.1", ".2"... when earlier copies exist;
-// an earlier copy is never overwritten. The copy's path, or empty on failure.
+// an earlier copy is never overwritten. The copy is a second link to the file
+// where the file system allows it (writes replace files, never change them
+// in place, so it stays as it is), else a copy of `bytes`. The copy's path,
+// or empty on failure.
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes);
 
 // Moves a file that cannot be read out of the way without reading it: renames

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "data/ByteStream.h"
 #include "data/CustomerSorting.h"
 #include "data/CustomerTable.h"
 #include "data/FixedText.h"
@@ -99,16 +100,19 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
 std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
                                                           bool& fromFile, bool& mended) {
     std::vector<CustomerRecord> customers;
-    OpenedFile file = OpenDataFile(customerPath_, damage_, keepCustomers_);
-    fromFile = file.State() == FileContents::State::kRead;
-    if (fromFile && !ReadWholeRecords(file, customers)) {
-        SetAsideAndReport(customerPath_, "cannot be read: " + file.Reason(), damage_,
-                          keepCustomers_);
-        fromFile = false;
+    FileContents file = ReadDataFile(customerPath_, damage_, keepCustomers_, loadMode_);
+    if (file.state == FileContents::State::kNoMemory)
+        throw std::bad_alloc();
+    fromFile = file.state == FileContents::State::kRead;
+    if (fromFile) {
+        customers.resize(file.bytes.size() / sizeof(CustomerRecord));
+        if (!customers.empty())
+            std::memcpy(customers.data(), file.bytes.data(),
+                        customers.size() * sizeof(CustomerRecord));
     }
     if (!fromFile)
         OfferSaleCustomers(customers, lists, customerSortKey_);
-    mended = !fromFile || file.Size() % sizeof(CustomerRecord) != 0;
+    mended = !fromFile || file.bytes.size() % sizeof(CustomerRecord) != 0;
     return customers;
 }
 
@@ -128,12 +132,18 @@ int CInventoryData::LoadCustomers() {
 int CInventoryData::WriteCustomers() const {
     if (keepCustomers_)
         return 0;
-    std::string_view bytes(reinterpret_cast<const char*>(customers_.data()),
-                           customers_.size() * sizeof(CustomerRecord));
-    if (!WriteFileReplacing(customerPath_, bytes))
+    try {
+        const FileToCommit file{
+            customerPath_, [this](FileSink& out) {
+                return out.Write(RecordBytes(customers_.data(), customers_.size()));
+            }};
+        if (!CommitFiles(directory_, {&file, 1}).Saved())
+            return 0;
+        customersDirty_ = false;
+        return 1;
+    } catch (const std::bad_alloc&) {
         return 0;
-    customersDirty_ = false;
-    return 1;
+    }
 }
 
 int CInventoryData::AddCustomer(CustomerRecord customer) {

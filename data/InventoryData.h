@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/ActivityStream.h"
+#include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
 #include "data/QueryResult.h"
@@ -48,20 +49,29 @@ public:
     // its groups belong to those items and the next write would replace it.
     // Damage found, and each file set aside, is in LoadDamage().
     int LoadInventory();
-    // Writes Items.DDG, Activity.DDG and Customer.DDG all or nothing: 0 when
-    // any of them cannot be written, and then no file is replaced. Also 0,
-    // writing nothing, while one of them is a file that a load could neither
-    // read nor set aside: such a file is never replaced in this run.
-    int WriteInventory() const;
+    // Writes Items.DDG, Activity.DDG and Customer.DDG as one commit (see
+    // CommitFiles): 0 when it did not go through whole, and then `result`
+    // says which file and why. Also 0, writing nothing, while one of them is
+    // a file that a load could neither read nor set aside: such a file is
+    // never replaced in this run.
+    int WriteInventory(SaveResult* result = nullptr) const;
+    // The files WriteInventory writes, as one set to commit (with more files,
+    // if the caller likes); false with `refusal` while one of them must be
+    // kept as WriteInventory says.
+    bool InventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    // How the next loads treat damaged files; kSetAside unless set.
+    void SetLoadMode(LoadMode mode) { loadMode_ = mode; }
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
     // is missing or cannot be read (every list is then empty).
     int LoadActivities();
-    // What closing does: writes those of the three files whose table
-    // changed since they were last read or written, or that are missing
-    // (Items.DDG and Activity.DDG always together, so that they stay in
-    // step), all or nothing as WriteInventory does. 1 when nothing needed
-    // writing.
-    int WriteChangedInventory() const;
+    // What closing writes: those of the three files whose table changed
+    // since they were last read or written, or that are missing (Items.DDG
+    // and Activity.DDG always together, so that they stay in step). Adds
+    // nothing when nothing needs writing; refuses as InventoryFiles does.
+    bool ChangedInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    // After a commit of InventoryFiles() or ChangedInventoryFiles() made
+    // elsewhere: the files now hold the tables as they stand.
+    void MarkWritten() const { itemsDirty_ = activityDirty_ = customersDirty_ = false; }
     // true from any change of the items, the activities or the customers
     // until the files are next read or written.
     bool HasUnsavedChanges() const { return itemsDirty_ || activityDirty_ || customersDirty_; }
@@ -208,8 +218,10 @@ public:
     // --- Backup ---------------------------------------------------------------
     // Writes the vendor table, the item table and every activity to `path`
     // through a temporary; the data files are not touched. 1, or 0 when the
-    // file cannot be written (an earlier file at `path` then stays).
-    int WriteBackup(const std::filesystem::path& path, const CVendorData& vendors) const;
+    // file cannot be written (an earlier file at `path` then stays and
+    // `problem` has the system's reason).
+    int WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
+                    std::string* problem = nullptr) const;
     // Restores a backup: the vendors and items become the backup's, the
     // activities are read as a load reads them, and each sale's customer is
     // offered to the customer table (which keeps the customers it had).
@@ -233,13 +245,11 @@ private:
     void SetAsideOrphanActivities();
     // `items`, when given, are the lists' items: each is recomputed as soon
     // as its list is read, while the list is still in the cache.
-    // `itemsSpoiled` is then set when reading failed after some were.
     bool ReadActivityFile(std::vector<ActivityList>& lists,
-                          std::vector<ItemRecord>* items = nullptr, bool* itemsSpoiled = nullptr);
-    // The files WriteInventory writes, in the order they are replaced: Items.DDG
-    // and Activity.DDG, Customer.DDG, or both groups.
-    std::vector<PendingFile> InventoryFiles(bool itemsAndActivity, bool customers) const;
-    int WriteInventoryFiles(bool itemsAndActivity, bool customers) const;
+                          std::vector<ItemRecord>* items = nullptr);
+    // Adds Items.DDG and Activity.DDG, Customer.DDG, or both to `files`.
+    bool AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
+                           bool itemsAndActivity, bool customers) const;
 
     // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
     // The customer table a load gives: Customer.DDG's records, or, when it
@@ -269,6 +279,7 @@ private:
     std::optional<FileTime> customerTime_ = ModificationTime(customerPath_);
 
     std::vector<FileDamage> damage_;
+    LoadMode loadMode_ = LoadMode::kSetAside;
     // Set for good when a load could neither read nor set aside the file.
     bool keepItems_ = false;
     bool keepActivity_ = false;

@@ -1,26 +1,23 @@
 // Items.DDG, Activity.DDG and Customer.DDG: loading, writing and the change
 // check.
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <system_error>
 
+#include "data/ByteStream.h"
 #include "data/InventoryData.h"
 
 namespace tavrin {
 namespace {
 
-// The records' own bytes, without a copy; they must outlive the write.
-template <typename Record>
-ByteProducer RecordBytes(std::span<const Record> records) {
-    return [records](const ByteSink& sink) {
-        return sink(std::string_view(reinterpret_cast<const char*>(records.data()),
-                                     records.size() * sizeof(Record)));
-    };
+std::string_view ItemsBytes(std::span<const ItemRecord> items) {
+    return RecordBytes(items.data(), items.size());
 }
 
 // The activity stream in pieces, never whole in memory.
-ByteProducer ActivityBytes(std::span<const ActivityList> lists) {
-    return [lists](const ByteSink& sink) { return ProduceActivityStream(lists, sink); };
+bool WriteActivityStream(std::span<const ActivityList> lists, FileSink& out) {
+    return ProduceActivityStream(lists, [&out](std::string_view piece) { return out.Write(piece); });
 }
 
 }  // namespace
@@ -29,34 +26,20 @@ ByteProducer ActivityBytes(std::span<const ActivityList> lists) {
 // file is missing or cannot be read. Damage is reported and the damaged file
 // kept aside before anything can overwrite it. May throw std::bad_alloc.
 bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
-                                      std::vector<ItemRecord>* items, bool* itemsSpoiled) {
-    OpenedFile file = OpenDataFile(activityPath_, damage_, keepActivity_);
-    if (file.State() != FileContents::State::kRead)
+                                      std::vector<ItemRecord>* items) {
+    FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_, loadMode_);
+    if (file.state == FileContents::State::kNoMemory)
+        throw std::bad_alloc();
+    if (file.state != FileContents::State::kRead)
         return false;
-    bool readFailed = false;
-    ActivityStreamRead read = ReadActivityStream(file, lists, readFailed, [&](std::size_t group) {
+    ActivityStreamRead read = ReadActivityStream(file, lists, [&](std::size_t group) {
         if (items != nullptr && group < items->size())
             RecomputeDerived((*items)[group], lists[group]);
     });
-    if (readFailed) {
-        // As if it could not be opened: nothing of it is used.
-        for (ActivityList& list : lists)
-            ActivityList().swap(list);
-        // The items were recomputed from lists that are now dropped.
-        if (itemsSpoiled != nullptr)
-            *itemsSpoiled = items != nullptr;
-        SetAsideAndReport(activityPath_, "cannot be read: " + file.Reason(), damage_,
-                          keepActivity_);
-        return false;
-    }
     if (!read.problem.empty()) {
-        // The untouched copy comes from the file just read, not from its name,
-        // which another writer may have given to a new file meanwhile.
-        std::string bytes(file.Size(), '\0');
-        std::optional<std::size_t> got = file.ReadAt(0, bytes.data(), bytes.size());
-        bytes.resize(got.value_or(0));
-        std::filesystem::path kept =
-            got ? KeepDamagedCopy(activityPath_, bytes) : std::filesystem::path();
+        std::filesystem::path kept;
+        if (loadMode_ == LoadMode::kSetAside)
+            kept = KeepDamagedCopy(activityPath_, file.bytes);
         damage_.push_back({activityPath_.filename().string(), read.problem, kept.string()});
     }
     return true;
@@ -65,24 +48,18 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
 int CInventoryData::LoadInventory() {
     damage_.clear();
     try {
-        OpenedFile file = OpenDataFile(itemsPath_, damage_, keepItems_);
-        std::vector<ItemRecord> items;
-        FileContents::State state = file.State();
-        if (state == FileContents::State::kRead && !ReadWholeRecords(file, items)) {
-            SetAsideAndReport(itemsPath_, "cannot be read: " + file.Reason(), damage_, keepItems_);
-            state = FileContents::State::kUnreadable;
-        }
-        if (state != FileContents::State::kRead) {
+        FileContents file = ReadDataFile(itemsPath_, damage_, keepItems_, loadMode_);
+        if (file.state != FileContents::State::kRead) {
             std::error_code ec;
-            if (state == FileContents::State::kUnreadable &&
+            if (file.state == FileContents::State::kUnreadable &&
                 std::filesystem::exists(std::filesystem::symlink_status(activityPath_, ec))) {
                 // Its groups belong to the items that could not be read, and
                 // the next write would replace it with an empty stream.
                 SetAsideAndReport(
                     activityPath_,
                     "not read because " + itemsPath_.filename().string() + " cannot be read",
-                    damage_, keepActivity_);
-            } else if (state == FileContents::State::kMissing) {
+                    damage_, keepActivity_, loadMode_);
+            } else if (file.state == FileContents::State::kMissing) {
                 SetAsideOrphanActivities();
             }
             // Customer.DDG is still read, so that the next write does not
@@ -90,13 +67,14 @@ int CInventoryData::LoadInventory() {
             LoadCustomers();
             return 0;
         }
+        std::vector<ItemRecord> items(file.bytes.size() / sizeof(ItemRecord));
+        if (!items.empty())
+            std::memcpy(items.data(), file.bytes.data(), items.size() * sizeof(ItemRecord));
+        const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
+        file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());
         const std::size_t damageBefore = damage_.size();
-        bool itemsSpoiled = false;
-        ReadActivityFile(lists, &items, &itemsSpoiled);
-        // Reading failed half way: the items as they are on file, then.
-        if (itemsSpoiled && !ReadWholeRecords(file, items))
-            return 0;
+        ReadActivityFile(lists, &items);  // recomputes each item as its list fills
         const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
         bool customersMended = false;
@@ -111,7 +89,7 @@ int CInventoryData::LoadInventory() {
         SortItems(itemSortKey_);
         // Neither the derived fields recomputed nor the order sorted count as
         // changes: every load recomputes and sorts again.
-        itemsDirty_ = file.Size() % sizeof(ItemRecord) != 0;
+        itemsDirty_ = itemsMended;
         activityDirty_ = streamMended;
         customersDirty_ = customersMended;
         return 1;
@@ -123,7 +101,7 @@ int CInventoryData::LoadInventory() {
 // Without Items.DDG the activities are not read, and the next write would
 // replace them with an empty stream: a file that holds any is set aside.
 void CInventoryData::SetAsideOrphanActivities() {
-    FileContents stream = ReadDataFile(activityPath_, damage_, keepActivity_);
+    FileContents stream = ReadDataFile(activityPath_, damage_, keepActivity_, loadMode_);
     if (stream.state != FileContents::State::kRead || stream.bytes.empty())
         return;
     std::vector<ActivityList> noItems;
@@ -131,7 +109,7 @@ void CInventoryData::SetAsideOrphanActivities() {
         return;  // only the end mark
     SetAsideAndReport(activityPath_,
                       "it holds activities, but " + itemsPath_.filename().string() + " is missing",
-                      damage_, keepActivity_);
+                      damage_, keepActivity_, loadMode_);
 }
 
 int CInventoryData::LoadActivities() {
@@ -150,52 +128,69 @@ int CInventoryData::LoadActivities() {
     }
 }
 
-std::vector<PendingFile> CInventoryData::InventoryFiles(bool itemsAndActivity,
-                                                        bool customers) const {
-    std::vector<PendingFile> files;
-    if (itemsAndActivity) {
-        files.push_back({itemsPath_, {}, RecordBytes<ItemRecord>(items_)});
-        files.push_back({activityPath_, {}, ActivityBytes(activities_)});
+bool CInventoryData::InventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
+    return AddInventoryFiles(files, refusal, true, true);
+}
+
+bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
+                                       bool itemsAndActivity, bool customers) const {
+    for (const auto& [path, keep] : {std::pair{&itemsPath_, keepItems_},
+                                     {&activityPath_, keepActivity_},
+                                     {&customerPath_, keepCustomers_}}) {
+        if (keep) {
+            refusal = KeptFileRefusal(*path);
+            return false;
+        }
     }
-    if (customers)
-        files.push_back({customerPath_, {}, RecordBytes<CustomerRecord>(customers_)});
-    return files;
+    if (itemsAndActivity) {
+        files.push_back(
+            {itemsPath_, [this](FileSink& out) { return out.Write(ItemsBytes(items_)); }});
+        files.push_back({activityPath_, [this](FileSink& out) {
+                             return WriteActivityStream(activities_, out);
+                         }});
+    }
+    if (customers) {
+        files.push_back({customerPath_, [this](FileSink& out) {
+                             return out.Write(RecordBytes(customers_.data(), customers_.size()));
+                         }});
+    }
+    return true;
 }
 
-int CInventoryData::WriteInventory() const {
-    return WriteInventoryFiles(true, true);
+int CInventoryData::WriteInventory(SaveResult* result) const {
+    SaveResult outcome;
+    try {
+        std::vector<FileToCommit> files;
+        if (InventoryFiles(files, outcome))
+            outcome = CommitFiles(directory_, files);
+    } catch (const std::bad_alloc&) {
+        outcome = SaveResult::Failed(itemsPath_.filename().string(), ENOMEM);
+    }
+    if (outcome.Saved())
+        MarkWritten();
+    if (result != nullptr)
+        *result = outcome;
+    return outcome.Saved() ? 1 : 0;
 }
 
-int CInventoryData::WriteChangedInventory() const {
-    const bool itemsAndActivity = itemsDirty_ || activityDirty_ || !ModificationTime(itemsPath_) ||
-                                  !ModificationTime(activityPath_);
+bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
+                                           SaveResult& refusal) const {
+    const bool itemsAndActivity = itemsDirty_ || activityDirty_ ||
+                                  !ModificationTime(itemsPath_) || !ModificationTime(activityPath_);
     const bool customers = customersDirty_ || !ModificationTime(customerPath_);
     if (!itemsAndActivity && !customers)
-        return 1;
-    return WriteInventoryFiles(itemsAndActivity, customers);
-}
-
-int CInventoryData::WriteInventoryFiles(bool itemsAndActivity, bool customers) const {
-    if (keepItems_ || keepActivity_ || keepCustomers_)
-        return 0;
-    try {
-        if (!WriteFilesReplacing(InventoryFiles(itemsAndActivity, customers)))
-            return 0;
-        if (itemsAndActivity)
-            itemsDirty_ = activityDirty_ = false;
-        if (customers)
-            customersDirty_ = false;
-        return 1;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+        return true;
+    return AddInventoryFiles(files, refusal, itemsAndActivity, customers);
 }
 
 int CInventoryData::WriteActivities() const {
     if (keepActivity_)
         return 0;
     try {
-        if (!WriteFileReplacing(activityPath_, ActivityBytes(activities_)))
+        const FileToCommit file{activityPath_, [this](FileSink& out) {
+                                    return WriteActivityStream(activities_, out);
+                                }};
+        if (!CommitFiles(directory_, {&file, 1}).Saved())
             return 0;
         activityDirty_ = false;
         return 1;
@@ -217,7 +212,8 @@ int CInventoryData::HasFileChanged() {
 }
 
 void CInventoryData::ReloadIfChanged() {
-    if (!HasFileChanged())
+    // While a commit record stands the files are not yet one set.
+    if (CommitRecordStands(directory_) || !HasFileChanged())
         return;
     RemoveAllItems();
     LoadInventory();  // re-runs a query in force and sorts by the item key

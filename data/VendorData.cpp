@@ -1,6 +1,7 @@
 #include "data/VendorData.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -27,18 +28,17 @@ CVendorData::CVendorData(std::filesystem::path directory)
 int CVendorData::LoadVendors() {
     damage_.clear();
     try {
-        OpenedFile file = OpenDataFile(path_, damage_, keepFile_);
-        if (file.State() != FileContents::State::kRead)
+        FileContents file = ReadDataFile(path_, damage_, keepFile_, loadMode_);
+        if (file.state != FileContents::State::kRead)
             return 0;
-        std::vector<VendorRecord> loaded;
-        if (!ReadWholeRecords(file, loaded)) {
-            SetAsideAndReport(path_, "cannot be read: " + file.Reason(), damage_, keepFile_);
-            return 0;
-        }
+        const std::string_view bytes = file.bytes;
+        std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
+        if (!loaded.empty())
+            std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
         query_.Reserve(loaded.size());
         vendors_.swap(loaded);
         // A partial last record is dropped: the next close writes the table.
-        dirty_ = file.Size() % sizeof(VendorRecord) != 0;
+        dirty_ = bytes.size() % sizeof(VendorRecord) != 0;
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);
         return 1;
@@ -47,25 +47,37 @@ int CVendorData::LoadVendors() {
     }
 }
 
-int CVendorData::SaveVendors() const {
-    if (keepFile_)
-        return 0;
-    try {
-        std::string_view bytes(reinterpret_cast<const char*>(vendors_.data()),
-                               vendors_.size() * sizeof(VendorRecord));
-        if (!WriteFileReplacing(path_, bytes))
-            return 0;
-        dirty_ = false;
-        return 1;
-    } catch (const std::bad_alloc&) {
-        return 0;
+bool CVendorData::VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
+    if (keepFile_) {
+        refusal = KeptFileRefusal(path_);
+        return false;
     }
+    files.push_back({path_, [this](FileSink& out) {
+                         return out.Write(RecordBytes(vendors_.data(), vendors_.size()));
+                     }});
+    return true;
 }
 
-int CVendorData::SaveVendorsIfChanged() const {
+int CVendorData::SaveVendors(SaveResult* result) const {
+    SaveResult outcome;
+    try {
+        std::vector<FileToCommit> files;
+        if (VendorFiles(files, outcome))
+            outcome = CommitFiles(path_.parent_path(), files);
+    } catch (const std::bad_alloc&) {
+        outcome = SaveResult::Failed(path_.filename().string(), ENOMEM);
+    }
+    if (outcome.Saved())
+        dirty_ = false;
+    if (result != nullptr)
+        *result = outcome;
+    return outcome.Saved() ? 1 : 0;
+}
+
+bool CVendorData::ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
     if (!dirty_ && ModificationTime(path_))
-        return 1;
-    return SaveVendors();
+        return true;
+    return VendorFiles(files, refusal);
 }
 
 int CVendorData::AddVendor(VendorRecord vendor) {
@@ -190,7 +202,8 @@ int CVendorData::HasFileChanged() {
 }
 
 void CVendorData::ReloadIfChanged() {
-    if (!HasFileChanged())
+    // While a commit record stands the files are not yet one set.
+    if (CommitRecordStands(path_.parent_path()) || !HasFileChanged())
         return;
     vendors_.clear();
     query_.Forget();

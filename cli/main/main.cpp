@@ -20,8 +20,9 @@ bool OutputPipeClosed() {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    // A write to a closed pipe must fail instead of killing the tool before
-    // it has removed its scratch folder; the command stops at the failure.
+    // A write to a closed pipe must fail instead of killing the tool in the
+    // middle of its work: the command stops at the failure and lets go of
+    // what it holds (files, locks, temporaries) before the tool ends.
     ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = tavrin::RunCli(std::move(args), std::cout, std::cerr);

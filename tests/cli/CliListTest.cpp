@@ -106,8 +106,8 @@ TEST_F(CliTest, ListsPurchasesOfOneCustomer) {
 }
 
 // The tool as a shell runs it: a listing piped into head goes on writing
-// after head has gone, and must still remove its scratch folder.
-TEST_F(CliTest, AListingPipedIntoHeadLeavesNoScratchFolder) {
+// after head has gone, and must still end cleanly, leaving nothing behind.
+TEST_F(CliTest, AListingPipedIntoHeadLeavesNothingBehind) {
     WriteShop();
     lists_[2].assign(20000, Activity(kOrdered, "2/1/1997", Ordered(1, "acme")));
     std::string stream;

@@ -26,15 +26,10 @@ int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = tavrin::RunCli(std::move(args), std::cout, std::cerr);
-    std::cout.flush();
-    if (std::cout.fail()) {
-        if (OutputPipeClosed()) {
-            // Everything is cleaned up: end as a pipeline expects.
-            ::signal(SIGPIPE, SIG_DFL);
-            ::raise(SIGPIPE);
-        }
-        std::cerr << "tavrin-cli: cannot write the output\n";
-        return tavrin::kExitFailed;
+    if (std::cout.fail() && OutputPipeClosed()) {
+        // Everything is let go of: end as a pipeline expects.
+        ::signal(SIGPIPE, SIG_DFL);
+        ::raise(SIGPIPE);
     }
     return status;
 }

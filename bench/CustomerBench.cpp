@@ -176,10 +176,10 @@ BENCHMARK(BM_CustomerPurchases)->Unit(benchmark::kMillisecond);
 }  // namespace tavrin::bench
 
 // Figures (ms per run; the anchor, one copy of all 1,000,000 activities, took
-// 186 ms):
-//   fill with its sort, 10,000 customers    1.8 ms; literal exchange sort
-//                                           1,059 ms (x580)
-//   Modify, carried into the sales          23 ms   (0.13 x anchor)
-//   Rebuild from 333,000 sales              112 ms  (0.60 x anchor); literal
-//                                           walk per sale 14,548 ms (x130)
-//   one customer's purchases (41 sales)     27 ms   (0.14 x anchor)
+// 233 ms):
+//   fill with its sort, 10,000 customers    1.15 ms; literal exchange sort
+//                                           1,335 ms (x1,160)
+//   Modify, carried into the sales          14.6 ms (0.06 x anchor)
+//   Rebuild from 333,000 sales              86 ms   (0.37 x anchor); literal
+//                                           walk per sale 15,247 ms (x177)
+//   one customer's purchases (41 sales)     16.3 ms (0.07 x anchor)

@@ -18,7 +18,7 @@ void CReceiveOrderDlg::DoDataExchange(DataExchange& dx) {
     using namespace recording_ids;
     dx.Text(kQuantity, quantity_);
     dx.Number(quantity_);
-    dx.Text(kCost, cost_);
+    dx.Text(kReceiptCost, cost_);
     dx.Number(cost_);
     ExchangeVendor(dx);
     ExchangeDate(dx);

@@ -184,7 +184,7 @@ const DialogTemplate& ReceiveOrderDialogTemplate() {
             Frame(10, 22, 225, 49),
             Label("", 89, 5, 70, 12, kTitleLine, kItemName),
             Edit(kQuantity, 45, 25, 55, 14),
-            Edit(kCost, 175, 25, 55, 14),
+            Edit(kReceiptCost, 175, 25, 55, 14),
             Combo(kVendor, 65, 50, 90, 30),
             Edit(kDate, 162, 49, 50, 14),
             DefaultButton(kIdOk, "OK", 61, 81, 50, 14),

@@ -53,7 +53,7 @@ inline constexpr int kItemName = 1043;  // the title line
 inline constexpr int kQuantity = 1038;
 inline constexpr int kVendor = 1046;
 inline constexpr int kDate = 1049;
-inline constexpr int kCost = 1024;  // receive order
+inline constexpr int kReceiptCost = 1024;
 // Items sold.
 inline constexpr int kPrice = 1029;
 inline constexpr int kSoldCost = 1030;

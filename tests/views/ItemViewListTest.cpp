@@ -619,8 +619,8 @@ TEST_F(ItemViewListTest, RecordingFormsRecordAgainstTheSelectedItemAndKeepItsRow
     ASSERT_TRUE(RunWithForm(view, ID_ACTIVITY_RECEIVE_ORDER, [](QDialog& d) {
         using namespace recording_ids;
         EXPECT_EQ(ControlAs<QLineEdit>(d, kQuantity)->text(), "3.7");
-        EXPECT_EQ(ControlAs<QLineEdit>(d, recording_ids::kCost)->text(), "9.00");
-        Type(d, recording_ids::kCost, "8.5");
+        EXPECT_EQ(ControlAs<QLineEdit>(d, recording_ids::kReceiptCost)->text(), "9.00");
+        Type(d, recording_ids::kReceiptCost, "8.5");
         Choose(d, kVendor, "Acme");
         Press(d, kIdOk);
     }));

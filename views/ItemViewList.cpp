@@ -368,8 +368,9 @@ void CItemViewList::OnItemShowAll() {
 
 // --- Recording --------------------------------------------------------------
 
-template <typename Form, typename Prepare, typename Record>
-void CItemViewList::RecordWithForm(Prepare prepare, Record record) {
+template <typename Form, typename Body, typename Prepare>
+void CItemViewList::RecordWithForm(Prepare prepare,
+                                   int (CInventoryData::*add)(Body, int, std::string_view, int)) {
     Form dlg;
     PrepareActivityForm(dlg);
     const int row = SelectedRow();
@@ -381,50 +382,34 @@ void CItemViewList::RecordWithForm(Prepare prepare, Record record) {
     if (dlg.DoModal() != MsgResult::Ok) {
         return;
     }
-    record(dlg, row);
+    Body body;
+    std::string date;
+    dlg.GetActivity(body, date);
+    (Host().Inventory().*add)(body, row, date, 1);
     SaveInventory(Host(), this);
     RefillList();
     SelectRow(row);
 }
 
 void CItemViewList::OnSoldItems() {
-    CInventoryData& inventory = Host().Inventory();
+    const std::span<const CustomerRecord> customers = Host().Inventory().GetCustomers();
     RecordWithForm<CItemsSoldDlg>(
-        [&](CItemsSoldDlg& dlg, const ItemRecord& item) {
-            dlg.SetSaleItem(item, inventory.GetCustomers());
-        },
-        [&](const CItemsSoldDlg& dlg, int row) {
-            SoldActivity sale;
-            std::string date;
-            dlg.GetActivity(sale, date);
-            inventory.AddSold(sale, row, date, 1);
-        });
+        [&](CItemsSoldDlg& dlg, const ItemRecord& item) { dlg.SetSaleItem(item, customers); },
+        &CInventoryData::AddSold);
 }
 
 void CItemViewList::OnPlaceOrder() {
-    CInventoryData& inventory = Host().Inventory();
     const std::vector<VendorRecord> vendors = Host().Vendors().GetVendors();
     RecordWithForm<CPlaceOrderDlg>(
         [&](CPlaceOrderDlg& dlg, const ItemRecord& item) { dlg.SetOrderItem(item, vendors); },
-        [&](const CPlaceOrderDlg& dlg, int row) {
-            OrderedActivity order;
-            std::string date;
-            dlg.GetActivity(order, date);
-            inventory.AddOrdered(order, row, date, 1);
-        });
+        &CInventoryData::AddOrdered);
 }
 
 void CItemViewList::OnReceiveOrder() {
-    CInventoryData& inventory = Host().Inventory();
     const std::vector<VendorRecord> vendors = Host().Vendors().GetVendors();
     RecordWithForm<CReceiveOrderDlg>(
         [&](CReceiveOrderDlg& dlg, const ItemRecord& item) { dlg.SetOrderItem(item, vendors); },
-        [&](const CReceiveOrderDlg& dlg, int row) {
-            ReceivedActivity receipt;
-            std::string date;
-            dlg.GetActivity(receipt, date);
-            inventory.AddReceived(receipt, row, date, 1);
-        });
+        &CInventoryData::AddReceived);
 }
 
 void CItemViewList::OnPlaceAutoOrder() {

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Records.h"
@@ -19,6 +20,8 @@
 #include "views/OwnerDrawListView.h"
 
 namespace tavrin {
+
+class CInventoryData;
 
 class CItemViewList : public COwnerDrawListView {
     Q_OBJECT
@@ -78,10 +81,11 @@ private:
     // Sorts by `key`, writes the files when `save`, refills and keeps the
     // item of the selected row selected (none when no row was selected).
     void SortKeepingSelection(int key, bool save);
-    // Runs one recording form over the selected row's item; nothing at all
-    // without a selection.
-    template <typename Form, typename Prepare, typename Record>
-    void RecordWithForm(Prepare prepare, Record record);
+    // Runs one recording form over the selected row's item and records what
+    // it hands back with `add`; nothing at all without a selection.
+    template <typename Form, typename Body, typename Prepare>
+    void RecordWithForm(Prepare prepare,
+                        int (CInventoryData::*add)(Body, int, std::string_view, int));
 
     static const CommandMap<CItemViewList>& Commands();
 };

@@ -692,6 +692,14 @@ TEST_F(ItemViewListTest, PlaceAutoOrderAsksOnceAsksAgainAboveTheLevelAndWritesOn
     EXPECT_TRUE(frame_->Inventory().ActivitiesOf(0).empty());
     ASSERT_EQ(frame_->Inventory().ActivitiesOf(2).size(), 1u);
     EXPECT_EQ(frame_->Inventory().ActivitiesOf(2)[0].ordered.quantity, 50);
+    for (int row : {1, 2}) {
+        const ItemRecord item = Reference().GetItems()[static_cast<std::size_t>(row)];
+        OrderedActivity order = ZeroRecord<OrderedActivity>();
+        order.quantity = item.reorderQuantity;
+        SetField(order.vendor, FieldText(item.primaryVendor));
+        ASSERT_EQ(Reference().AddOrdered(order, row, "03/10/1997", 1), 1);
+    }
+    ExpectFilesAsReference();
 
     // No to the first question: nothing at all.
     Select(view, {0});

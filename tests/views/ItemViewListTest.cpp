@@ -43,6 +43,7 @@
 #include "support/Screenshots.h"
 #include "views/ItemViewList.h"
 #include "views/ListHost.h"
+#include "views/TableFrame.h"
 
 namespace tavrin {
 namespace {
@@ -126,40 +127,7 @@ private:
     std::map<std::string, int> counts_;
 };
 
-// The window the view lives in: it owns the tables, the settings and the
-// print settings, and shows one item list.
-class TestFrame : public QWidget, public IListHost {
-public:
-    explicit TestFrame(const fs::path& dir)
-        : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        inventory_.LoadInventory();
-        new QVBoxLayout(this);
-        resize(760, 260);
-    }
-
-    CVendorData& Vendors() override { return vendors_; }
-    CInventoryData& Inventory() override { return inventory_; }
-    SettingsStore& Settings() override { return settings_; }
-    ListPrintSettings PrintSettings() const override { return {}; }
-    fs::path DataDirectory() const override { return dir_; }
-
-    CItemViewList& ShowItemList() {
-        view_ = std::make_unique<CItemViewList>(*this, this);
-        layout()->addWidget(view_.get());
-        show();
-        (void)QTest::qWaitForWindowExposed(this);
-        view_->OnInitialUpdate();
-        return *view_;
-    }
-
-private:
-    fs::path dir_;
-    CVendorData vendors_;
-    CInventoryData inventory_;
-    SettingsStore settings_;
-    std::unique_ptr<CItemViewList> view_;  // last: goes before the tables
-};
+using TestFrame = testing::TableFrame<CItemViewList>;
 
 class ItemViewListTest : public ::testing::Test {
 protected:
@@ -195,8 +163,8 @@ protected:
         }
         reference_ = std::make_unique<CInventoryData>(RefDir());
         EXPECT_EQ(reference_->LoadInventory(), 1);
-        frame_ = std::make_unique<TestFrame>(Dir());
-        return frame_->ShowItemList();
+        frame_ = std::make_unique<TestFrame>(Dir(), QSize(760, 260));
+        return frame_->ShowList();
     }
     CItemViewList& StartWithThree() {
         return Start({"Birch Lumber", "Acme Tools", "Acme"},
@@ -861,7 +829,7 @@ TEST_F(ItemViewListTest, AHundredThousandItemsFillWithoutReadingEveryRow) {
             out.write(reinterpret_cast<const char*>(&item), sizeof item);
         }
     }
-    TestFrame frame(Dir());
+    TestFrame frame(Dir(), QSize(760, 260));
     auto owned = std::make_unique<CountingItemList>(frame, &frame);  // goes before the frame
     CountingItemList* view = owned.get();
     frame.layout()->addWidget(view);

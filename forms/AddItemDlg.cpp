@@ -24,7 +24,7 @@ int CAddItemDlg::SetVendorList(std::span<const VendorRecord> vendors,
                                std::string_view primaryVendor, std::string_view secondaryVendor) {
     item.primaryVendor = std::string(primaryVendor);
     item.secondaryVendor = std::string(secondaryVendor);
-    if (vendors.data() == nullptr && !vendors.empty()) {
+    if (vendors.data() == nullptr) {
         return 1;
     }
     vendors_.assign(vendors.begin(), vendors.end());

@@ -11,7 +11,7 @@ namespace tavrin {
 CItemSearchDlg::CItemSearchDlg(QWidget* parent) : CFormDialog(ItemSearchDialogTemplate(), parent) {}
 
 int CItemSearchDlg::SetVendorList(std::span<const VendorRecord> vendors) {
-    if (vendors.data() == nullptr && !vendors.empty()) {
+    if (vendors.data() == nullptr) {
         return 1;
     }
     vendors_.assign(vendors.begin(), vendors.end());

@@ -9,8 +9,10 @@ namespace {
 using namespace ctl;
 
 constexpr unsigned kSortedList = CtlStyle::TabStop | CtlStyle::DropDownList | CtlStyle::Sort;
-// The item's name heading a recording form; a name's '&' is shown as it stands.
+// The item's name heading a recording form, with room for a whole name; a
+// name's '&' is shown as it stands.
 constexpr unsigned kTitleLine = CtlStyle::Center | CtlStyle::Sunken | CtlStyle::NoPrefix;
+constexpr int kNameChars = 19;
 
 }  // namespace
 
@@ -28,7 +30,7 @@ const DialogTemplate& AddItemDialogTemplate() {
             Label("Fill in the item form below. Note that you must fill in for both primary and "
                   "secondary vendor.  If there is only one vendor, use the same vendor for both "
                   "fields.",
-                  17, 5, 227, 30, CtlStyle::Sunken),
+                  17, 5, 227, 32, CtlStyle::Sunken),
             Combo(kPrimaryVendor, 15, 65, 99, 50, kSortedList),
             Combo(kSecondaryVendor, 145, 65, 99, 50, kSortedList),
             Edit(kName, 15, 95, 100, 14),
@@ -62,28 +64,31 @@ const DialogTemplate& ItemDetailsDialogTemplate() {
     static const DialogTemplate t = [] {
         std::vector<ControlTemplate> c{Frame(11, 15, 235, 155)};
         // One line per field: the caption right-aligned before its value.
+        // Record texts hold their fields' characters; figures, with two
+        // decimals, no more than a dozen.
         const struct {
             const char* caption;
             int id;
+            int chars;
         } lines[] = {
-            {"Item Name", kName},
-            {"Item Number", kNumber},
-            {"Primary Vendor", kPrimaryVendor},
-            {"Secondary Vendor", kSecondaryVendor},
-            {"Item Cost", kCost},
-            {"Item Selling Price", kDetailsSellingPrice},
-            {"Quantity In Stock", kDetailsInStock},
-            {"Reorder Level", kReorderLevel},
-            {"Reorder Quantity", kDetailsReorderQuantity},
+            {"Item Name", kName, 19},
+            {"Item Number", kNumber, 19},
+            {"Primary Vendor", kPrimaryVendor, 31},
+            {"Secondary Vendor", kSecondaryVendor, 31},
+            {"Item Cost", kCost, 12},
+            {"Item Selling Price", kDetailsSellingPrice, 12},
+            {"Quantity In Stock", kDetailsInStock, 12},
+            {"Reorder Level", kReorderLevel, 12},
+            {"Reorder Quantity", kDetailsReorderQuantity, 12},
         };
         int y = 22;
         for (const auto& line : lines) {
             c.push_back(Label(line.caption, 25, y, 75, 8, CtlStyle::Right));
-            c.push_back(Label("", 105, y, 135, 8, CtlStyle::NoPrefix, line.id));
+            c.push_back(RecordText(line.id, 105, y, 135, 8, line.chars));
             y += 12;
         }
         c.push_back(Label("Description", 25, y, 75, 8, CtlStyle::Right));
-        c.push_back(Label("", 105, y, 135, 25, CtlStyle::NoPrefix, kDescription));
+        c.push_back(RecordText(kDescription, 105, y, 135, 25, 49));
         c.push_back(DefaultButton(kIdCancel, "Done", 100, 180, 50, 14));
         return DialogTemplate{
             kItemDetailsDialogId, "Inventory Item Details", 252, 201, {}, DlgStyle::Modal,
@@ -104,7 +109,7 @@ const DialogTemplate& ItemSearchDialogTemplate() {
         {
             Label("Fill in only the criteria desired for search.  To include the vendor "
                   "information, you must check the appropriate box.",
-                  25, 5, 221, 20, CtlStyle::Sunken),
+                  25, 5, 221, 23, CtlStyle::Sunken),
             Frame(10, 35, 249, 65),
             CheckBox(kUsePrimaryVendor, "", 110, 40, 10, 10),
             Combo(kPrimaryVendor, 20, 50, 99, 50, kSortedList),
@@ -135,11 +140,11 @@ const DialogTemplate& ItemSortDialogTemplate() {
         {
             Label("Select the criteria by which to sort the inventory item data.", 18, 5, 115, 24),
             Frame(30, 35, 90, 80),
-            Radio(kSortByName, "Name", 41, 40, 75, 10, CtlStyle::TabStop | CtlStyle::Group),
-            Radio(kSortByNumber, "Number", 41, 55, 75, 10),
-            Radio(kSortByPrimaryVendor, "Primary Vendor", 41, 70, 75, 10),
-            Radio(kSortBySecondaryVendor, "Secondary Vendor", 41, 86, 75, 10),
-            Radio(kSortByInStock, "Quantity In Stock", 41, 100, 75, 10),
+            Radio(kSortByName, "Name", 41, 40, 78, 10, CtlStyle::TabStop | CtlStyle::Group),
+            Radio(kSortByNumber, "Number", 41, 55, 78, 10),
+            Radio(kSortByPrimaryVendor, "Primary Vendor", 41, 70, 78, 10),
+            Radio(kSortBySecondaryVendor, "Secondary Vendor", 41, 86, 78, 10),
+            Radio(kSortByInStock, "Quantity In Stock", 41, 100, 78, 10),
             DefaultButton(kIdOk, "OK", 13, 130, 50, 14, CtlStyle::TabStop | CtlStyle::Group),
             Button(kIdCancel, "Cancel", 88, 130, 50, 14),
         },
@@ -158,13 +163,13 @@ const DialogTemplate& PlaceOrderDialogTemplate() {
         DlgStyle::Modal,
         {
             Frame(15, 22, 150, 42),
-            Label("", 55, 5, 70, 11, kTitleLine, kItemName),
+            RecordText(kItemName, 46, 5, 85, 11, kNameChars, kTitleLine),
             Edit(kQuantity, 48, 25, 55, 14),
             Edit(kDate, 110, 25, 50, 14),
             Combo(kVendor, 58, 45, 90, 45),
             DefaultButton(kIdOk, "OK", 23, 70, 50, 14),
             Button(kIdCancel, "Cancel", 103, 70, 50, 14),
-            Label("Quantity", 18, 25, 29, 8),
+            Label("Quantity", 16, 25, 31, 8),
             Label("Vendor", 28, 46, 29, 8),
         },
     };
@@ -182,14 +187,14 @@ const DialogTemplate& ReceiveOrderDialogTemplate() {
         DlgStyle::Modal,
         {
             Frame(10, 22, 225, 49),
-            Label("", 89, 5, 70, 12, kTitleLine, kItemName),
+            RecordText(kItemName, 81, 5, 85, 12, kNameChars, kTitleLine),
             Edit(kQuantity, 45, 25, 55, 14),
             Edit(kReceiptCost, 175, 25, 55, 14),
             Combo(kVendor, 65, 50, 90, 30),
             Edit(kDate, 162, 49, 50, 14),
             DefaultButton(kIdOk, "OK", 61, 81, 50, 14),
             Button(kIdCancel, "Cancel", 135, 81, 50, 14),
-            Label("Quantity", 15, 25, 29, 8),
+            Label("Quantity", 13, 25, 31, 8),
             Label("Cost Per Item", 125, 25, 49, 8),
             Label("Vendor", 35, 50, 29, 8),
         },
@@ -209,13 +214,13 @@ const DialogTemplate& ItemsSoldDialogTemplate() {
         {
             Frame(15, 25, 210, 45),
             Frame(10, 80, 220, 85),
-            Label("", 87, 5, 65, 13, kTitleLine, kItemName),
+            RecordText(kItemName, 78, 5, 85, 13, kNameChars, kTitleLine),
             Edit(kDate, 175, 5, 50, 14),
             Edit(kPrice, 67, 30, 50, 14),
-            Edit(kSoldCost, 167, 30, 50, 14),
+            Edit(kSoldCost, 170, 30, 50, 14),
             Edit(kSoldQuantity, 67, 50, 50, 14),
-            Combo(kLastName, 50, 85, 65, 35, CtlStyle::TabStop | CtlStyle::DropDown),
-            Edit(kFirstName, 156, 85, 69, 14),
+            Combo(kLastName, 54, 85, 61, 35, CtlStyle::TabStop | CtlStyle::DropDown),
+            Edit(kFirstName, 158, 85, 67, 14),
             Edit(kPhone, 50, 105, 75, 14),
             Edit(kStreet, 50, 125, 110, 14),
             Edit(kCity, 30, 145, 60, 14),
@@ -224,15 +229,15 @@ const DialogTemplate& ItemsSoldDialogTemplate() {
             DefaultButton(kIdOk, "OK", 50, 170, 50, 14),
             Button(kIdCancel, "Cancel", 130, 170, 50, 14),
             Label("Selling Price", 22, 30, 45, 8),
-            Label("Cost Per Item", 122, 30, 45, 8),
-            Label("Quantity Sold", 22, 50, 45, 8),
-            Label("Last Name", 15, 86, 35, 8),
-            Label("First Name", 120, 86, 36, 8),
+            Label("Cost Per Item", 120, 30, 46, 8),
+            Label("Quantity Sold", 18, 50, 46, 8),
+            Label("Last Name", 12, 86, 38, 8),
+            Label("First Name", 117, 86, 37, 8),
             Label("Phone", 15, 105, 34, 8),
             Label("Street", 15, 126, 34, 8),
-            Label("City", 15, 145, 14, 8),
-            Label("State", 100, 145, 19, 8),
-            Label("ZIP", 155, 145, 14, 8),
+            Label("City", 12, 145, 16, 8),
+            Label("State", 97, 145, 21, 8),
+            Label("ZIP", 152, 145, 16, 8),
         },
     };
     return t;

@@ -27,6 +27,7 @@
 #include <sstream>
 
 #include "data/Clock.h"
+#include "data/DataFixtures.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
@@ -793,8 +794,7 @@ TEST_F(ItemViewListTest, OnOrderShowsTheNameGreenAndStockAtTheLevelShowsRed) {
 
 TEST_F(ItemViewListTest, AFailedWriteIsToldAndTheChangeStaysInTheList) {
     CItemViewList& view = StartWithThree();
-    // A directory where the write's temporary must go.
-    fs::create_directories(Dir() / "Items.DDG.tmp" / "in-the-way");
+    testing::FailingTemporary full("Items.DDG");
     Select(view, {1});
     ASSERT_TRUE(RunWithForm(view, ID_ACTIVITY_PLACE_ORDER, [](QDialog& d) { Press(d, kIdOk); }));
     ASSERT_EQ(Messages(), 1u);

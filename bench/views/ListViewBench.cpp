@@ -8,18 +8,20 @@
 //
 //   tavrin_view_bench [benchmark flags]
 //
-// Measured on the shared 15-core build machine (load average about 20),
-// RelWithDebInfo:
+// Measured on the shared 15-core build machine (load average about 5),
+// RelWithDebInfo, with files committed as sets:
 //
 //   step         item list   vendor list   ratio
-//   refill        0.003 s      0.023 s     x0.12   (no re-read: nothing changed)
-//   column sort   0.060 s      0.140 s     x0.43
-//   add           0.916 s      0.337 s     x2.72
+//   refill        0.003 s      0.035 s     x0.08   (no re-read: nothing changed)
+//   column sort   0.056 s      0.165 s     x0.34
+//   add           1.011 s      0.401 s     x2.52
 //
-// The add is x1.90 the one inventory write every change makes (0.481 s,
-// three files synced to the disk); most of the rest is the re-read of those
-// files that the refill after every change does, as the vendor list re-reads
-// its own file. Only the rows on screen are ever asked for.
+// The add is x1.26 the one inventory write every change makes (0.804 s: the
+// three files committed together and synced to the disk). Without that write
+// the command takes 0.101 s (the form, the add, the refill and the
+// selection); the other 0.106 s is the re-read of the written files that the
+// refill after every change does, as the vendor list re-reads its own file.
+// Only the rows on screen are ever asked for.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -35,6 +37,7 @@
 #include <string>
 
 #include "bench/Generate.h"
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
@@ -229,6 +232,17 @@ void BM_VendorListAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_VendorListAdd)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The view's own share of the add: the same command with the write refused
+// at its first step (so nothing is written and nothing re-read).
+void BM_ItemListAddUnwritten(benchmark::State& state) {
+    LargeItems();  // written before writes are refused
+    SetCommitStepHookForTesting([](CommitStep, const fs::path&) { return StepOutcome::kFail; });
+    AddThroughForm<CItemViewList>(state, LargeItems(), ID_ITEM_ADD, NewItem);
+    SetCommitStepHookForTesting({});
+    MessageBox::ClearShown();
+}
+BENCHMARK(BM_ItemListAddUnwritten)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The anchor of the add: the one write of the inventory files every change
 // makes (through temporaries, each synced to the disk).
 void BM_ItemWriteAnchor(benchmark::State& state) {
@@ -274,10 +288,12 @@ void PrintRatios() {
     }
     const double add = Seconds()["BM_ItemListAdd"];
     const double write = Seconds()["BM_ItemWriteAnchor"];
+    const double own = Seconds()["BM_ItemListAddUnwritten"];
     std::printf(
-        "  Add is x%.2f the inventory write it makes (%.3f s); the rest, %.3f s, is the\n"
-        "  add, the re-read of the written files, the refill and the selection\n",
-        write > 0 ? add / write : 0.0, write, add - write);
+        "  Add is x%.2f the inventory write it makes (%.3f s); without the write (and so\n"
+        "  without the re-read after it) the command takes %.3f s: the form, the add, the\n"
+        "  refill and the selection. The re-read of the written files is the other %.3f s.\n",
+        write > 0 ? add / write : 0.0, write, own, add - write - own);
 }
 
 }  // namespace

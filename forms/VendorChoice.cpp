@@ -1,20 +1,39 @@
 #include "forms/VendorChoice.h"
 
 #include <QComboBox>
+#include <QStringList>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "data/FixedText.h"
 #include "platform/DialogBuilder.h"
+#include "platform/QtText.h"
 
 namespace tavrin {
 
 void AddVendorNames(QComboBox* primary, QComboBox* secondary,
                     std::span<const VendorRecord> vendors) {
+    // The order adding them one by one to a sorted list gives (equal names
+    // in the order given), sorted once instead of searched for at each add.
+    std::vector<std::string_view> names;
+    names.reserve(vendors.size());
     for (const VendorRecord& vendor : vendors) {
-        ComboAddString(primary, FieldText(vendor.vendorName));
-        ComboAddString(secondary, FieldText(vendor.vendorName));
+        names.push_back(FieldText(vendor.vendorName));
     }
-    primary->setCurrentIndex(-1);
-    secondary->setCurrentIndex(-1);
+    std::stable_sort(names.begin(), names.end(), [](std::string_view a, std::string_view b) {
+        return CompareNoCase(a, b) < 0;
+    });
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(names.size()));
+    for (std::string_view name : names) {
+        entries << ToQString(name);
+    }
+    for (QComboBox* list : {primary, secondary}) {
+        list->addItems(entries);
+        list->setCurrentIndex(-1);
+    }
 }
 
 void FillVendorList(QComboBox* list, std::span<const VendorRecord> vendors,

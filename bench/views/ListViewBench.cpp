@@ -8,18 +8,18 @@
 //
 //   tavrin_view_bench [benchmark flags]
 //
-// Measured on the shared 15-core build machine (load average about 5),
-// RelWithDebInfo, with files committed as sets:
+// Measured on the shared 15-core build machine (load average about 13),
+// RelWithDebInfo, with files committed as sets and one-pass loading:
 //
 //   step         item list   vendor list   ratio
-//   refill        0.003 s      0.035 s     x0.08   (no re-read: nothing changed)
-//   column sort   0.056 s      0.165 s     x0.34
-//   add           1.011 s      0.401 s     x2.52
+//   refill        0.005 s      0.040 s     x0.13   (no re-read: nothing changed)
+//   column sort   0.044 s      0.192 s     x0.23
+//   add           1.043 s      0.425 s     x2.45
 //
-// The add is x1.26 the one inventory write every change makes (0.804 s: the
+// The add is x1.41 the one inventory write every change makes (0.739 s: the
 // three files committed together and synced to the disk). Without that write
-// the command takes 0.101 s (the form, the add, the refill and the
-// selection); the other 0.106 s is the re-read of the written files that the
+// the command takes 0.055 s (the form, the add, the refill and the
+// selection); the other 0.249 s is the re-read of the written files that the
 // refill after every change does, as the vendor list re-reads its own file.
 // Only the rows on screen are ever asked for.
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #include "resources/DialogTemplates.h"
 
 #include "resources/CustomerTemplates.h"
+#include "resources/ItemTemplates.h"
 #include "resources/VendorTemplates.h"
 
 namespace tavrin {
@@ -31,6 +32,20 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &AddCustomerDialogTemplate();
         case kCustomerSortDialogId:
             return &CustomerSortDialogTemplate();
+        case kAddItemDialogId:
+            return &AddItemDialogTemplate();
+        case kItemSearchDialogId:
+            return &ItemSearchDialogTemplate();
+        case kItemSortDialogId:
+            return &ItemSortDialogTemplate();
+        case kItemDetailsDialogId:
+            return &ItemDetailsDialogTemplate();
+        case kItemsSoldDialogId:
+            return &ItemsSoldDialogTemplate();
+        case kReceiveOrderDialogId:
+            return &ReceiveOrderDialogTemplate();
+        case kPlaceOrderDialogId:
+            return &PlaceOrderDialogTemplate();
         default:
             return nullptr;
     }

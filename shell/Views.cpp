@@ -6,6 +6,7 @@
 #include "shell/MainFrame.h"
 #include "views/CustActViewList.h"
 #include "views/CustomerViewList.h"
+#include "views/ItemViewList.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -39,7 +40,7 @@ std::string PurchasesTitle(const CustomerRecord& customer) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kCustomers || number == kPurchases;
+    return number == kVendors || number == kItems || number == kCustomers || number == kPurchases;
 }
 
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
@@ -48,6 +49,11 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CVendorViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CVendorViewList>>(std::move(view));
+        }
+        case kItems: {
+            auto view = std::make_unique<CItemViewList>(frame, &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CItemViewList>>(std::move(view));
         }
         case kCustomers: {
             auto view = std::make_unique<CCustomerViewList>(

@@ -1,6 +1,7 @@
 // The two report views: what they draw and where (read back through a
 // recording paint device), their scroll area and face, and their one
 // printed or previewed page (read back from the PDF).
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrintPreviewWidget>
@@ -393,6 +394,37 @@ TEST_F(ReportViewTest, ACancelledPrintWritesNothingAndAFailedOneIsTold) {
     EXPECT_EQ(MessageBox::Shown()[0].text,
               "The report could not be printed to the file " + unwritable + ".");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Print");
+}
+
+TEST_F(ReportViewTest, TheToolsPdfIsThePagePrintedToAFile) {
+    // The tool runs on its own clock: both reports say today.
+    Clock::SetNowForTesting(std::nullopt);
+    const QString data = dir_.filePath(QStringLiteral("empty-shop"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString cliPdf = dir_.filePath(QStringLiteral("cli.pdf"));
+    QProcess tool;
+    tool.start(QStringLiteral(TAVRIN_BINARY_DIR "/cli/tavrin-cli"),
+               {QStringLiteral("-C"), data, QStringLiteral("report"), QStringLiteral("inventory"),
+                QStringLiteral("--pdf"), cliPdf});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    CInvReportVw view;
+    view.SetReportData(0, 0, 0, InventoryTotals{}, ReportSinceDate(Clock::Now()));
+    Size(view, 1500);
+    const std::string printed = Pdf("printed.pdf");
+    PrintDialog::SetNextPrintToPdf(printed);
+    view.OnFilePrint();
+
+    const auto fromTool = testing::PdfWords(cliPdf);
+    const auto fromPrint = testing::PdfWords(QString::fromStdString(printed));
+    ASSERT_FALSE(fromTool.empty());
+    ASSERT_EQ(fromTool.size(), fromPrint.size());
+    for (std::size_t i = 0; i < fromTool.size(); ++i) {
+        EXPECT_EQ(fromTool[i].text, fromPrint[i].text);
+        EXPECT_NEAR(fromTool[i].xMin, fromPrint[i].xMin, 0.01) << fromTool[i].text;
+        EXPECT_NEAR(fromTool[i].yMin, fromPrint[i].yMin, 0.01) << fromTool[i].text;
+    }
 }
 
 TEST_F(ReportViewTest, PreviewShowsOnePage) {

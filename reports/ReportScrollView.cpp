@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/MessageBox.h"
@@ -97,9 +98,12 @@ void CReportScrollView::OnFilePrint() {
         return;
     }
     const QString file = printer.outputFileName();
-    const std::string where = file.isEmpty()
-                                  ? std::string(" on ") + FromQString(printer.printerName())
-                                  : " to the file " + PathFromQString(file);
+    std::string where;
+    if (!file.isEmpty()) {
+        where = " to the file " + PathFromQString(file);
+    } else if (!printer.printerName().isEmpty()) {
+        where = " on " + FromQString(printer.printerName());
+    }
     MessageBox::Show(this, "The report could not be printed" + where + ".", "Print",
                      MsgStyle::Ok | MsgStyle::IconExclamation);
 }

@@ -114,6 +114,20 @@ TEST_F(ReportFrameTest, TheItemReportIsRefusedOutsideTheItemList) {
     ExpectRefused(frame, "This command cannot be activated from here.");
 }
 
+TEST_F(ReportFrameTest, AnItemReportHasItsItemsSharesOfTheWholeInventory) {
+    CMainFrame& frame = Start();
+    const ItemRecord nut = frame.Inventory().GetAllItems()[1];
+    std::unique_ptr<CFrameView> made = CreateItemReportView(frame, nut);
+    auto* framed = dynamic_cast<FrameViewOf<CItemReportVw>*>(made.get());
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(made->SelectedRow(), -1);
+    EXPECT_TRUE(made->CanHandle(ID_FILE_PRINT_PREVIEW));
+    const ReportLines lines = framed->Get().Lines();
+    EXPECT_EQ(lines.subtitle, "Item : Nut as of 3/7/1997");
+    EXPECT_EQ(ValueOf(lines, "Cost Of Stocked"), "$5.00 (18.519% of inventory cost)");
+    EXPECT_EQ(ValueOf(lines, "Sold Since 01/05/1996"), "0.0 (0.000% of items sold to date)");
+}
+
 TEST_F(ReportFrameTest, TheItemReportIsOfTheItemSelectedInTheItemList) {
     if (!CanCreateFrameView(1)) {
         GTEST_SKIP() << "no item list yet";
@@ -122,7 +136,7 @@ TEST_F(ReportFrameTest, TheItemReportIsOfTheItemSelectedInTheItemList) {
     ASSERT_TRUE(frame.ShowView(1));
     auto* list = dynamic_cast<COwnerDrawListView*>(frame.ActiveView()->Widget());
     ASSERT_NE(list, nullptr);
-    list->SelectRow(-1);
+    list->clearSelection();
     ExpectRefused(frame, "You must select an item for report.");
 
     int nutRow = -1;
@@ -141,10 +155,6 @@ TEST_F(ReportFrameTest, TheItemReportIsOfTheItemSelectedInTheItemList) {
     CItemReportVw* report = Shown<CItemReportVw>(frame);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(tavrin::testing::Name(report->Item()), "Nut");
-    const ReportLines lines = report->Lines();
-    EXPECT_EQ(lines.subtitle, "Item : Nut as of 3/7/1997");
-    EXPECT_EQ(ValueOf(lines, "Cost Of Stocked"), "$5.00 (18.519% of inventory cost)");
-    EXPECT_EQ(ValueOf(lines, "Sold Since 01/05/1996"), "0.0 (0.000% of items sold to date)");
     EXPECT_TRUE(frame.Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
     QTest::qWait(20);
     SaveScreenshot(frame, QStringLiteral("item_report_in_frame"));

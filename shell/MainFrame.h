@@ -111,6 +111,7 @@ private:
     QAction* MakeAction(int id, const QString& text);
     void LoadBarState();
     void SaveBarState();
+    void ShowFloatingBars();
     void ReportLoadDamage();
     void RetireView(std::unique_ptr<CFrameView> view);
     // Shows `view` (made for view `number`) in place of the current one; as
@@ -166,6 +167,8 @@ private:
     CustomPrintSettings printSettings_;
     std::map<int, QAction*> actions_;
     std::map<int, QToolBar*> bars_;
+    // Floating bars restored hidden, to be shown once the frame is.
+    std::vector<QToolBar*> floatingAtStart_;
     QLabel* capsPane_ = nullptr;
     QLabel* numPane_ = nullptr;
     QLabel* scrollPane_ = nullptr;

@@ -27,6 +27,22 @@ std::unique_ptr<CFrameView> Framed(std::unique_ptr<View> view) {
     return std::make_unique<FrameViewOf<View>>(std::move(view));
 }
 
+// The whole-inventory report; the item report needs its item and is made by
+// CreateItemReportView.
+std::unique_ptr<CFrameView> CreateReportView(int number, CMainFrame& frame) {
+    if (number != kInventoryReport) {
+        return nullptr;
+    }
+    // The whole table's items, as the totals are: a query narrows the item
+    // list, not the inventory.
+    const CInventoryData& inventory = frame.Inventory();
+    const InventoryTotals totals = inventory.ComputeInventoryTotals();
+    auto view = std::make_unique<CInvReportVw>(&frame);
+    view->SetReportData(static_cast<int>(inventory.GetAllItems().size()), totals.quantityInStock,
+                        totals.quantityOrdered, totals, ReportSince(inventory));
+    return Framed(std::move(view));
+}
+
 }  // namespace
 
 std::string ViewTitle(int number) {
@@ -61,21 +77,13 @@ std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRe
 
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
     switch (number) {
-        case kVendors:
-            return Framed(std::make_unique<CVendorViewList>(frame, &frame));
-        case kInventoryReport: {
-            // The whole table's items, as the totals are: a query narrows
-            // the item list, not the inventory.
-            const CInventoryData& inventory = frame.Inventory();
-            const InventoryTotals totals = inventory.ComputeInventoryTotals();
-            auto view = std::make_unique<CInvReportVw>(&frame);
-            view->SetReportData(static_cast<int>(inventory.GetAllItems().size()),
-                                totals.quantityInStock, totals.quantityOrdered, totals,
-                                ReportSince(inventory));
-            return Framed(std::move(view));
+        case kVendors: {
+            auto view = std::make_unique<CVendorViewList>(frame, &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CVendorViewList>>(std::move(view));
         }
         default:
-            return nullptr;
+            return CreateReportView(number, frame);
     }
 }
 

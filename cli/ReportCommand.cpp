@@ -7,6 +7,7 @@
 #include "cli/ReportPdf.h"
 #include "data/Clock.h"
 #include "data/FixedText.h"
+#include "data/Windows1252.h"
 #include "reports/text/ReportLines.h"
 
 namespace tavrin {
@@ -34,13 +35,16 @@ public:
                 return s;
         }
         ItemRecord criteria = ZeroRecord<ItemRecord>();
+        std::string name;
         if (!inventoryReport) {
+            if (int s = RecordTextArgument(positionals[1], "report item: NAME", name, report))
+                return s;
             // A cut name would find items the whole name does not begin.
-            if (!FitsField(positionals[1], sizeof criteria.itemName))
+            if (!FitsField(name, sizeof criteria.itemName))
                 return report.UsageError("report item: NAME longer than " +
                                          std::to_string(sizeof criteria.itemName - 1) +
                                          " characters");
-            SetField(criteria.itemName, positionals[1]);
+            SetField(criteria.itemName, name);
         }
 
         DataSession session(context.directory);
@@ -69,7 +73,7 @@ public:
                 return report.Failure(error);
             return kExitOk;
         }
-        context.out << RenderReportLines(lines);
+        context.out << Cp1252ToUtf8(RenderReportLines(lines));
         return kExitOk;
     }
 

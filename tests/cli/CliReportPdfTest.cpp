@@ -18,6 +18,9 @@ std::string Squeezed(const std::string& text) {
 
 TEST_F(CliTest, ReportPdfIsOnePageWithEveryLineThatTheTextGives) {
     WriteShop();
+    // Record bytes beyond ASCII come out as the same characters in both.
+    SetField(items_[1].description, "Caf\xe9 tins, \x80 2 each");
+    WriteData("Items.DDG", RecordBytes(items_));
     const std::vector<std::vector<std::string>> reports = {{"inventory"}, {"item", "bolt"}};
     for (const auto& report : reports) {
         std::vector<std::string> args = {"report"};

@@ -97,15 +97,16 @@ void CReportScrollView::OnFilePrint() {
     if (PaintReportPage(printer, Lines())) {
         return;
     }
+    // The file as the file system spells it, the printer as Qt names it.
     const QString file = printer.outputFileName();
-    std::string where;
+    QString where;
     if (!file.isEmpty()) {
-        where = " to the file " + PathFromQString(file);
+        where = QStringLiteral(" to the file ") + file;
     } else if (!printer.printerName().isEmpty()) {
-        where = " on " + FromQString(printer.printerName());
+        where = QStringLiteral(" on ") + printer.printerName();
     }
-    MessageBox::Show(this, "The report could not be printed" + where + ".", "Print",
-                     MsgStyle::Ok | MsgStyle::IconExclamation);
+    MessageBox::ShowText(this, QStringLiteral("The report could not be printed%1.").arg(where),
+                         "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
 }
 
 void CReportScrollView::OnFilePrintPreview() {

@@ -386,12 +386,13 @@ TEST_F(ReportViewTest, ACancelledPrintWritesNothingAndAFailedOneIsTold) {
     view.OnFilePrint();
     EXPECT_TRUE(MessageBox::Shown().empty());
 
-    const std::string unwritable = Pdf("no-such-folder/report.pdf");
+    // The file is named as the file system spells it.
+    const std::string unwritable = Pdf("no-such-f\u00f6lder/report.pdf");
     PrintDialog::SetNextPrintToPdf(unwritable);
     view.OnFilePrint();
     EXPECT_FALSE(std::filesystem::exists(unwritable));
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
-    EXPECT_EQ(MessageBox::Shown()[0].text,
+    EXPECT_EQ(MessageBox::Shown()[0].textUtf8,
               "The report could not be printed to the file " + unwritable + ".");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Print");
 }

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 
 #include <memory>
+#include <system_error>
 
 #include "data/FileIO.h"
 #include "platform/QtText.h"
@@ -72,9 +73,10 @@ bool WriteReportPdf(const ReportLines& lines, const std::filesystem::path& path,
             return false;
         }
     }
-    if (!WriteFileReplacing(path, std::string_view(pdf.data().constData(),
-                                                   static_cast<std::size_t>(pdf.data().size())))) {
-        error = "cannot write " + path.string();
+    const std::string_view bytes(pdf.data().constData(),
+                                 static_cast<std::size_t>(pdf.data().size()));
+    if (int failure = WriteFileReplacing(path, bytes); failure != 0) {
+        error = "cannot write " + path.string() + ": " + std::generic_category().message(failure);
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,12 +50,18 @@ public:
     FileContents& operator=(const FileContents&) = delete;
     ~FileContents();
 
+    // Says that the bytes before `offset` will not be read again: a mapped
+    // file gives their pages back, so that a load that turns the file into
+    // tables does not hold both whole at once. The bytes stay valid to read.
+    void ReleaseBefore(std::size_t offset);
+
 private:
     friend FileContents ReadFileContents(const std::filesystem::path& path);
     void Release() noexcept;
     void* map_ = nullptr;
     std::size_t mapLength_ = 0;
     std::string copy_;  // where a file that cannot be mapped is read into
+    std::size_t released_ = 0;
 };
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
@@ -72,6 +79,12 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 // success, else the errno of the step that failed; the old file is then
 // untouched and no temporary is left behind.
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+class FileSink;
+// The same for bytes that `produce` writes to the temporary in pieces (a
+// large text never held whole); its false fails the write with EIO.
+int WriteFileReplacing(const std::filesystem::path& path,
+                       const std::function<bool(FileSink&)>& produce);
 
 // Keeps an untouched copy of a damaged file's bytes beside it, as
 // "<name>.damaged", or "<name>.damaged.1", ".2"... when earlier copies exist;

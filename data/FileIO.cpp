@@ -253,6 +253,14 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
     return ec ? path : target;
 }
 
+int NotReplaceable(const std::filesystem::path& target) {
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+        return 0;
+    // A rename would put a file in place of a folder, a device or a pipe.
+    return S_ISDIR(status.st_mode) ? EISDIR : EPERM;
+}
+
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
     return WriteFileReplacing(path, [bytes](FileSink& sink) { return sink.Write(bytes); });
 }
@@ -260,6 +268,8 @@ int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes
 int WriteFileReplacing(const std::filesystem::path& path, const Producer& produce) {
     try {
         const std::filesystem::path target = WriteTargetOf(path);
+        if (int refusal = NotReplaceable(target))
+            return refusal;
         std::filesystem::path dir = target.parent_path();
         if (dir.empty())
             dir = ".";

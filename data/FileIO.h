@@ -74,10 +74,16 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // it points to, so that the link stays a link.
 std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 
+// 0 when `target` is missing or a regular file, which a write may replace;
+// else EISDIR for a folder and EPERM for anything else (a device, a pipe),
+// which a write must not put a file in place of.
+int NotReplaceable(const std::filesystem::path& target);
+
 // Replaces `path` with `bytes` through a temporary of a unique, short name
 // beside it (so a name as long as the file system allows still works). 0 on
 // success, else the errno of the step that failed; the old file is then
-// untouched and no temporary is left behind.
+// untouched and no temporary is left behind. A target that is not a regular
+// file is refused (NotReplaceable).
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 class FileSink;

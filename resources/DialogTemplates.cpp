@@ -1,5 +1,6 @@
 #include "resources/DialogTemplates.h"
 
+#include "resources/ItemTemplates.h"
 #include "resources/VendorTemplates.h"
 
 namespace tavrin {
@@ -24,6 +25,20 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &VendorSortDialogTemplate();
         case kVendorSearchDialogId:
             return &VendorSearchDialogTemplate();
+        case kAddItemDialogId:
+            return &AddItemDialogTemplate();
+        case kItemSearchDialogId:
+            return &ItemSearchDialogTemplate();
+        case kItemSortDialogId:
+            return &ItemSortDialogTemplate();
+        case kItemDetailsDialogId:
+            return &ItemDetailsDialogTemplate();
+        case kItemsSoldDialogId:
+            return &ItemsSoldDialogTemplate();
+        case kReceiveOrderDialogId:
+            return &ReceiveOrderDialogTemplate();
+        case kPlaceOrderDialogId:
+            return &PlaceOrderDialogTemplate();
         default:
             return nullptr;
     }

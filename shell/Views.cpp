@@ -5,6 +5,7 @@
 #include "reports/ItemReportVw.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
+#include "views/ItemViewList.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -65,7 +66,8 @@ std::string ViewTitle(int number) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kItemReport || number == kInventoryReport;
+    return number == kVendors || number == kItems || number == kItemReport ||
+           number == kInventoryReport;
 }
 
 std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
@@ -81,6 +83,11 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CVendorViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CVendorViewList>>(std::move(view));
+        }
+        case kItems: {
+            auto view = std::make_unique<CItemViewList>(frame, &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CItemViewList>>(std::move(view));
         }
         default:
             return CreateReportView(number, frame);

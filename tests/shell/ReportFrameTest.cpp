@@ -6,6 +6,7 @@
 #include "data/Clock.h"
 #include "data/DataFixtures.h"
 #include "data/Dates.h"
+#include "data/FixedText.h"
 #include "reports/InvReportVw.h"
 #include "reports/ItemReportVw.h"
 #include "reports/PdfText.h"
@@ -133,9 +134,15 @@ TEST_F(ReportFrameTest, TheItemReportIsOfTheItemSelectedInTheItemList) {
         GTEST_SKIP() << "no item list yet";
     }
     CMainFrame& frame = Start();
+    // Under a query the selected row is a row of the queried list: Nut is
+    // its first row, and the table's second item.
+    ItemRecord nutOnly = ZeroRecord<ItemRecord>();
+    SetField(nutOnly.itemName, "Nut");
+    frame.Inventory().QueryItems(nutOnly);
     ASSERT_TRUE(frame.ShowView(1));
     auto* list = dynamic_cast<COwnerDrawListView*>(frame.ActiveView()->Widget());
     ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->RowCount(), 1);
     list->clearSelection();
     ExpectRefused(frame, "You must select an item for report.");
 
@@ -158,6 +165,12 @@ TEST_F(ReportFrameTest, TheItemReportIsOfTheItemSelectedInTheItemList) {
     EXPECT_TRUE(frame.Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
     QTest::qWait(20);
     SaveScreenshot(frame, QStringLiteral("item_report_in_frame"));
+
+    // The whole inventory counts every item, as its totals do, whatever
+    // the item list is narrowed to.
+    frame.RunCommand(ID_VIEW_INVENTORY_REPORT);
+    ASSERT_NE(Shown<CInvReportVw>(frame), nullptr);
+    EXPECT_EQ(ValueOf(Shown<CInvReportVw>(frame)->Lines(), "Number of Items"), "2");
 }
 
 }  // namespace

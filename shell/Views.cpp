@@ -2,6 +2,8 @@
 #include <QWidget>
 
 #include "data/FixedText.h"
+#include "reports/InvReportVw.h"
+#include "reports/ItemReportVw.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
 #include "views/CustActViewList.h"
@@ -12,6 +14,40 @@
 namespace tavrin {
 
 using namespace view_number;
+
+namespace {
+
+// The date after each "Since " in the reports: the earliest activity's, or
+// today's when there is none.
+std::string ReportSince(const CInventoryData& inventory) {
+    std::time_t earliest = 0;
+    inventory.GetEarliestActivityDate(earliest);
+    return ReportSinceDate(earliest);
+}
+
+template <typename View>
+std::unique_ptr<CFrameView> Framed(std::unique_ptr<View> view) {
+    view->OnInitialUpdate();
+    return std::make_unique<FrameViewOf<View>>(std::move(view));
+}
+
+// The whole-inventory report; the item report needs its item and is made by
+// CreateItemReportView.
+std::unique_ptr<CFrameView> CreateReportView(int number, CMainFrame& frame) {
+    if (number != kInventoryReport) {
+        return nullptr;
+    }
+    // The whole table's items, as the totals are: a query narrows the item
+    // list, not the inventory.
+    const CInventoryData& inventory = frame.Inventory();
+    const InventoryTotals totals = inventory.ComputeInventoryTotals();
+    auto view = std::make_unique<CInvReportVw>(&frame);
+    view->SetReportData(static_cast<int>(inventory.GetAllItems().size()), totals.quantityInStock,
+                        totals.quantityOrdered, totals, ReportSince(inventory));
+    return Framed(std::move(view));
+}
+
+}  // namespace
 
 std::string ViewTitle(int number) {
     switch (number) {
@@ -40,7 +76,15 @@ std::string PurchasesTitle(const CustomerRecord& customer) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kItems || number == kCustomers || number == kPurchases;
+    return number == kVendors || number == kItems || number == kItemReport ||
+           number == kInventoryReport || number == kCustomers || number == kPurchases;
+}
+
+std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
+    const CInventoryData& inventory = frame.Inventory();
+    auto view = std::make_unique<CItemReportVw>(&frame);
+    view->SetReportData(item, inventory.ComputeInventoryTotals(), ReportSince(inventory));
+    return Framed(std::move(view));
 }
 
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
@@ -55,22 +99,19 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CItemViewList>>(std::move(view));
         }
-        case kCustomers: {
-            auto view = std::make_unique<CCustomerViewList>(
+        case kCustomers:
+            return Framed(std::make_unique<CCustomerViewList>(
                 frame,
                 [&frame](const CustomerRecord& customer) { frame.ShowCustomerPurchases(customer); },
-                &frame);
-            view->OnInitialUpdate();
-            return std::make_unique<FrameViewOf<CCustomerViewList>>(std::move(view));
-        }
+                &frame));
         case kPurchases: {
+            // The customer first: the first update lists its purchases.
             auto view = std::make_unique<CCustActViewList>(frame, &frame);
             view->SetCustomer(frame.PurchasesCustomer());
-            view->OnInitialUpdate();
-            return std::make_unique<FrameViewOf<CCustActViewList>>(std::move(view));
+            return Framed(std::move(view));
         }
         default:
-            return nullptr;
+            return CreateReportView(number, frame);
     }
 }
 

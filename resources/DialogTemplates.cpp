@@ -1,5 +1,6 @@
 #include "resources/DialogTemplates.h"
 
+#include "resources/ActivityListTemplates.h"
 #include "resources/VendorTemplates.h"
 
 namespace tavrin {
@@ -24,6 +25,10 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &VendorSortDialogTemplate();
         case kVendorSearchDialogId:
             return &VendorSearchDialogTemplate();
+        case kActivityQueryDialogId:
+            return &ActivityQueryDialogTemplate();
+        case kActivitySortDialogId:
+            return &ActivitySortDialogTemplate();
         default:
             return nullptr;
     }

@@ -3,6 +3,7 @@
 
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
+#include "views/ActivityViewList.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -29,7 +30,7 @@ std::string ViewTitle(int number) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors;
+    return number == kVendors || number == kActivities;
 }
 
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
@@ -38,6 +39,11 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CVendorViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CVendorViewList>>(std::move(view));
+        }
+        case kActivities: {
+            auto view = std::make_unique<CActivityViewList>(frame, &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CActivityViewList>>(std::move(view));
         }
         default:
             return nullptr;

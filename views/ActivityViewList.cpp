@@ -1,0 +1,183 @@
+#include "views/ActivityViewList.h"
+
+#include <ctime>
+#include <string_view>
+
+#include "data/Clock.h"
+#include "data/Dates.h"
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/Sorting.h"
+#include "forms/ActivityQueryDlg.h"
+#include "forms/ActivitySortDlg.h"
+#include "forms/BitmapDialog.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "views/ActivityPurge.h"
+#include "views/Saving.h"
+#include "views/text/ListColumns.h"
+#include "views/text/RowCells.h"
+
+namespace tavrin {
+
+namespace {
+
+// The sort keys of the sort form's choices, and the query types of the query
+// form's, in the order of their radio groups.
+constexpr int kSortKeyOfChoice[] = {kActivityByItemName, kActivityByKind, kActivityByDate};
+constexpr int kQueryTypeOfChoice[] = {0, 5, 6};
+
+// The kind a type text names exactly (case counts), or 0 for none.
+int KindOfTypeText(std::string_view text) {
+    for (int k = 0; k < 3; ++k) {
+        if (text == kActivityTypeTexts[k]) {
+            return kOrdered + k;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+CActivityViewList::CActivityViewList(IListHost& host, QWidget* parent)
+    : COwnerDrawListView(ActivityListColumns(), host, parent),
+      sortKey_(kActivityByItemName),
+      criteria_(ZeroRecord<ActivityQuery>()) {}
+
+const CommandMap<CActivityViewList>& CActivityViewList::Commands() {
+    using Map = CommandMap<CActivityViewList>;
+    static const Map map{
+        Map::On({ID_ACTIVITY_SORT, ID_ACTIVITY_SORT_TB}, &CActivityViewList::OnActivitySort),
+        Map::On({ID_ACTIVITY_QUERY}, &CActivityViewList::OnActivityQuery),
+        Map::On({ID_ACTIVITY_SHOW_ALL}, &CActivityViewList::OnActivityShowAll),
+        Map::On({ID_ACTIVITY_REMOVE}, &CActivityViewList::OnActivityRemove),
+        // Ahead of the frame's own purge while this list is shown, so the
+        // list shows what is left.
+        Map::On({ID_ACTIVITY_PURGE}, &CActivityViewList::OnActivityPurge),
+        Map::On({ID_FILE_PRINT}, &CActivityViewList::OnFilePrint),
+        Map::On({ID_FILE_EXPORT}, &CActivityViewList::OnExportList),
+    };
+    return map;
+}
+
+bool CActivityViewList::CanHandle(int id) const {
+    return Commands().CanRun(*this, id);
+}
+
+bool CActivityViewList::HandleCommand(int id) {
+    return Commands().Run(*this, id);
+}
+
+int CActivityViewList::RowCount() const {
+    return static_cast<int>(rows_.size());
+}
+
+std::vector<std::string> CActivityViewList::RowCells(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return {};
+    }
+    return ActivityRowCells(rows_[static_cast<std::size_t>(row)], Host().Inventory().GetAllItems());
+}
+
+void CActivityViewList::RefillList() {
+    CInventoryData& inventory = Host().Inventory();
+    inventory.ReloadIfChanged();
+    // The old rows go first: a shop's history is large.
+    std::vector<ActivityRecord>().swap(rows_);
+    rows_ = queryActive_ ? inventory.QueryActivities(criteria_.type, criteria_)
+                         : inventory.GetAllActivities();
+    inventory.SortActivities(rows_, sortKey_);
+    ResetRows();
+}
+
+void CActivityViewList::SortBy(int key) {
+    sortKey_ = key;
+    RefillList();
+    SelectRow(0);
+}
+
+void CActivityViewList::OnColumnClick(int column) {
+    switch (column) {
+        case 0:
+            SortBy(kActivityByItemName);
+            break;
+        case 1:
+            SortBy(kActivityByDate);
+            break;
+        case 2:
+            SortBy(kActivityByKind);
+            break;
+        case 3:
+            // The description is no key: the same order again.
+            SortBy(sortKey_);
+            break;
+        default:
+            break;
+    }
+}
+
+void CActivityViewList::OnActivitySort() {
+    CActivitySortDlg dlg(this);
+    dlg.choice = 0;
+    SetFamilyBackground(dlg, BitmapFamily::Activity);
+    if (dlg.DoModal() != MsgResult::Ok || dlg.choice < 0 || dlg.choice > 2) {
+        return;
+    }
+    SortBy(kSortKeyOfChoice[dlg.choice]);
+}
+
+void CActivityViewList::OnActivityQuery() {
+    CInventoryData& inventory = Host().Inventory();
+    CActivityQueryDlg dlg(this);
+    dlg.choice = CActivityQueryDlg::kByItem;
+    dlg.SetItemList(inventory.GetAllItems());
+    std::time_t earliest = 0;
+    inventory.GetEarliestActivityDate(earliest);
+    dlg.fromDate = FormatListDate(earliest);
+    dlg.toDate = FormatListDate(Clock::Now());
+    dlg.activityType = kActivityTypeTexts[0];
+    SetFamilyBackground(dlg, BitmapFamily::Activity);
+    if (dlg.DoModal() == MsgResult::Ok && dlg.choice >= 0 && dlg.choice <= 2) {
+        queryActive_ = true;
+        criteria_.type = kQueryTypeOfChoice[dlg.choice];
+        criteria_.item = dlg.selectedItem;
+        if (const int kind = KindOfTypeText(dlg.activityType); kind != 0) {
+            criteria_.kind = kind;
+        }
+        SetField(criteria_.fromDate, dlg.fromDate);
+        SetField(criteria_.toDate, dlg.toDate);
+    }
+    // Cancel refills too: the list then shows the files as they are now.
+    RefillList();
+}
+
+void CActivityViewList::OnActivityShowAll() {
+    queryActive_ = false;
+    RefillList();
+}
+
+void CActivityViewList::OnActivityRemove() {
+    if (MessageBox::Show(this, "Are you sure you wish to remove this activity?", "Remove Activity",
+                         MsgStyle::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    const int row = SelectedRow();
+    if (row < 0 || row >= RowCount()) {
+        return;
+    }
+    // The row's own copy: the activity the user saw there, whatever the
+    // files hold by now.
+    const ActivityRecord activity = rows_[static_cast<std::size_t>(row)];
+    Host().Inventory().RemoveActivity(activity);
+    SaveInventory(Host(), this);
+    RefillList();
+    SelectRow(row);
+}
+
+void CActivityViewList::OnActivityPurge() {
+    if (PurgeActivitiesCommand(Host(), this)) {
+        RefillList();
+    }
+}
+
+}  // namespace tavrin

@@ -1,6 +1,8 @@
 #include "views/ActivityViewList.h"
 
+#include <cstring>
 #include <ctime>
+#include <span>
 #include <string_view>
 
 #include "data/Clock.h"
@@ -35,6 +37,13 @@ int KindOfTypeText(std::string_view text) {
         }
     }
     return 0;
+}
+
+// Copies of one stored activity: equal in every byte that the record keeps.
+bool SameCopy(const ActivityRecord& a, const ActivityRecord& b) {
+    return a.kind == b.kind && a.itemIndex == b.itemIndex &&
+           std::memcmp(a.date, b.date, sizeof a.date) == 0 &&
+           std::memcmp(a.body, b.body, sizeof a.body) == 0;
 }
 
 }  // namespace
@@ -165,13 +174,52 @@ void CActivityViewList::OnActivityRemove() {
     if (row < 0 || row >= RowCount()) {
         return;
     }
-    // The row's own copy: the activity the user saw there, whatever the
-    // files hold by now.
+    // The row's own copy: the activity the user saw there.
     const ActivityRecord activity = rows_[static_cast<std::size_t>(row)];
-    Host().Inventory().RemoveActivity(activity);
-    SaveInventory(Host(), this);
-    RefillList();
+    CInventoryData& inventory = Host().Inventory();
+    const std::span<const ActivityRecord> stored = inventory.ActivitiesOf(activity.itemIndex);
+    const std::vector<ActivityRecord> before(stored.begin(), stored.end());
+    const bool removed = inventory.RemoveActivity(activity);
+    const bool saved = SaveInventory(Host(), this);
+    // The table removes the first stored activity equal to the row's, which
+    // may be another row's copy. Taking that one out of the rows gives what a
+    // fill would show, since a fill's order ranks the remaining activities as
+    // before, without a million-row query and sort.
+    if (removed && saved && DropShownCopy(RemovedActivity(before, inventory))) {
+        ResetRows();
+    } else {
+        RefillList();
+    }
     SelectRow(row);
+}
+
+std::optional<ActivityRecord> CActivityViewList::RemovedActivity(
+    const std::vector<ActivityRecord>& before, const CInventoryData& inventory) {
+    if (before.empty()) {
+        return std::nullopt;
+    }
+    const std::span<const ActivityRecord> after = inventory.ActivitiesOf(before.front().itemIndex);
+    if (after.size() + 1 != before.size()) {
+        return std::nullopt;
+    }
+    std::size_t k = 0;
+    while (k < after.size() && SameCopy(after[k], before[k])) {
+        ++k;
+    }
+    return before[k];
+}
+
+bool CActivityViewList::DropShownCopy(const std::optional<ActivityRecord>& activity) {
+    if (!activity) {
+        return false;
+    }
+    for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+        if (SameCopy(*it, *activity)) {
+            rows_.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CActivityViewList::OnActivityPurge() {

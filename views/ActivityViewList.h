@@ -10,6 +10,7 @@
 // host's tables, which must outlive it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "views/OwnerDrawListView.h"
 
 namespace tavrin {
+
+class CInventoryData;
 
 class CActivityViewList : public COwnerDrawListView {
     Q_OBJECT
@@ -48,6 +51,13 @@ protected:
 private:
     // Sets the key, refills and selects row 0.
     void SortBy(int key);
+    // Which of an item's activities, `before` a removal, the table no longer
+    // holds; nothing when not exactly one went.
+    static std::optional<ActivityRecord> RemovedActivity(const std::vector<ActivityRecord>& before,
+                                                         const CInventoryData& inventory);
+    // Takes the first row holding a copy of `activity` out of the rows; false
+    // when no row does.
+    bool DropShownCopy(const std::optional<ActivityRecord>& activity);
 
     // The view's commands: menu and toolbar ids to their handlers.
     static const CommandMap<CActivityViewList>& Commands();

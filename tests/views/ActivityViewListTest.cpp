@@ -399,6 +399,28 @@ TEST_F(ActivityViewListTest, OfTwoEqualActivitiesTheFirstRecordedGoes) {
     EXPECT_EQ(Activities(), ActivityFile({{second}}));
 }
 
+TEST_F(ActivityViewListTest, AfterRemovingAnotherRowsEqualActivityTheListIsWhatAFillShows) {
+    // Equal to the comparison (vendors ignore case), drawn differently, and
+    // apart once sorted by date (equal dates come out in reverse).
+    const Entry lower{Entry::kOrder, "2/2/1997", 5, "Acme"};
+    const Entry upper{Entry::kOrder, "2/2/1997", 5, "ACME"};
+    const Entry other{Entry::kOrder, "2/2/1997", 1, "Birch"};
+    CActivityViewList& view = Start(ItemsFile({testing::Item("Pipe"), testing::Item("Rope")}),
+                                    ActivityFile({{lower, upper}, {other}}));
+    ClickHeader(view, 1);
+    ASSERT_EQ(Column(view, 3),
+              (Strings{"1.0 items from Birch", "5.0 items from ACME", "5.0 items from Acme"}));
+    Remove(view, 1);  // the table removes the first recorded, "Acme"
+    EXPECT_EQ(Activities(), ActivityFile({{upper}, {other}}));
+    const Strings shown = Column(view, 3);
+    EXPECT_EQ(shown, (Strings{"1.0 items from Birch", "5.0 items from ACME"}));
+    EXPECT_EQ(view.SelectedRow(), 1);
+
+    CActivityViewList& fresh = frame_->ShowActivityList();
+    ClickHeader(fresh, 1);
+    EXPECT_EQ(Column(fresh, 3), shown);
+}
+
 TEST_F(ActivityViewListTest, QueryFormProposesTheEarliestDateTodayAndOrdered) {
     CActivityViewList& view = StartShop();
     ASSERT_TRUE(RunWithForm(view, ID_ACTIVITY_QUERY, [](QDialog& d) {

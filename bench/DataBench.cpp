@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "bench/Generate.h"
 #include "data/Dates.h"
 #include "data/FileIO.h"
@@ -26,13 +27,6 @@
 
 namespace tavrin::bench {
 namespace {
-
-std::filesystem::path MakeScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    return pattern;
-}
 
 // The large data directory, written once.
 const std::filesystem::path& LargeDir() {
@@ -54,23 +48,6 @@ CInventoryData& LargeTable() {
     }();
     return *table;
 }
-
-// Seconds per iteration of each benchmark, for the ratios printed at the end.
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            Seconds()[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 // --- Loading ------------------------------------------------------------
 

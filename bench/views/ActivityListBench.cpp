@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "bench/Generate.h"
 #include "data/Clock.h"
 #include "data/InventoryData.h"
@@ -40,13 +41,6 @@ namespace tavrin::bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path MakeScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "tavrin-view-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    return pattern;
-}
 
 // The frame's part for the view: the two tables over the large data
 // directory and a settings file of its own.
@@ -210,28 +204,8 @@ BENCHMARK(BM_LiteralActivityFill)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Seconds per iteration of each benchmark, for the figures printed at the end.
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            Seconds()[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 void PrintFigures() {
-    auto get = [](const std::string& name) {
-        auto it = Seconds().find(name);
-        return it == Seconds().end() ? 0.0 : it->second;
-    };
+    const auto get = SecondsOf;
     std::printf(
         "\nActivity list over 1,000,000 activities (literal: exchange sort and stored rows,\n"
         "measured at 20,000 and grown by its quadratic sort, x2,500):\n");

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -23,21 +22,19 @@
 #include "data/DataFixtures.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
-#include "data/VendorData.h"
 #include "forms/BitmapDialog.h"
 #include "platform/DialogBuilder.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDialog.h"
-#include "platform/settings/SettingsStore.h"
 #include "resource_library/tavart.h"
 #include "resources/ActivityListTemplates.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogTemplates.h"
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
+#include "tests/views/TableFrame.h"
 #include "views/ActivityViewList.h"
-#include "views/ListHost.h"
 
 namespace tavrin {
 namespace {
@@ -136,40 +133,7 @@ const Entry kSmallReceipt{Entry::kReceipt, "1/20/1997", 4, "Birch", 1.25};
 const Entry kNutOrder{Entry::kOrder, "12/31/1996", 12, "Birch"};
 const Entry kNutSale{Entry::kSale, "3/1/1997", 1, "", 0.25, 0.5, "Jones"};
 
-// The window a view lives in until the main frame shows it: it owns the
-// tables and the settings, and shows one activity list.
-class TestFrame : public QWidget, public IListHost {
-public:
-    explicit TestFrame(const fs::path& dir)
-        : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        inventory_.LoadInventory();
-        new QVBoxLayout(this);
-        resize(760, 300);
-    }
-
-    CVendorData& Vendors() override { return vendors_; }
-    CInventoryData& Inventory() override { return inventory_; }
-    SettingsStore& Settings() override { return settings_; }
-    ListPrintSettings PrintSettings() const override { return {}; }
-    fs::path DataDirectory() const override { return dir_; }
-
-    CActivityViewList& ShowActivityList() {
-        view_ = std::make_unique<CActivityViewList>(*this, this);
-        layout()->addWidget(view_.get());
-        show();
-        view_->OnInitialUpdate();
-        return *view_;
-    }
-    void CloseView() { view_.reset(); }
-
-private:
-    fs::path dir_;
-    CVendorData vendors_;
-    CInventoryData inventory_;
-    SettingsStore settings_;
-    std::unique_ptr<CActivityViewList> view_;  // last: goes before the tables
-};
+using TestFrame = testing::TableFrame<CActivityViewList>;
 
 class ActivityViewListTest : public ::testing::Test {
 protected:
@@ -182,8 +146,8 @@ protected:
     CActivityViewList& Start(const std::string& items, const std::string& activities) {
         WriteBytes(Dir() / "Items.DDG", items);
         WriteBytes(Dir() / "Activity.DDG", activities);
-        frame_ = std::make_unique<TestFrame>(Dir());
-        return frame_->ShowActivityList();
+        frame_ = std::make_unique<TestFrame>(Dir(), 760, 300);
+        return frame_->ShowView();
     }
     CActivityViewList& StartShop() {
         return Start(
@@ -416,7 +380,7 @@ TEST_F(ActivityViewListTest, AfterRemovingAnotherRowsEqualActivityTheListIsWhatA
     EXPECT_EQ(shown, (Strings{"1.0 items from Birch", "5.0 items from ACME"}));
     EXPECT_EQ(view.SelectedRow(), 1);
 
-    CActivityViewList& fresh = frame_->ShowActivityList();
+    CActivityViewList& fresh = frame_->ShowView();
     ClickHeader(fresh, 1);
     EXPECT_EQ(Column(fresh, 3), shown);
 }
@@ -494,7 +458,7 @@ TEST_F(ActivityViewListTest, AnItemQueryOfTheItemListNarrowsNeitherTheRowsNorThe
     SetField(criteria.itemName, "Nut");
     ASSERT_EQ(frame_->Inventory().QueryItems(criteria), 0);
     ASSERT_EQ(frame_->Inventory().GetItems().size(), 1u);
-    CActivityViewList& view = frame_->ShowActivityList();
+    CActivityViewList& view = frame_->ShowView();
     EXPECT_EQ(Column(view, 0), (Strings{"Bolt", "Bolt", "bolt", "Nut", "Nut"}));
 
     // Entry i is item i of the whole table, in table order, though the list
@@ -606,7 +570,7 @@ TEST_F(ActivityViewListTest, ColumnWidthsLiveUnderActivity) {
     frame_->CloseView();
     EXPECT_EQ(frame_->Settings().GetProfileInt("Activity", "Column3", -1), 410);
     EXPECT_EQ(frame_->Settings().GetProfileInt("Activity", "Column1", -1), 90);
-    EXPECT_EQ(frame_->ShowActivityList().ColumnWidth(3), 410);
+    EXPECT_EQ(frame_->ShowView().ColumnWidth(3), 410);
 }
 
 TEST_F(ActivityViewListTest, ExportWritesTheItemActivityList) {

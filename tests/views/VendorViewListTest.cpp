@@ -35,6 +35,7 @@
 #include "resources/VendorTemplates.h"
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
+#include "tests/views/TableFrame.h"
 #include "views/ListHost.h"
 #include "views/VendorViewList.h"
 
@@ -93,42 +94,7 @@ const VendorRecord kBirch = Rec({"Birch Lumber", "B-2", "Bob", "Albany", "NY", "
 const VendorRecord kCobalt = Rec({"Cobalt Paint", "C-3", "Cid", "portsmouth", "NH", "03802"});
 const VendorRecord kDelta = Rec({"Delta Nails", "D-4", "Dee", "Portsmouth East", "NH", "03803"});
 
-// The window a view lives in until the main frame exists: it owns the
-// tables, the settings and the print settings, and shows one view.
-class TestFrame : public QWidget, public IListHost {
-public:
-    explicit TestFrame(const fs::path& dir)
-        : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        inventory_.LoadInventory();
-        new QVBoxLayout(this);
-        resize(900, 320);
-    }
-
-    CVendorData& Vendors() override { return vendors_; }
-    CInventoryData& Inventory() override { return inventory_; }
-    SettingsStore& Settings() override { return settings_; }
-    ListPrintSettings PrintSettings() const override { return print_; }
-    fs::path DataDirectory() const override { return dir_; }
-
-    CVendorViewList& ShowVendorList() {
-        view_ = std::make_unique<CVendorViewList>(*this, this);
-        layout()->addWidget(view_.get());
-        show();
-        view_->OnInitialUpdate();
-        return *view_;
-    }
-    // Destroys the view, which saves its column widths.
-    void CloseView() { view_.reset(); }
-
-private:
-    fs::path dir_;
-    CVendorData vendors_;
-    CInventoryData inventory_;
-    SettingsStore settings_;
-    ListPrintSettings print_;
-    std::unique_ptr<CVendorViewList> view_;  // last: goes before the tables
-};
+using TestFrame = testing::TableFrame<CVendorViewList>;
 
 class VendorViewListTest : public ::testing::Test {
 protected:
@@ -141,8 +107,8 @@ protected:
     // Starts the program's list over a Vendors.DDG holding these vendors.
     CVendorViewList& Start(std::initializer_list<VendorRecord> vendors) {
         WriteBytes(VendorFile(), FileOf(vendors));
-        frame_ = std::make_unique<TestFrame>(Dir());
-        return frame_->ShowVendorList();
+        frame_ = std::make_unique<TestFrame>(Dir(), 900, 320);
+        return frame_->ShowView();
     }
     CVendorViewList& StartWithFour() { return Start({kAcme, kBirch, kCobalt, kDelta}); }
 
@@ -546,7 +512,7 @@ TEST_F(VendorViewListTest, ColumnWidthsOutliveTheView) {
     EXPECT_EQ(frame_->Settings().GetProfileInt("Vendor", "Column5", -1), 0);
     EXPECT_EQ(frame_->Settings().GetProfileInt("Vendor", "Column6", -1), 133);
 
-    CVendorViewList& second = frame_->ShowVendorList();
+    CVendorViewList& second = frame_->ShowView();
     EXPECT_EQ(second.ColumnWidth(0), 210);
     EXPECT_EQ(second.ColumnWidth(5), 0);
     EXPECT_TRUE(second.isColumnHidden(5));

@@ -16,6 +16,7 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] list activities [--sort itemName|kind|date] [--item NAME | --kind ORDERED|RECEIVED|SOLD | --from DATE --to DATE]
   tavrin-cli [-C DIR] list customers  [--sort lastName|firstName|street|city|state|zip|phone]
   tavrin-cli [-C DIR] list purchases  --last TEXT --first TEXT --street TEXT --city TEXT
+            (every list also takes --format tsv|csv|json)
   tavrin-cli [-C DIR] export LIST FILE [the options of list] [--chars N] [--lines N] [--company TEXT]
   tavrin-cli [-C DIR] report inventory
   tavrin-cli [-C DIR] report item NAME
@@ -24,12 +25,15 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] purge DATE
   tavrin-cli [-C DIR] rebuild-customers
   tavrin-cli [-C DIR] check
+  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE
 
 Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
 the current directory); relative FILE names are taken from DIR too.
 
   list      prints the column captions, then one line per row, cells separated
-            by tabs. --where gives query criteria by record field name (vendors:
+            by tabs; --format csv gives RFC 4180 CSV with a header row, --format
+            json an array of one object per row keyed by the record field
+            names (numbers as numbers, dates as ISO 8601). --where gives query criteria by record field name (vendors:
             any of the sixteen fields; items: itemName, itemNumber,
             primaryVendor, secondaryVendor), each matching the whole field
             without regard to case. --from and --to take month/day/year.
@@ -44,6 +48,9 @@ the current directory); relative FILE names are taken from DIR too.
   rebuild-customers
             rebuilds the customer list from the sales on record.
   check     reads every file and reports what is damaged; changes nothing.
+  dump      writes the whole inventory (vendors, items, activities, customers)
+            as a new SQLite database, or as an SQL script that SQLite and
+            PostgreSQL both run.
 
 Exit status: 0 on success, 1 when the data is damaged or an operation failed,
 2 for a usage error.
@@ -94,6 +101,7 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     commands.push_back(MakePurgeCommand());
     commands.push_back(MakeRebuildCustomersCommand());
     commands.push_back(MakeCheckCommand());
+    commands.push_back(MakeDumpCommand());
     return commands;
 }
 

@@ -61,6 +61,7 @@ std::unique_ptr<Command> MakeRestoreCommand();
 std::unique_ptr<Command> MakePurgeCommand();
 std::unique_ptr<Command> MakeRebuildCustomersCommand();
 std::unique_ptr<Command> MakeCheckCommand();
+std::unique_ptr<Command> MakeDumpCommand();
 
 // Usage error unless exactly `count` positionals were given.
 int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string_view command,

@@ -5,6 +5,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "cli/ListOutput.h"
 #include "cli/ListRequest.h"
 #include "data/Clock.h"
 #include "data/FileIO.h"
@@ -14,19 +15,14 @@
 namespace tavrin {
 namespace {
 
-void WriteTabbed(std::ostream& out, const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i)
-            out << '\t';
-        out << cells[i];
-    }
-    out << '\n';
-}
-
 class ListCommand : public Command {
 public:
+    ListCommand() {
+        options_.assign(ListOptions().begin(), ListOptions().end());
+        options_.push_back({"--format"});
+    }
     std::string_view Name() const override { return "list"; }
-    std::span<const OptionSpec> Options() const override { return ListOptions(); }
+    std::span<const OptionSpec> Options() const override { return options_; }
 
     int Run(const ParsedArguments& args, CommandContext& context) override {
         if (args.positionals.empty())
@@ -36,26 +32,37 @@ public:
         ListRequest request;
         if (int s = ParseListRequest(args.positionals[0], args, request, context.report))
             return s;
+        const std::string formatName = args.Value("--format").value_or("tsv");
+        const std::optional<ListFormat> format = ParseListFormat(formatName);
+        if (!format)
+            return context.report.UsageError("list: unknown format '" + formatName +
+                                             "' (tsv|csv|json)");
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, context.report))
             return s;
+        const auto output = MakeListOutput(*format, request.kind, context.out);
         // The captions wait for the first row, so that a list that fails
         // prints nothing.
         bool started = false;
         const auto start = [&] {
             if (!started)
-                WriteTabbed(context.out, ColumnsOf(request.kind).Captions());
+                output->Begin();
             started = true;
         };
-        int status = ForEachListRow(request, session, context.report,
-                                    [&](const std::vector<std::string>& cells) {
-                                        start();
-                                        WriteTabbed(context.out, cells);
-                                    });
-        if (status == kExitOk)
+        int status =
+            ForEachListRecord(request, session, context.report, [&](const ListRecord& record) {
+                start();
+                output->Row(record);
+            });
+        if (status == kExitOk) {
             start();
+            output->End();
+        }
         return status;
     }
+
+private:
+    std::vector<OptionSpec> options_;
 };
 
 // A whole number within [low, high], or std::nullopt.

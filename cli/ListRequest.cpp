@@ -303,8 +303,8 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
     return kExitOk;
 }
 
-int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
-                   const std::function<void(const std::vector<std::string>&)>& row) {
+int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
+                      const std::function<void(const ListRecord&)>& row) {
     CVendorData& vendors = session.Vendors();
     CInventoryData& inventory = session.Inventory();
     switch (request.kind) {
@@ -314,7 +314,7 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             if (request.sortKey)
                 vendors.SortVendors(*request.sortKey);
             for (const VendorRecord& v : vendors.ShownVendors())
-                row(VendorRowCells(v));
+                row({.vendor = &v, .allItems = {}});
             return kExitOk;
         }
         case ListKind::kItems: {
@@ -323,7 +323,7 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             if (request.sortKey)
                 inventory.SortItems(*request.sortKey);
             for (const ItemRecord& item : inventory.GetItems())
-                row(ItemRowCells(item));
+                row({.item = &item, .allItems = {}});
             return kExitOk;
         }
         case ListKind::kActivities: {
@@ -355,23 +355,46 @@ int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& r
             }
             inventory.SortActivities(activities, request.sortKey.value_or(kActivityByItemName));
             for (const ActivityRecord& a : activities)
-                row(ActivityRowCells(a, allItems));
+                row({.activity = &a, .allItems = allItems});
             return kExitOk;
         }
         case ListKind::kCustomers: {
             inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
             for (const CustomerRecord& c : inventory.GetCustomers())
-                row(CustomerRowCells(c));
+                row({.customer = &c, .allItems = {}});
             return kExitOk;
         }
         case ListKind::kPurchases: {
             const auto allItems = inventory.GetAllItems();
             for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
-                row(PurchaseRowCells(sale, allItems));
+                row({.activity = &sale, .allItems = allItems});
             return kExitOk;
         }
     }
     return kExitOk;
+}
+
+std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
+    switch (kind) {
+        case ListKind::kVendors:
+            return VendorRowCells(*record.vendor);
+        case ListKind::kItems:
+            return ItemRowCells(*record.item);
+        case ListKind::kActivities:
+            return ActivityRowCells(*record.activity, record.allItems);
+        case ListKind::kCustomers:
+            return CustomerRowCells(*record.customer);
+        case ListKind::kPurchases:
+            return PurchaseRowCells(*record.activity, record.allItems);
+    }
+    return {};
+}
+
+int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
+                   const std::function<void(const std::vector<std::string>&)>& row) {
+    return ForEachListRecord(request, session, report, [&](const ListRecord& record) {
+        row(ListRowCells(request.kind, record));
+    });
 }
 
 }  // namespace tavrin

@@ -49,8 +49,26 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
 
 const ListColumns& ColumnsOf(ListKind kind);
 
-// Calls `row` with each row's cells in order. kExitOk, or kExitFailed with
+// One row of a list: the record it shows (exactly one of the pointers is set:
+// `activity` for the activity and purchase lists) and the whole item table,
+// which names an activity's item.
+struct ListRecord {
+    const VendorRecord* vendor = nullptr;
+    const ItemRecord* item = nullptr;
+    const ActivityRecord* activity = nullptr;
+    const CustomerRecord* customer = nullptr;
+    std::span<const ItemRecord> allItems;
+};
+
+// Calls `row` with each row's record in order. kExitOk, or kExitFailed with
 // the failure reported (an --item that names no item).
+int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
+                      const std::function<void(const ListRecord&)>& row);
+
+// The cells list `kind` shows for `record`, as the list view shows them.
+std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record);
+
+// Calls `row` with each row's cells in order; fails as ForEachListRecord.
 int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
                    const std::function<void(const std::vector<std::string>&)>& row);
 

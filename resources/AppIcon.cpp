@@ -5,10 +5,8 @@
 
 namespace tavrin {
 
-QImage AppIconImage(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+void PaintAppIcon(QPainter& p, int size) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 32.0, size / 32.0);
 
@@ -42,6 +40,14 @@ QImage AppIconImage(int size) {
         p.drawLine(QPointF(x, 17), QPointF(x, 27));
     }
     p.drawLine(QPointF(7, 25.5), QPointF(25, 18.5));
+    p.restore();
+}
+
+QImage AppIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    PaintAppIcon(p, size);
     return image;
 }
 

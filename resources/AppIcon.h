@@ -5,8 +5,12 @@
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
+
 namespace tavrin {
 
+// Paints the icon into the square (0, 0, size, size) of `painter`'s device.
+void PaintAppIcon(QPainter& painter, int size);
 QImage AppIconImage(int size);
 // The icon at the usual sizes (16 to 64 pixels).
 QIcon AppIcon();

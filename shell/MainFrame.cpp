@@ -21,6 +21,7 @@
 #include "forms/CustomPrintDlg.h"
 #include "forms/SplashDlg.h"
 #include "forms/ToolbarsDlg.h"
+#include "platform/DataLocation.h"
 #include "platform/DocumentOpener.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -675,7 +676,10 @@ void CMainFrame::OnCustomPrint() {
 }
 
 void CMainFrame::OnHelpDocument(const char* fileName) {
-    if (!DocumentOpener::Open(fileName)) {
+    const std::filesystem::path document =
+        HelpDocumentPath(std::filesystem::current_path(),
+                         QCoreApplication::applicationDirPath().toStdString(), fileName);
+    if (!DocumentOpener::Open(document.string())) {
         MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
     }
 }

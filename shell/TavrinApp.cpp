@@ -15,6 +15,8 @@ CTavrinApp::CTavrinApp(FrameOptions options) : options_(std::move(options)) {
     // No display name: the desktop would append it, after a dash, to every
     // window and message title, and the titles are the program's own.
     QApplication::setWindowIcon(AppIcon());
+    // Ties the windows to the desktop entry (and so to its icon and name).
+    QApplication::setDesktopFileName(QStringLiteral("com.merrowby.Tallyvane"));
 }
 
 CTavrinApp::~CTavrinApp() = default;

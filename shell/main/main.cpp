@@ -1,11 +1,40 @@
-// Tallyvane's desktop program. It keeps its data files in the working
-// directory and takes no options of its own.
+// Tallyvane's desktop program: `tavrin [DATA-DIRECTORY]`. It works in one
+// data directory (see platform/DataLocation.h for which) and keeps its data
+// files there.
 #include <QApplication>
+#include <QDir>
 
+#include <cstdio>
+#include <optional>
+#include <system_error>
+
+#include "platform/DataLocation.h"
+#include "platform/MessageBox.h"
 #include "shell/TavrinApp.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 2 || (arguments.size() == 2 && arguments[1].startsWith('-'))) {
+        std::fprintf(stderr, "usage: tavrin [DATA-DIRECTORY]\n");
+        return 2;
+    }
+    std::optional<std::filesystem::path> named;
+    if (arguments.size() == 2) {
+        named = QDir::fromNativeSeparators(arguments[1]).toStdString();
+    }
+    const std::filesystem::path directory =
+        tavrin::ChooseDataDirectory(tavrin::ProcessDataLocationInputs(named));
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    // The program keeps its files in the working directory.
+    if (!QDir::setCurrent(QString::fromStdString(directory.string()))) {
+        tavrin::MessageBox::Show(nullptr,
+                                 "The data directory " + directory.string() + " cannot be used" +
+                                     (ec ? ": " + ec.message() : "") + ".",
+                                 "Tallyvane", tavrin::MsgStyle::Ok | tavrin::MsgStyle::IconStop);
+        return 1;
+    }
     tavrin::CTavrinApp app;
     if (!app.InitInstance()) {
         return 1;

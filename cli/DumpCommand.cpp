@@ -1,0 +1,206 @@
+// `dump --sqlite FILE` and `dump --sql FILE`: the whole inventory as a new
+// SQLite database, or as an SQL script for a server database. Read-only for
+// the data files; the output replaces FILE only once it is complete.
+#include <sqlite3.h>
+
+#include <memory>
+#include <system_error>
+
+#include "cli/Command.h"
+#include "cli/DataSession.h"
+#include "cli/InventorySchema.h"
+#include "cli/ReplacingFile.h"
+#include "cli/SqlText.h"
+
+namespace tavrin {
+namespace {
+
+constexpr OptionSpec kDumpOptions[] = {{"--sqlite"}, {"--sql"}};
+
+std::vector<std::string> TableStatements() {
+    std::vector<std::string> statements;
+    for (const TableSchema& table : InventoryTables())
+        statements.push_back(CreateTableSql(table));
+    return statements;
+}
+
+// Made after the rows are in: building an index once is far cheaper than
+// keeping it up to date through a million inserts.
+std::vector<std::string> IndexStatements() {
+    std::vector<std::string> statements;
+    for (const TableSchema& table : InventoryTables())
+        for (std::string& index : CreateIndexSql(table))
+            statements.push_back(std::move(index));
+    return statements;
+}
+
+bool WriteScript(std::FILE* out, DataSession& session, std::string& problem) {
+    std::string text = "BEGIN;\n";
+    for (const std::string& statement : TableStatements())
+        text += statement + "\n";
+    const auto flush = [&] {
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
+            return false;
+        text.clear();
+        return true;
+    };
+    for (std::size_t t = 0; t < InventoryTables().size(); ++t) {
+        const std::string prefix = InsertPrefix(InventoryTables()[t]);
+        bool ok = true;
+        ForEachTableRow(t, session.Vendors(), session.Inventory(),
+                        [&](const std::vector<FieldValue>& row) {
+                            text += prefix;
+                            for (std::size_t i = 0; i < row.size(); ++i) {
+                                if (i)
+                                    text += ", ";
+                                AppendSqlLiteral(text, row[i]);
+                            }
+                            text += ");\n";
+                            if (text.size() > (1 << 20) && ok)
+                                ok = flush();
+                        });
+        if (!ok)
+            break;
+    }
+    for (const std::string& statement : IndexStatements())
+        text += statement + "\n";
+    text += "COMMIT;\n";
+    if (!flush()) {
+        problem = "cannot write the script";
+        return false;
+    }
+    return true;
+}
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+bool Execute(sqlite3* db, const std::string& sql, std::string& problem) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    problem = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+bool Bind(sqlite3_stmt* statement, int index, const FieldValue& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        return sqlite3_bind_int64(statement, index, *integer) == SQLITE_OK;
+    if (const auto* real = std::get_if<double>(&value))
+        return sqlite3_bind_double(statement, index, *real) == SQLITE_OK;
+    if (const auto* text = std::get_if<std::string>(&value))
+        return sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    return sqlite3_bind_null(statement, index) == SQLITE_OK;
+}
+
+bool FillTable(sqlite3* db, std::size_t t, DataSession& session, std::string& problem) {
+    const TableSchema& table = InventoryTables()[t];
+    std::string sql = InsertPrefix(table);
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+        sql += i ? ", ?" : "?";
+    sql += ")";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        problem = sqlite3_errmsg(db);
+        return false;
+    }
+    std::unique_ptr<sqlite3_stmt, FinalizeStatement> insert(raw);
+    bool ok = true;
+    ForEachTableRow(t, session.Vendors(), session.Inventory(),
+                    [&](const std::vector<FieldValue>& row) {
+                        if (!ok)
+                            return;
+                        for (std::size_t i = 0; i < row.size() && ok; ++i)
+                            ok = Bind(insert.get(), static_cast<int>(i + 1), row[i]);
+                        ok = ok && sqlite3_step(insert.get()) == SQLITE_DONE;
+                        sqlite3_reset(insert.get());
+                        if (!ok)
+                            problem = sqlite3_errmsg(db);
+                    });
+    return ok;
+}
+
+bool WriteDatabase(const std::filesystem::path& path, DataSession& session, std::string& problem) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, CloseDatabase> db(raw);
+    if (opened != SQLITE_OK) {
+        problem = raw != nullptr ? sqlite3_errmsg(raw) : "cannot open a database";
+        return false;
+    }
+    // The file is new and replaces the target only when whole, so SQLite's
+    // own journal would guard nothing; the file is synced before the rename.
+    if (!Execute(db.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;", problem))
+        return false;
+    if (!Execute(db.get(), "BEGIN", problem))
+        return false;
+    for (const std::string& statement : TableStatements())
+        if (!Execute(db.get(), statement, problem))
+            return false;
+    for (std::size_t t = 0; t < InventoryTables().size(); ++t)
+        if (!FillTable(db.get(), t, session, problem))
+            return false;
+    for (const std::string& statement : IndexStatements())
+        if (!Execute(db.get(), statement, problem))
+            return false;
+    if (!Execute(db.get(), "COMMIT", problem))
+        return false;
+    if (sqlite3_close(db.release()) != SQLITE_OK) {
+        problem = "cannot close the database";
+        return false;
+    }
+    return true;
+}
+
+class DumpCommand : public Command {
+public:
+    std::string_view Name() const override { return "dump"; }
+    std::span<const OptionSpec> Options() const override { return kDumpOptions; }
+
+    int Run(const ParsedArguments& args, CommandContext& context) override {
+        Reporter& report = context.report;
+        if (int s = CheckPositionals(args, 0, "dump", "", report))
+            return s;
+        const bool sqlite = args.Has("--sqlite");
+        if (sqlite == args.Has("--sql"))
+            return report.UsageError("dump: give one of --sqlite FILE or --sql FILE");
+        const auto path = context.Resolve(*args.Value(sqlite ? "--sqlite" : "--sql"));
+
+        std::error_code ec;
+        for (const char* name : kDataFiles)
+            if (std::filesystem::equivalent(path, context.directory / name, ec))
+                return report.Failure("dump: " + path.string() +
+                                      " is a data file; choose another name");
+
+        DataSession session(context.directory);
+        if (int s = LoadSoundData(session, report))
+            return s;
+        ReplacingFile file(path);
+        std::string problem;
+        if (!file.Open(problem))
+            return report.Failure("cannot write " + path.string() + ": " + problem);
+        bool written = false;
+        if (sqlite) {
+            written = WriteDatabase(file.TemporaryPath(), session, problem);
+        } else {
+            written = WriteScript(file.Stream(), session, problem);
+        }
+        if (!written || !file.Commit(problem))
+            return report.Failure("cannot write " + path.string() + ": " + problem);
+        return kExitOk;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeDumpCommand() {
+    return std::make_unique<DumpCommand>();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,272 @@
+#include "cli/InventorySchema.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/VendorData.h"
+
+namespace tavrin {
+
+namespace {
+
+using enum ColumnType;
+
+Column Key() {
+    return {"rowId", kInteger, true};
+}
+
+const std::vector<TableSchema>& Tables() {
+    static const std::vector<TableSchema> tables{
+        {"vendors",
+         {Key(),
+          {"vendorName", kText},
+          {"vendorId", kText},
+          {"primaryContact", kText},
+          {"primaryPhone", kText},
+          {"primaryAddress", kText},
+          {"primaryCity", kText},
+          {"primaryState", kText},
+          {"primaryZip", kText},
+          {"primaryFax", kText},
+          {"secondaryContact", kText},
+          {"secondaryPhone", kText},
+          {"secondaryAddress", kText},
+          {"secondaryCity", kText},
+          {"secondaryState", kText},
+          {"secondaryZip", kText},
+          {"secondaryFax", kText}},
+         {},
+         {},
+         {"vendorName", "vendorId", "primaryContact", "primaryCity", "primaryState", "primaryZip"}},
+        {"items",
+         {Key(),
+          {"itemName", kText},
+          {"itemNumber", kText},
+          {"description", kText},
+          {"primaryVendor", kText},
+          {"secondaryVendor", kText},
+          {"cost", kReal},
+          {"sellingPrice", kReal},
+          {"reorderQuantity", kReal},
+          {"reorderLevel", kReal},
+          {"quantityOrdered", kReal},
+          {"quantityInStock", kReal},
+          {"baseQuantity", kReal},
+          {"soldToDate", kReal},
+          {"soldThisCycle", kReal},
+          {"grossToDate", kReal},
+          {"grossThisCycle", kReal},
+          {"netToDate", kReal},
+          {"netThisCycle", kReal}},
+         {},
+         {},
+         {"itemName", "itemNumber", "primaryVendor", "secondaryVendor", "quantityInStock"}},
+        {"activities",
+         {Key(),
+          {"itemRowId", kInteger, true},
+          {"kind", kText, true},
+          {"date", kText},
+          {"dateText", kText},
+          {"quantity", kReal},
+          {"price", kReal},
+          {"cost", kReal},
+          {"vendor", kText},
+          {"customerLastName", kText},
+          {"customerFirstName", kText},
+          {"customerStreet", kText},
+          {"customerCity", kText},
+          {"customerState", kText},
+          {"customerZip", kText},
+          {"customerPhone", kText}},
+         "itemRowId",
+         "items",
+         {"itemRowId", "kind", "date"}},
+        {"customers",
+         {Key(),
+          {"lastName", kText},
+          {"firstName", kText},
+          {"street", kText},
+          {"city", kText},
+          {"state", kText},
+          {"zip", kText},
+          {"phone", kText}},
+         {},
+         {},
+         {"lastName", "firstName", "street", "city", "state", "zip", "phone"}},
+    };
+    return tables;
+}
+
+template <std::size_t N>
+FieldValue Text(const char (&field)[N]) {
+    return RecordTextUtf8(FieldText(field));
+}
+
+}  // namespace
+
+std::vector<FieldValue> VendorValues(std::int64_t id, const VendorRecord& v) {
+    return {id,
+            Text(v.vendorName),
+            Text(v.vendorId),
+            Text(v.primaryContact),
+            Text(v.primaryPhone),
+            Text(v.primaryAddress),
+            Text(v.primaryCity),
+            Text(v.primaryState),
+            Text(v.primaryZip),
+            Text(v.primaryFax),
+            Text(v.secondaryContact),
+            Text(v.secondaryPhone),
+            Text(v.secondaryAddress),
+            Text(v.secondaryCity),
+            Text(v.secondaryState),
+            Text(v.secondaryZip),
+            Text(v.secondaryFax)};
+}
+
+std::vector<FieldValue> ItemValues(std::int64_t id, const ItemRecord& i) {
+    return {id,
+            Text(i.itemName),
+            Text(i.itemNumber),
+            Text(i.description),
+            Text(i.primaryVendor),
+            Text(i.secondaryVendor),
+            i.cost,
+            i.sellingPrice,
+            i.reorderQuantity,
+            i.reorderLevel,
+            i.quantityOrdered,
+            i.quantityInStock,
+            i.baseQuantity,
+            i.soldToDate,
+            i.soldThisCycle,
+            i.grossToDate,
+            i.grossThisCycle,
+            i.netToDate,
+            i.netThisCycle};
+}
+
+std::vector<FieldValue> ActivityValues(std::int64_t id, const ActivityRecord& a) {
+    const FieldValue none;
+    const std::string iso = IsoDate(FieldText(a.date));
+    std::vector<FieldValue> row{id, static_cast<std::int64_t>(a.itemIndex),
+                                std::string(ActivityKindName(a.kind)),
+                                iso.empty() ? none : FieldValue(iso), Text(a.date)};
+    switch (a.kind) {
+        case kOrdered:
+            row.insert(row.end(), {a.ordered.quantity, none, none, Text(a.ordered.vendor)});
+            break;
+        case kReceived:
+            row.insert(row.end(),
+                       {a.received.quantity, none, a.received.cost, Text(a.received.vendor)});
+            break;
+        default:
+            row.insert(row.end(), {a.sold.quantity, a.sold.price, a.sold.cost, none});
+            break;
+    }
+    if (a.kind == kSold) {
+        const CustomerRecord& c = a.sold.customer;
+        row.insert(row.end(), {Text(c.lastName), Text(c.firstName), Text(c.street), Text(c.city),
+                               Text(c.state), Text(c.zip), Text(c.phone)});
+    } else {
+        row.resize(row.size() + 7);
+    }
+    return row;
+}
+
+std::vector<FieldValue> CustomerValues(std::int64_t id, const CustomerRecord& c) {
+    return {id,           Text(c.lastName), Text(c.firstName), Text(c.street),
+            Text(c.city), Text(c.state),    Text(c.zip),       Text(c.phone)};
+}
+
+namespace {
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves
+// undefined keep their C1 control code points, so every byte maps.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::span<const TableSchema> InventoryTables() {
+    return Tables();
+}
+
+void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInventoryData& inventory,
+                     const std::function<void(const std::vector<FieldValue>&)>& row) {
+    std::int64_t id = 0;
+    switch (table) {
+        case kVendorTable:
+            for (const VendorRecord& v : vendors.AllVendors())
+                row(VendorValues(id++, v));
+            break;
+        case kItemTable:
+            for (const ItemRecord& i : inventory.GetAllItems())
+                row(ItemValues(id++, i));
+            break;
+        case kActivityTable:
+            for (std::size_t item = 0; item < inventory.GetAllItems().size(); ++item)
+                for (const ActivityRecord& a : inventory.ActivitiesOf(static_cast<int>(item)))
+                    row(ActivityValues(id++, a));
+            break;
+        case kCustomerTable:
+            for (const CustomerRecord& c : inventory.GetCustomers())
+                row(CustomerValues(id++, c));
+            break;
+        default:
+            break;
+    }
+}
+
+std::string RecordTextUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
+    }
+    return out;
+}
+
+std::string IsoDate(std::string_view storedDate) {
+    std::time_t when = 0;
+    if (CInventoryData::ParseDate(storedDate, when) == 0)
+        return {};
+    std::tm local{};
+    if (localtime_r(&when, &local) == nullptr)
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    return text;
+}
+
+std::string_view ActivityKindName(int kind) {
+    switch (kind) {
+        case kOrdered:
+            return "ORDERED";
+        case kReceived:
+            return "RECEIVED";
+        default:
+            return "SOLD";
+    }
+}
+
+}  // namespace tavrin

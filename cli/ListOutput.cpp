@@ -1,0 +1,163 @@
+#include "cli/ListOutput.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/InventorySchema.h"
+#include "data/FixedText.h"
+
+namespace tavrin {
+
+namespace {
+
+class TabbedOutput : public ListOutput {
+public:
+    TabbedOutput(ListKind kind, std::ostream& out) : kind_(kind), out_(out) {}
+    void Begin() override { Line(ColumnsOf(kind_).Captions()); }
+    void Row(const ListRecord& record) override { Line(ListRowCells(kind_, record)); }
+    void End() override {}
+
+private:
+    void Line(const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                out_ << '\t';
+            out_ << cells[i];
+        }
+        out_ << '\n';
+    }
+
+    ListKind kind_;
+    std::ostream& out_;
+};
+
+class CsvOutput : public ListOutput {
+public:
+    CsvOutput(ListKind kind, std::ostream& out) : kind_(kind), out_(out) {}
+    void Begin() override { Line(ColumnsOf(kind_).Captions()); }
+    void Row(const ListRecord& record) override { Line(ListRowCells(kind_, record)); }
+    void End() override {}
+
+private:
+    void Line(const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                out_ << ',';
+            Field(RecordTextUtf8(cells[i]));
+        }
+        out_ << "\r\n";
+    }
+    void Field(const std::string& text) {
+        if (text.find_first_of(",\"\r\n") == std::string::npos) {
+            out_ << text;
+            return;
+        }
+        out_ << '"';
+        for (char c : text) {
+            if (c == '"')
+                out_ << '"';
+            out_ << c;
+        }
+        out_ << '"';
+    }
+
+    ListKind kind_;
+    std::ostream& out_;
+};
+
+class JsonOutput : public ListOutput {
+public:
+    JsonOutput(ListKind kind, std::ostream& out) : kind_(kind), out_(out) {}
+    void Begin() override { out_ << '['; }
+    void Row(const ListRecord& record) override {
+        out_ << (rows_++ ? ",\n" : "\n") << ObjectOf(record).dump();
+    }
+    void End() override { out_ << (rows_ ? "\n]\n" : "]\n"); }
+
+private:
+    using Json = nlohmann::ordered_json;
+
+    // The columns of the record's table but its row ids; for an activity,
+    // its item's name first and the stored date only when it does not read.
+    Json ObjectOf(const ListRecord& record) const {
+        Json object = Json::object();
+        std::size_t table = kVendorTable;
+        std::vector<FieldValue> values;
+        if (record.vendor != nullptr) {
+            values = VendorValues(0, *record.vendor);
+        } else if (record.item != nullptr) {
+            table = kItemTable;
+            values = ItemValues(0, *record.item);
+        } else if (record.customer != nullptr) {
+            table = kCustomerTable;
+            values = CustomerValues(0, *record.customer);
+        } else if (record.activity != nullptr) {
+            table = kActivityTable;
+            values = ActivityValues(0, *record.activity);
+            const int item = record.activity->itemIndex;
+            const bool known = item >= 0 && static_cast<std::size_t>(item) < record.allItems.size();
+            object["itemName"] =
+                known ? RecordTextUtf8(FieldText(record.allItems[item].itemName)) : std::string();
+        }
+        const auto& columns = InventoryTables()[table].columns;
+        const bool dateReads = table == kActivityTable && !std::holds_alternative<std::monostate>(
+                                                              values[IndexOf(columns, "date")]);
+        for (std::size_t i = 0; i < columns.size() && i < values.size(); ++i) {
+            const std::string_view name = columns[i].name;
+            if (name == "rowId" || name == "itemRowId" || (name == "dateText" && dateReads))
+                continue;
+            // A field that the activity's kind does not have is left out.
+            if (table == kActivityTable && name != "date" &&
+                std::holds_alternative<std::monostate>(values[i]))
+                continue;
+            object[std::string(name)] = JsonOf(values[i]);
+        }
+        return object;
+    }
+
+    static std::size_t IndexOf(const std::vector<Column>& columns, std::string_view name) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].name == name)
+                return i;
+        return 0;
+    }
+
+    static Json JsonOf(const FieldValue& value) {
+        if (const auto* integer = std::get_if<std::int64_t>(&value))
+            return *integer;
+        if (const auto* real = std::get_if<double>(&value))
+            return *real;  // an infinity or NaN is written as null
+        if (const auto* text = std::get_if<std::string>(&value))
+            return *text;
+        return nullptr;
+    }
+
+    ListKind kind_;
+    std::ostream& out_;
+    std::size_t rows_ = 0;
+};
+
+}  // namespace
+
+std::optional<ListFormat> ParseListFormat(std::string_view name) {
+    if (name == "tsv")
+        return ListFormat::kTsv;
+    if (name == "csv")
+        return ListFormat::kCsv;
+    if (name == "json")
+        return ListFormat::kJson;
+    return std::nullopt;
+}
+
+std::unique_ptr<ListOutput> MakeListOutput(ListFormat format, ListKind kind, std::ostream& out) {
+    switch (format) {
+        case ListFormat::kCsv:
+            return std::make_unique<CsvOutput>(kind, out);
+        case ListFormat::kJson:
+            return std::make_unique<JsonOutput>(kind, out);
+        case ListFormat::kTsv:
+            break;
+    }
+    return std::make_unique<TabbedOutput>(kind, out);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the build tree into a scratch root and builds the Debian package,
+# then checks what a desktop and a package manager see of them.
+#   check_install.sh BUILD_DIR
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+id=com.merrowby.Tallyvane
+check_tree() {  # ROOT: an installed /usr tree
+    local usr=$1
+    for f in bin/tavrin bin/tavrin-cli lib/tallyvane/libtavart.so \
+             share/tallyvane/tavrin20.doc share/tallyvane/manual.doc \
+             share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+             share/icons/hicolor/scalable/apps/$id.svg; do
+        [ -f "$usr/$f" ] || fail "missing $f in $usr"
+    done
+    for size in 16 22 24 32 48 64 128 256; do
+        local png=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+        [ -f "$png" ] || fail "missing the ${size}px icon"
+        # PNG header: width and height are the big-endian words at 16 and 20.
+        [ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')" = \
+          "0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ] ||
+            fail "the ${size}px icon has another size"
+    done
+    readelf -d "$usr/bin/tavrin" | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/tallyvane\]' ||
+        fail "tavrin has no relative run path"
+    # The loader finds the picture library of this tree, with no help.
+    env -u LD_LIBRARY_PATH ldd "$usr/bin/tavrin" | grep -q "=> $usr/bin/../lib/tallyvane/libtavart.so" ||
+        fail "tavrin does not find its picture library: $(ldd "$usr/bin/tavrin" | grep tavart)"
+    env -u LD_LIBRARY_PATH "$usr/bin/tavrin-cli" --help >/dev/null || fail "tavrin-cli does not run"
+    grep -qx "StartupWMClass=Tavrin" "$usr/share/applications/$id.desktop" || fail "no StartupWMClass"
+    grep -qx "Categories=Office;Finance;" "$usr/share/applications/$id.desktop" || fail "categories"
+    desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
+    appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
+}
+
+cmake --install "$build" --prefix "$scratch/install/usr" >/dev/null
+check_tree "$scratch/install/usr"
+
+(cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null) || fail "cpack"
+deb=$(ls "$scratch"/deb/tallyvane_*_amd64.deb 2>/dev/null || ls "$scratch"/deb/*.deb)
+[ -f "$deb" ] || fail "no package built"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6printsupport6 libc6 qt6-qpa-plugins; do
+    grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+grep -q tavart <<<"$depends" && fail "Depends names the program's own library: $depends"
+[ "$(dpkg-deb -f "$deb" Package)" = tallyvane ] || fail "package name"
+dpkg-deb -x "$deb" "$scratch/root"
+check_tree "$scratch/root/usr"
+echo "install tree and package are sound"

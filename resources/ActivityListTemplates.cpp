@@ -43,7 +43,9 @@ const DialogTemplate& ActivitySortDialogTemplate() {
         DlgStyle::Modal,
         {
             Frame(5, 10, 145, 60),
-            Label("Sort the activity list by one of the following.", 10, 15, 134, 8),
+            // Wider than it was drawn, so the whole prompt shows at the dialog
+            // font; still inside the frame.
+            Label("Sort the activity list by one of the following.", 8, 15, 141, 8),
             Radio(kSortByItem, "Item Name", 44, 29, 80, 10, CtlStyle::TabStop | CtlStyle::Group),
             Radio(kSortByType, "Type of Activity", 44, 39, 80, 10),
             Radio(kSortByDate, "Date of Activity", 44, 49, 80, 10),

@@ -1,7 +1,9 @@
 #include "views/ActivityViewList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -85,7 +87,12 @@ std::vector<std::string> CActivityViewList::RowCells(int row) const {
     if (row < 0 || row >= RowCount()) {
         return {};
     }
-    return ActivityRowCells(rows_[static_cast<std::size_t>(row)], Host().Inventory().GetAllItems());
+    return ActivityRowCells(RowActivity(row), Host().Inventory().GetAllItems());
+}
+
+const ActivityRecord& CActivityViewList::RowActivity(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return rows_[order_.empty() ? r : order_[r]];
 }
 
 void CActivityViewList::RefillList() {
@@ -93,9 +100,19 @@ void CActivityViewList::RefillList() {
     inventory.ReloadIfChanged();
     // The old rows go first: a shop's history is large.
     std::vector<ActivityRecord>().swap(rows_);
+    std::vector<std::size_t>().swap(order_);
     rows_ = queryActive_ ? inventory.QueryActivities(criteria_.type, criteria_)
                          : inventory.GetAllActivities();
-    inventory.SortActivities(rows_, sortKey_);
+    // The order SortActivities gives, kept as an index: rearranging a
+    // million records as well would cost as much as finding their order.
+    try {
+        order_ = ActivityOrder(rows_, sortKey_, inventory.GetAllItems());
+    } catch (const std::bad_alloc&) {
+        // The rows keep the order they came in, as SortActivities leaves them.
+    }
+    if (order_.size() != rows_.size()) {
+        order_.clear();
+    }
     ResetRows();
 }
 
@@ -175,7 +192,7 @@ void CActivityViewList::OnActivityRemove() {
         return;
     }
     // The row's own copy: the activity the user saw there.
-    const ActivityRecord activity = rows_[static_cast<std::size_t>(row)];
+    const ActivityRecord activity = RowActivity(row);
     CInventoryData& inventory = Host().Inventory();
     const std::span<const ActivityRecord> stored = inventory.ActivitiesOf(activity.itemIndex);
     const std::vector<ActivityRecord> before(stored.begin(), stored.end());
@@ -213,13 +230,23 @@ bool CActivityViewList::DropShownCopy(const std::optional<ActivityRecord>& activ
     if (!activity) {
         return false;
     }
-    for (auto it = rows_.begin(); it != rows_.end(); ++it) {
-        if (SameCopy(*it, *activity)) {
-            rows_.erase(it);
-            return true;
+    // Any row holding a copy will do: copies show the same texts.
+    const auto it = std::find_if(rows_.begin(), rows_.end(),
+                                 [&](const ActivityRecord& a) { return SameCopy(a, *activity); });
+    if (it == rows_.end()) {
+        return false;
+    }
+    const auto position = static_cast<std::size_t>(it - rows_.begin());
+    rows_.erase(it);
+    if (!order_.empty()) {
+        order_.erase(std::find(order_.begin(), order_.end(), position));
+        for (std::size_t& p : order_) {
+            if (p > position) {
+                --p;
+            }
         }
     }
-    return false;
+    return true;
 }
 
 void CActivityViewList::OnActivityPurge() {

@@ -5,11 +5,13 @@
 //
 // The sort key and the query belong to the view, not the table, so each new
 // view starts with no query and sorted by item name. Every fill rebuilds the
-// rows from the table; the view keeps copies of the activities it shows, so a
-// row always names exactly the activity that Remove removes. It borrows its
-// host's tables, which must outlive it.
+// rows from the table. The view keeps copies of the activities it shows:
+// Remove hands the table exactly what its row shows, and a row stays safe to
+// draw whatever the table does meanwhile. It borrows its host's tables, which
+// must outlive it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +57,10 @@ private:
     // holds; nothing when not exactly one went.
     static std::optional<ActivityRecord> RemovedActivity(const std::vector<ActivityRecord>& before,
                                                          const CInventoryData& inventory);
-    // Takes the first row holding a copy of `activity` out of the rows; false
-    // when no row does.
+    // The activity row `row` (a row of the list) shows.
+    const ActivityRecord& RowActivity(int row) const;
+    // Takes a row holding a copy of `activity` out of the list; false when no
+    // row does.
     bool DropShownCopy(const std::optional<ActivityRecord>& activity);
 
     // The view's commands: menu and toolbar ids to their handlers.
@@ -65,7 +69,8 @@ private:
     int sortKey_;
     bool queryActive_ = false;
     ActivityQuery criteria_;            // criteria_.type is the query type
-    std::vector<ActivityRecord> rows_;  // the activities shown, in row order
+    std::vector<ActivityRecord> rows_;  // the activities shown, as the table gave them
+    std::vector<std::size_t> order_;    // row k shows rows_[order_[k]]; empty: rows_ in order
 };
 
 }  // namespace tavrin

@@ -5,6 +5,16 @@
 // texts per activity) on a size that it can finish.
 //
 //   tavrin_view_bench [benchmark flags]
+//
+// A run on a shared 15-core machine (load 21), seconds per command:
+//   fill by item name 0.46, by type 0.57, by date 0.48; column click 0.37;
+//   date-range query through its form (one year of ten, 99,740 rows) 0.32;
+//   Remove Activity with the write of the three files 0.63; 33 of the
+//   1,000,000 rows drawn after a fill.
+//   The literal fill at 20,000 activities: 4.8 s by item name, 2.3 s by type,
+//   22 s by date; grown by its quadratic sort to 1,000,000, about 12,000 s,
+//   5,700 s and 56,000 s (x26,000, x9,900, x116,000). A literal Remove
+//   builds the list and fills it again: two such sorts.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>

@@ -6,14 +6,15 @@
 //
 //   tavrin_view_bench [benchmark flags]
 //
-// A run on a shared 15-core machine (load 21), seconds per command:
-//   fill by item name 0.46, by type 0.57, by date 0.48; column click 0.37;
-//   date-range query through its form (one year of ten, 99,740 rows) 0.32;
-//   Remove Activity with the write of the three files 0.63; 33 of the
-//   1,000,000 rows drawn after a fill.
-//   The literal fill at 20,000 activities: 4.8 s by item name, 2.3 s by type,
-//   22 s by date; grown by its quadratic sort to 1,000,000, about 12,000 s,
-//   5,700 s and 56,000 s (x26,000, x9,900, x116,000). A literal Remove
+// A run on a shared 15-core machine (load 22 to 34), seconds per command:
+//   fill by item name 0.35, by type 0.51, by date 0.59; column click 0.42;
+//   the first fill after a write, which reads the files again, 0.66;
+//   date-range query through its form (one year of ten, 99,740 rows) 0.37;
+//   Remove Activity with the write of the three files 0.74; Purge with its
+//   write and fill 1.74. 33 of the 1,000,000 rows drawn after a fill.
+//   The literal fill at 20,000 activities: 3.7 s by item name, 2.3 s by type,
+//   23 s by date; grown by its quadratic sort to 1,000,000, about 9,200 s,
+//   5,700 s and 58,000 s (x26,000, x11,000, x98,000 ours). A literal Remove
 //   builds the list and fills it again: two such sorts.
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +43,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "resources/ActivityListTemplates.h"
 #include "resources/CommandIds.h"
+#include "resources/DialogTemplates.h"
 #include "tests/support/ExchangeSort.h"
 #include "views/ActivityViewList.h"
 #include "views/ListHost.h"
@@ -143,6 +145,20 @@ void BM_ActivityColumnClick(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivityColumnClick)->Unit(benchmark::kMillisecond);
 
+// The first fill after the files were written: it reads them all again.
+void BM_ActivityFillAfterWrite(benchmark::State& state) {
+    BenchView& view = *TheLarge().view;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (TheLarge().host->Inventory().WriteInventory() != 1)
+            state.SkipWithError("write failed");
+        state.ResumeTiming();
+        view.RefillList();
+        Paint(view);
+    }
+}
+BENCHMARK(BM_ActivityFillAfterWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The Query command as a user runs it: the form opens over every item name
 // with the earliest date, a year of dates is typed, OK, the list fills.
 void BM_ActivityDateRangeQuery(benchmark::State& state) {
@@ -178,6 +194,24 @@ void BM_ActivityRemove(benchmark::State& state) {
     state.counters["rows"] = view.RowCount();
 }
 BENCHMARK(BM_ActivityRemove)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Purge through its form and confirmation, with a date before every
+// activity: the walk, the write and the fill that reads the files again.
+void BM_ActivityPurge(benchmark::State& state) {
+    BenchView& view = *TheLarge().view;
+    MessageBox::TestScope messages;
+    for (auto _ : state) {
+        TemplateDialog::ScriptNextModal([](TemplateDialog& d) {
+            d.ControlAs<QLineEdit>(kPurgeDateId)->setText("1/1/1990");
+            d.accept();
+        });
+        MessageBox::SetNextAnswer(MsgResult::Ok);
+        view.HandleCommand(ID_ACTIVITY_PURGE);
+        Paint(view);
+    }
+    state.counters["rows"] = view.RowCount();
+}
+BENCHMARK(BM_ActivityPurge)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // --- The literal algorithm ------------------------------------------------
 
@@ -232,6 +266,8 @@ void PrintFigures() {
     }
     const double click = get("BM_ActivityColumnClick");
     std::printf("  column click: %.3f s (a literal fill, ~%.0f s)\n", click, slowestLiteral);
+    std::printf("  the first fill after a write, reading the files again: %.3f s\n",
+                get("BM_ActivityFillAfterWrite/iterations:3"));
     const double query = get("BM_ActivityDateRangeQuery");
     std::printf(
         "  date-range query (form over 100,000 items, one year of ten): %.3f s (literal: its\n"
@@ -240,6 +276,8 @@ void PrintFigures() {
     const double remove = get("BM_ActivityRemove/iterations:5");
     std::printf("  Remove Activity with its write: %.3f s (literal: two fills, ~%.0f s)\n", remove,
                 2 * slowestLiteral);
+    std::printf("  Purge (nothing old enough) with its write and fill: %.3f s\n",
+                get("BM_ActivityPurge/iterations:2"));
 }
 
 }  // namespace

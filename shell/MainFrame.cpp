@@ -13,7 +13,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
+#include <algorithm>
 #include <ctime>
 
 #include "data/FixedText.h"
@@ -54,6 +56,23 @@ QString MenuTextWithoutMnemonic(std::string_view text) {
 
 constexpr char kBarStateKey[] = "State";
 constexpr char kStatusBarKey[] = "StatusBar";
+constexpr char kGeometryKey[] = "Geometry";
+
+// The window's normal size on a first run: most of the work area, centred,
+// so that restoring the maximised window leaves its title bar on screen.
+QRect FirstRunGeometry(const QRect& area) {
+    QRect r(QPoint(0, 0), area.size() * 4 / 5);
+    r.moveCenter(area.center());
+    return r;
+}
+
+// `r` moved (and if need be shrunk) to lie within `area`.
+QRect ClampedTo(QRect r, const QRect& area) {
+    r.setSize(r.size().boundedTo(area.size()));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+    return r;
+}
 
 constexpr char kBackupFilter[] = "Inventory Backup Files (*.inv)|*.inv|All Files (*.*)|*.*||";
 
@@ -187,12 +206,8 @@ void CMainFrame::ShowAfterSplash() {
         splash_->WaitUntilDone();
         splash_.reset();
     }
-    // Where no window manager acts on the maximised state, the frame still
-    // takes the whole work area.
-    if (QScreen* screen = this->screen()) {
-        setGeometry(screen->availableGeometry());
-    }
     showMaximized();
+    ShowFloatingBars();
     ReportLoadDamage();
 }
 
@@ -274,6 +289,17 @@ void CMainFrame::CreateMenus() {
         fill(menu, top.children);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
     }
+    // F10 opens the first menu, as the desktop's own programs do.
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty()) {
+            menuBar()->setActiveAction(menus.first());
+        }
+    });
+    addAction(menuKey);
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -361,6 +387,7 @@ void CMainFrame::ShowControlBar(int barId, bool show) {
     if (barId == kStatusBarId) {
         statusBar()->setVisible(show);
     } else if (QToolBar* bar = Bar(barId)) {
+        std::erase(floatingAtStart_, bar);
         bar->setVisible(show);
     }
 }
@@ -370,17 +397,62 @@ bool CMainFrame::IsControlBarVisible(int barId) const {
         return !statusBar()->isHidden();
     }
     QToolBar* bar = Bar(barId);
-    return bar != nullptr && !bar->isHidden();
+    const bool waiting = std::ranges::find(floatingAtStart_, bar) != floatingAtStart_.end();
+    return bar != nullptr && (!bar->isHidden() || waiting);
 }
 
 void CMainFrame::LoadBarState() {
     const std::string state =
         settings_.GetProfileString(settings_names::kToolbarsSection, kBarStateKey);
     if (!state.empty()) {
+        // Restoring shows a floating bar at once, on its own and before the
+        // splash is gone, and the frame shown later covers it: it is kept off
+        // the screen until the frame is shown.
+        for (auto& [id, bar] : bars_) {
+            bar->setAttribute(Qt::WA_DontShowOnScreen, true);
+        }
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+        for (auto& [id, bar] : bars_) {
+            if (bar->isFloating() && !bar->isHidden()) {
+                bar->hide();
+                floatingAtStart_.push_back(bar);
+            }
+            bar->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
     }
     statusBar()->setVisible(
         settings_.GetProfileInt(settings_names::kToolbarsSection, kStatusBarKey, 1) != 0);
+    const std::string geometry =
+        settings_.GetProfileString(settings_names::kToolbarsSection, kGeometryKey);
+    if (geometry.empty() ||
+        !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)))) {
+        if (QScreen* screen = this->screen()) {
+            setGeometry(FirstRunGeometry(screen->availableGeometry()));
+        }
+    }
+}
+
+void CMainFrame::ShowFloatingBars() {
+    for (QToolBar* bar : floatingAtStart_) {
+        // Where it was left, as long as that is on a screen still there;
+        // else on the frame's screen.
+        const QRect left = bar->geometry();
+        QScreen* screen = QGuiApplication::screenAt(left.center());
+        if (screen == nullptr) {
+            screen = this->screen();
+        }
+        if (screen != nullptr) {
+            bar->setGeometry(ClampedTo(left, screen->availableGeometry()));
+        }
+        // Kept above the frame by the window manager.
+        bar->winId();
+        if (QWindow* window = bar->windowHandle(); window != nullptr && windowHandle() != nullptr) {
+            window->setTransientParent(windowHandle());
+        }
+        bar->show();
+        bar->raise();
+    }
+    floatingAtStart_.clear();
 }
 
 void CMainFrame::SaveBarState() {
@@ -388,6 +460,8 @@ void CMainFrame::SaveBarState() {
                                  saveState().toBase64().toStdString());
     settings_.WriteProfileInt(settings_names::kToolbarsSection, kStatusBarKey,
                               IsControlBarVisible(kStatusBarId) ? 1 : 0);
+    settings_.WriteProfileString(settings_names::kToolbarsSection, kGeometryKey,
+                                 saveGeometry().toBase64().toStdString());
 }
 
 // --- Views -------------------------------------------------------------------

@@ -111,6 +111,7 @@ private:
     QAction* MakeAction(int id, const QString& text);
     void LoadBarState();
     void SaveBarState();
+    void ShowFloatingBars();
     void ReportLoadDamage();
     void RetireView(std::unique_ptr<CFrameView> view);
 
@@ -163,6 +164,8 @@ private:
     CustomPrintSettings printSettings_;
     std::map<int, QAction*> actions_;
     std::map<int, QToolBar*> bars_;
+    // Floating bars restored hidden, to be shown once the frame is.
+    std::vector<QToolBar*> floatingAtStart_;
     QLabel* capsPane_ = nullptr;
     QLabel* numPane_ = nullptr;
     QLabel* scrollPane_ = nullptr;

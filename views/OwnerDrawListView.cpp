@@ -5,12 +5,12 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/FocusRect.h"
 #include "platform/QtText.h"
 #include "platform/settings/ProfileSettings.h"
 #include "reports/ListPrint.h"
@@ -192,8 +192,27 @@ int COwnerDrawListView::SelectedRow() const {
 void COwnerDrawListView::SelectRow(int row) {
     if (row < 0 || row >= model_->rowCount())
         return;
-    selectionModel()->select(model_->index(row, 0),
-                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QModelIndex index = model_->index(row, FirstShownColumn());
+    selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (focusFollowsSelection_) {
+        // The first row selected after a refill takes the focus row too, so
+        // the focus rectangle is not left on a row the command did not pick.
+        // Selecting still does not scroll.
+        focusFollowsSelection_ = false;
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        setAutoScroll(scrolls);
+    }
+}
+
+int COwnerDrawListView::FirstShownColumn() const {
+    for (int visual = 0; visual < ColumnCount(); ++visual) {
+        const int column = horizontalHeader()->logicalIndex(visual);
+        if (!isColumnHidden(column))
+            return column;
+    }
+    return 0;
 }
 
 std::string COwnerDrawListView::FitText(int row, int column, int width) const {
@@ -268,6 +287,7 @@ void COwnerDrawListView::RefillList() {
 
 void COwnerDrawListView::ResetRows() {
     model_->Reset(RowCount());
+    focusFollowsSelection_ = true;
 }
 
 std::optional<QColor> COwnerDrawListView::CellTextColor(int, int, bool) const {
@@ -310,15 +330,10 @@ void COwnerDrawListView::paintEvent(QPaintEvent* event) {
         if (row < 0)
             return;
     }
-    const bool selected = row >= 0 && selectionModel()->isRowSelected(row, QModelIndex());
+    // The list's own rectangle, not the style's focus frame, which tints the
+    // row and vanishes on the selection colour.
     QPainter painter(viewport());
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = RowRect(std::max(row, 0));
-    option.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-    option.backgroundColor =
-        palette().color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    DrawFocusRect(painter, RowRect(std::max(row, 0)));
 }
 
 void COwnerDrawListView::focusInEvent(QFocusEvent* event) {
@@ -333,7 +348,20 @@ void COwnerDrawListView::focusOutEvent(QFocusEvent* event) {
 
 void COwnerDrawListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        focusFollowsSelection_ = false;
     viewport()->update();
+}
+
+QModelIndex COwnerDrawListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Home and End go to the first and last row, as in any list; a table's
+    // own would go to the first and last column of the row.
+    const int rows = model_->rowCount();
+    if ((action == MoveHome || action == MoveEnd) && rows > 0) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : FirstShownColumn();
+        return model_->index(action == MoveHome ? 0 : rows - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void COwnerDrawListView::changeEvent(QEvent* event) {

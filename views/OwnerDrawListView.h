@@ -43,7 +43,8 @@ public:
     // The first selected row from the top, or -1 when none is selected.
     int SelectedRow() const;
     // Adds row `row` to the selection; a row outside the list selects nothing.
-    // Neither scrolls nor moves the focus row.
+    // Never scrolls; moves the focus row only when it is the first row
+    // selected since the last refill.
     void SelectRow(int row);
 
     // What the painter draws in a cell at the column's present width: at
@@ -97,6 +98,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -108,12 +110,15 @@ private:
     // The on-screen rectangle of row `row` (in viewport coordinates), across
     // every shown column.
     QRect RowRect(int row) const;
+    int FirstShownColumn() const;
 
     const ListColumns& columns_;
     IListHost& host_;
     RowModel* model_;  // owned by this widget (Qt parent)
     bool initialised_ = false;
     bool inDoubleClick_ = false;
+    // Set by a refill until a row is selected or the focus row moves.
+    bool focusFollowsSelection_ = false;
     std::vector<int> shutWidths_;  // the width a hidden column was given
 };
 

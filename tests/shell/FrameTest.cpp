@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "data/DataFixtures.h"
 #include "forms/SplashDlg.h"
@@ -288,6 +289,86 @@ TEST_F(ShellTest, HiddenBarsStayHiddenAcrossARestart) {
     EXPECT_TRUE(again.IsControlBarVisible(kFileBarId));
 }
 
+TEST_F(ShellTest, TheRestoredWindowFitsTheWorkAreaAndTheUsersGeometryIsRemembered) {
+    CMainFrame& frame = Start();
+    const QRect area = frame.screen()->availableGeometry();
+    EXPECT_TRUE(frame.isMaximized());
+    // The first run's normal geometry: four fifths of the work area, centred.
+    const QRect normal = frame.normalGeometry();
+    EXPECT_EQ(normal.size(), area.size() * 4 / 5);
+    EXPECT_LE((normal.center() - area.center()).manhattanLength(), 1);
+
+    // The user restores the window and moves and sizes it.
+    frame.showNormal();
+    const QRect mine(area.left() + 30, area.top() + 40, 500, 380);
+    frame.setGeometry(mine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.geometry() == mine; }, 1000));
+    Stop();
+
+    CMainFrame& again = Start();
+    EXPECT_TRUE(again.isMaximized()) << "the program always opens maximised";
+    EXPECT_EQ(again.normalGeometry(), mine);
+}
+
+// Notes, when the frame is shown, whether its vendor bar is on screen then.
+class BarWhenFrameShown : public QObject {
+public:
+    BarWhenFrameShown() { qApp->installEventFilter(this); }
+    ~BarWhenFrameShown() override { qApp->removeEventFilter(this); }
+    std::optional<bool> barOnScreen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* frame = qobject_cast<CMainFrame*>(watched);
+            frame && event->type() == QEvent::Show && !barOnScreen) {
+            QWindow* bar = frame->Bar(kVendorBarId)->windowHandle();
+            barOnScreen = bar != nullptr && bar->isVisible();
+        }
+        return false;
+    }
+};
+
+TEST_F(ShellTest, AFloatingBarComesBackWhereItWasLeftOnScreenAndAboveTheFrame) {
+    struct Case {
+        const char* what;
+        QPoint at;
+        bool sameplace;
+    };
+    const Case cases[] = {
+        {"on screen", {120, 90}, true},
+        {"on a screen no longer there", {5000, 4000}, false},
+    };
+    for (const Case& c : cases) {
+        CMainFrame& frame = Start();
+        QToolBar* bar = frame.Bar(kVendorBarId);
+        // As the user's drag leaves it: a frameless tool window of its own.
+        bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        bar->move(c.at);
+        bar->show();
+        ASSERT_TRUE(bar->isFloating());
+        const QRect left = bar->geometry();
+        Stop();
+
+        BarWhenFrameShown watch;
+        CMainFrame& again = Start();
+        QToolBar* back = again.Bar(kVendorBarId);
+        ASSERT_TRUE(back->isFloating()) << c.what;
+        EXPECT_TRUE(back->isVisible()) << c.what;
+        EXPECT_TRUE(again.IsControlBarVisible(kVendorBarId)) << c.what;
+        EXPECT_EQ(watch.barOnScreen, false) << c.what << ": not before the frame";
+        ASSERT_NE(back->windowHandle(), nullptr);
+        EXPECT_TRUE(back->windowHandle()->isVisible()) << c.what;
+        EXPECT_EQ(back->windowHandle()->transientParent(), again.windowHandle()) << c.what;
+        const QRect area = again.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(back->geometry())) << c.what;
+        EXPECT_EQ(back->size(), left.size()) << c.what;
+        if (c.sameplace) {
+            EXPECT_EQ(back->geometry(), left) << c.what;
+        }
+        Stop();
+    }
+}
+
 TEST_F(ShellTest, ClosingWritesEveryDataFileAndTheSettings) {
     Start();
     Stop();
@@ -536,6 +617,19 @@ TEST_F(ShellDataTest, UnreadableFilesAreToldInTheSameMessageAndSurviveTheClose) 
     EXPECT_EQ(Read("Activity.DDG.damaged"), activityBefore);
 }
 
+TEST_F(ShellTest, F10OpensTheFirstMenu) {
+    CMainFrame& frame = Start();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QAction* file = frame.menuBar()->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    QTest::keyClick(&frame, Qt::Key_F10);
+    EXPECT_EQ(frame.menuBar()->activeAction(), file);
+    ASSERT_NE(file->menu(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 1000));
+    file->menu()->close();
+}
+
 // --- Help ----------------------------------------------------------------------
 
 TEST_F(ShellTest, HelpOpensTheDocumentsFromTheWorkingDirectory) {
@@ -569,6 +663,43 @@ TEST_F(ShellTest, HelpOpensTheDocumentsFromTheWorkingDirectory) {
               "correctly if you are running  this program froma shortcut.");
     EXPECT_EQ(MessageBox::Shown()[0].title, "File Error");
     EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
+}
+
+TEST_F(ShellTest, AHelpDocumentThatNoProgramOpensIsToldAsAMissingOneIs) {
+    CMainFrame& frame = Start();
+    // A desktop with no viewer for Word documents, whose only browser is
+    // chromium: an HTML document goes there, anything else cannot be opened.
+    DocumentOpener::Desktop desktop;
+    desktop.query = [](const DesktopCommand& c) -> std::optional<std::string> {
+        return c.arguments.at(1) == "filetype" ? "application/msword" : "";
+    };
+    desktop.launch = [](const DesktopCommand& c) {
+        return c.program == "chromium" ? LaunchOutcome::Started : LaunchOutcome::NotStarted;
+    };
+    desktop.linkDirectory = (dir_ / "links").string();
+    struct Case {
+        const char* contents;
+        bool told;
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE html><html><title>Manual</title></html>", false},
+        {"\xD0\xCF\x11\xE0 a Word file", true},
+    };
+    for (const Case& c : cases) {
+        Write("manual.doc", c.contents);
+        MessageBox::ClearShown();
+        DocumentOpener::ClearAsked();
+        DocumentOpener::SetDesktop(desktop);
+        frame.RunCommand(ID_HELP_MANUAL);
+        ASSERT_EQ(MessageBox::Shown().size(), c.told ? 1u : 0u) << c.contents;
+        if (c.told) {
+            EXPECT_EQ(MessageBox::Shown()[0].text.substr(0, 26), "Unable to locate document.");
+            EXPECT_EQ(MessageBox::Shown()[0].title, "File Error");
+        } else {
+            ASSERT_FALSE(DocumentOpener::Launched().empty());
+            EXPECT_EQ(DocumentOpener::Launched().back().program, "chromium");
+        }
+    }
 }
 
 }  // namespace

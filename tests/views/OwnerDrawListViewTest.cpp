@@ -341,6 +341,105 @@ TEST_F(ListViewTest, FocusRectangleOnTheFocusRowAndOnAnEmptyList) {
     }
 }
 
+// A colour with every channel inverted, as the focus rectangle's dots leave
+// what they cover.
+QColor Inverted(const QColor& c) {
+    return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+}
+
+TEST_F(ListViewTest, FocusRectangleIsDotsThatInvertTheRowsOwnFill) {
+    TestWindow window(MakeView(4));
+    TestListView& v = window.View();
+    v.OnInitialUpdate();
+    window.Window().activateWindow();
+    v.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.Window()));
+    const QPalette& palette = v.palette();
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    struct Case {
+        const char* what;
+        int selected;
+        QColor fill;
+    } cases[] = {
+        {"selected focus row", 1, highlight},
+        {"unselected focus row", 2, base},
+    };
+    for (const Case& c : cases) {
+        v.clearSelection();
+        v.SelectRow(c.selected);
+        v.selectionModel()->setCurrentIndex(v.model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        const QImage image = v.viewport()->grab().toImage();
+        auto at = [&](int x, int y) {
+            return image.pixelColor(QPoint(x, y) * image.devicePixelRatio());
+        };
+        const int top = v.rowViewportPosition(1);
+        const int bottom = top + v.RowHeight() - 1;
+        const int right = v.horizontalHeader()->length() - 1;
+        // Inside the row, right of the text: the fill and no tint.
+        EXPECT_EQ(at(120, top + 3), c.fill) << c.what;
+        // On its edges every other pixel inverts the fill.
+        for (QPoint p :
+             {QPoint(100, top), QPoint(100, bottom), QPoint(0, top + 4), QPoint(right, top + 4)}) {
+            const bool dot = (p.x() + p.y()) % 2 == 0;
+            const QPoint odd = p + QPoint(p.y() == top || p.y() == bottom ? 1 : 0,
+                                          p.y() == top || p.y() == bottom ? 0 : 1);
+            EXPECT_EQ(at(p.x(), p.y()), dot ? Inverted(c.fill) : c.fill)
+                << c.what << " at " << p.x() << "," << p.y();
+            EXPECT_EQ(at(odd.x(), odd.y()), dot ? c.fill : Inverted(c.fill))
+                << c.what << " beside " << p.x() << "," << p.y();
+        }
+    }
+}
+
+TEST_F(ListViewTest, HomeAndEndSelectTheFirstAndLastRowAsArrowsDo) {
+    TestWindow window(MakeView(30));
+    TestListView& v = window.View();
+    v.OnInitialUpdate();
+    window.Window().activateWindow();
+    v.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.Window()));
+    v.selectionModel()->setCurrentIndex(
+        v.model()->index(5, 3), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    struct Step {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_End, 29},
+                 {Qt::Key_Up, 28},
+                 {Qt::Key_Home, 0},
+                 {Qt::Key_Down, 1},
+                 {Qt::Key_End, 29}};
+    for (const Step& s : steps) {
+        QTest::keyClick(&v, s.key);
+        EXPECT_EQ(v.SelectedRow(), s.row) << s.key;
+        EXPECT_EQ(v.selectionModel()->selectedRows().size(), 1) << s.key;
+        EXPECT_EQ(v.currentIndex().row(), s.row) << s.key;
+    }
+    EXPECT_TRUE(v.viewport()->rect().intersects(v.visualRect(v.model()->index(29, 0))))
+        << "End shows the last row";
+}
+
+TEST_F(ListViewTest, TheFirstRowSelectedAfterARefillTakesTheFocusRow) {
+    TestWindow window(MakeView(1000));
+    TestListView& v = window.View();
+    v.OnInitialUpdate();
+    EXPECT_EQ(v.currentIndex().row(), 0);
+    v.Refill(1000);
+    const int scroll = v.verticalScrollBar()->value();
+    v.SelectRow(900);
+    EXPECT_EQ(v.currentIndex().row(), 900);
+    EXPECT_EQ(v.verticalScrollBar()->value(), scroll) << "selecting still does not scroll";
+    v.SelectRow(3);
+    EXPECT_EQ(v.currentIndex().row(), 900) << "only the first after the refill";
+
+    // A focus row the user moved after the refill stays where it is.
+    v.Refill(1000);
+    v.setCurrentIndex(v.model()->index(4, 0));
+    v.clearSelection();
+    v.SelectRow(6);
+    EXPECT_EQ(v.currentIndex().row(), 4);
+}
+
 TEST_F(ListViewTest, ExportWritesTheShownColumnsAtTheirWidths) {
     Clock::SetNowForTesting(MakeLocalDate(1997, 3, 7));
     FileDialog::TestScope files;

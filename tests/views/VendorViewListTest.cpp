@@ -448,6 +448,50 @@ TEST_F(VendorViewListTest, SortCommandWritesTheOrderAndColumnClicksSortWithoutWr
     EXPECT_EQ(view.SelectedRow(), -1);
 }
 
+TEST_F(VendorViewListTest, TheFocusRowFollowsTheRowEachRefillSelects) {
+    CVendorViewList& view = StartWithFour();
+    frame_->activateWindow();
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    // The focus row once the command's forms and messages are gone and the
+    // focus is back in the list.
+    auto focusRow = [&] {
+        QTest::qWait(10);
+        return view.currentIndex().row();
+    };
+    EXPECT_EQ(focusRow(), 0);
+
+    ClickHeader(view, 3);  // by city: Birch, Acme, Cobalt, Delta
+    ASSERT_TRUE(RunWithForm(view, ID_VENDOR_ADD, [](QDialog& d) {
+        Type(d, kName, "Eagle Glass");
+        Type(d, kPrimaryCity, "Boston");
+        Press(d, kIdOk);
+    }));
+    EXPECT_EQ(view.SelectedRow(), 1) << "add";
+    EXPECT_EQ(focusRow(), 1) << "add";
+
+    view.clearSelection();
+    view.SelectRow(3);
+    ASSERT_TRUE(RunWithForm(view, ID_VENDOR_MODIFY, [](QDialog& d) {
+        Type(d, kPrimaryPhone, "555-9");
+        Press(d, kIdOk);
+    }));
+    EXPECT_EQ(view.SelectedRow(), 3) << "modify";
+    EXPECT_EQ(focusRow(), 3) << "modify";
+
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    ASSERT_TRUE(view.HandleCommand(ID_VENDOR_REMOVE));
+    EXPECT_EQ(view.SelectedRow(), 3) << "remove";
+    EXPECT_EQ(focusRow(), 3) << "remove";
+
+    ASSERT_TRUE(RunWithForm(view, ID_VENDOR_SORT, [](QDialog& d) {
+        QTest::mouseClick(ControlAs<QRadioButton>(d, kSortByName), Qt::LeftButton);
+        Press(d, kIdOk);
+    }));
+    ASSERT_EQ(Names(view)[view.SelectedRow()], "Delta Nails") << "sort";
+    EXPECT_EQ(focusRow(), view.SelectedRow()) << "sort";
+}
+
 TEST_F(VendorViewListTest, SearchSelectsTheFirstMatchOrSaysNoneMatches) {
     CVendorViewList& view = StartWithFour();
     auto search = [&](const QString& city) {
@@ -615,6 +659,11 @@ TEST_F(VendorViewListTest, Screenshot) {
     view.setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(test::SaveScreenshot(*frame_, "vendor_list"));
+    // The focus on another row than the selected one.
+    view.selectionModel()->setCurrentIndex(view.model()->index(3, 0),
+                                           QItemSelectionModel::NoUpdate);
+    QApplication::processEvents();
+    EXPECT_TRUE(test::SaveScreenshot(*frame_, "vendor_list_focus_apart"));
 }
 
 }  // namespace

@@ -17,11 +17,9 @@
 //   5,700 s and 58,000 s (x26,000, x11,000, x98,000 ours). A literal Remove
 //   builds the list and fills it again: two such sorts.
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

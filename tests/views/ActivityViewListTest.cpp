@@ -537,6 +537,13 @@ TEST_F(ActivityViewListTest, PurgeAsksWithTheDateRemovesOlderActivitiesAndRefill
     EXPECT_EQ(Dates(view), (Strings{"02/10/1997", "01/20/1997", "03/01/1997"}));
     EXPECT_EQ(view.SelectedRow(), -1);
     EXPECT_EQ(Activities(), ActivityFile({{kBoltSale}, {kSmallReceipt}, {kNutSale}}));
+    // The purge leaves the items' figures as they were; the refill reads the
+    // files again, which counts only the activities left.
+    EXPECT_EQ(Items(),
+              ItemsFile({Derived(kBolt, 5, 7, 3, 13.5, 7.5), Derived(kBoltSmall, -4, 4, 0, 0, 0),
+                         Derived(kNut, 12, 19, 1, 0.5, (0.5 - 0.25) * 1)}));
+    EXPECT_EQ(frame_->Inventory().GetAllItems()[0].quantityOrdered, 0);
+    EXPECT_EQ(frame_->Inventory().GetAllItems()[2].quantityOrdered, 0);
 }
 
 TEST_F(ActivityViewListTest, AFailedWriteAfterRemoveOrPurgeIsTold) {

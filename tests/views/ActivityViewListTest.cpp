@@ -192,7 +192,7 @@ protected:
         const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
-    // Runs a query: the radio of `choice`, then `fill` types the criteria.
+    // Runs a query: presses `radio`, lets `fill` give the criteria, then OK.
     static void Query(CActivityViewList& view, int radio, std::function<void(QDialog&)> fill) {
         ASSERT_TRUE(RunWithForm(view, ID_ACTIVITY_QUERY, [&](QDialog& d) {
             Press(d, radio);

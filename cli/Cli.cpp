@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/Command.h"
+#include "data/Windows1252.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
@@ -75,6 +76,21 @@ int Reporter::UsageError(std::string_view message) {
 fs::path CommandContext::Resolve(const std::string& argument) const {
     fs::path path(argument);
     return path.is_absolute() ? path : directory / path;
+}
+
+int RecordTextArgument(std::string_view argument, std::string_view what, std::string& bytes,
+                       Reporter& report) {
+    std::u32string unstorable;
+    std::string converted = Utf8ToCp1252(argument, &unstorable);
+    if (!unstorable.empty()) {
+        std::string named;
+        for (char32_t c : unstorable)
+            named += (named.empty() ? "" : " ") + Utf8Of(c);
+        return report.UsageError(std::string(what) + ": records cannot store " + named +
+                                 " (only the Western European characters of Windows-1252)");
+    }
+    bytes = std::move(converted);
+    return kExitOk;
 }
 
 int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string_view command,

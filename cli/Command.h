@@ -67,7 +67,13 @@ std::unique_ptr<Command> MakeDumpCommand();
 int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string_view command,
                      std::string_view what, Reporter& report);
 
-// Whether `text` fits a text field of `width` bytes.
+// A record text given on the command line (UTF-8, as the terminal sends it)
+// as record bytes (Windows-1252, one per character). kExitOk, or a usage
+// error naming `what` and the characters records cannot store.
+int RecordTextArgument(std::string_view argument, std::string_view what, std::string& bytes,
+                       Reporter& report);
+
+// Whether `text` (record bytes) fits a text field of `width` bytes.
 inline bool FitsField(std::string_view text, std::size_t width) {
     return text.size() < width;
 }

@@ -6,6 +6,7 @@
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
+#include "data/Windows1252.h"
 
 namespace tavrin {
 
@@ -101,7 +102,7 @@ const std::vector<TableSchema>& Tables() {
 
 template <std::size_t N>
 FieldValue Text(const char (&field)[N]) {
-    return RecordTextUtf8(FieldText(field));
+    return Cp1252ToUtf8(FieldText(field));
 }
 
 }  // namespace
@@ -181,30 +182,6 @@ std::vector<FieldValue> CustomerValues(std::int64_t id, const CustomerRecord& c)
             Text(c.city), Text(c.state),    Text(c.zip),       Text(c.phone)};
 }
 
-namespace {
-
-// Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves
-// undefined keep their C1 control code points, so every byte maps.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::span<const TableSchema> InventoryTables() {
     return Tables();
 }
@@ -233,16 +210,6 @@ void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInven
         default:
             break;
     }
-}
-
-std::string RecordTextUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
-        AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
-    }
-    return out;
 }
 
 std::string IsoDate(std::string_view storedDate) {

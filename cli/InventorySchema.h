@@ -57,8 +57,6 @@ std::vector<FieldValue> CustomerValues(std::int64_t rowId, const CustomerRecord&
 void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInventoryData& inventory,
                      const std::function<void(const std::vector<FieldValue>&)>& row);
 
-// A record text (8-bit bytes) as UTF-8.
-std::string RecordTextUtf8(std::string_view bytes);
 // The ISO 8601 date ("1996-01-31") a stored activity date means; empty when
 // it does not read as a date.
 std::string IsoDate(std::string_view storedDate);

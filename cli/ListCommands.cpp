@@ -9,6 +9,7 @@
 #include "cli/ListRequest.h"
 #include "data/Clock.h"
 #include "data/FileIO.h"
+#include "data/Windows1252.h"
 #include "platform/settings/ProfileSettings.h"
 #include "reports/text/ListText.h"
 
@@ -112,9 +113,12 @@ public:
             settings.linesPerPage = *n;
         }
         if (auto company = args.Value("--company")) {
-            if (company->size() > 30)
+            std::string bytes;
+            if (int s = RecordTextArgument(*company, "export: --company", bytes, report))
+                return s;
+            if (bytes.size() > 30)
                 return report.UsageError("export: --company: text longer than 30 characters");
-            settings.company = *company;
+            settings.company = std::move(bytes);
         }
 
         DataSession session(context.directory);

@@ -4,6 +4,7 @@
 
 #include "cli/InventorySchema.h"
 #include "data/FixedText.h"
+#include "data/Windows1252.h"
 
 namespace tavrin {
 
@@ -21,7 +22,7 @@ private:
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
                 out_ << '\t';
-            out_ << cells[i];
+            out_ << Cp1252ToUtf8(cells[i]);
         }
         out_ << '\n';
     }
@@ -42,7 +43,7 @@ private:
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
                 out_ << ',';
-            Field(RecordTextUtf8(cells[i]));
+            Field(Cp1252ToUtf8(cells[i]));
         }
         out_ << "\r\n";
     }
@@ -96,7 +97,7 @@ private:
             const int item = record.activity->itemIndex;
             const bool known = item >= 0 && static_cast<std::size_t>(item) < record.allItems.size();
             object["itemName"] =
-                known ? RecordTextUtf8(FieldText(record.allItems[item].itemName)) : std::string();
+                known ? Cp1252ToUtf8(FieldText(record.allItems[item].itemName)) : std::string();
         }
         const auto& columns = InventoryTables()[table].columns;
         const bool dateReads = table == kActivityTable && !std::holds_alternative<std::monostate>(

@@ -10,6 +10,7 @@
 #include "data/Dates.h"
 #include "data/FixedText.h"
 #include "data/Sorting.h"
+#include "data/Windows1252.h"
 #include "views/text/RowCells.h"
 
 namespace tavrin {
@@ -109,7 +110,10 @@ int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedFie
         if (eq == std::string::npos)
             return report.UsageError(context + ": --where '" + clause + "' is not FIELD=TEXT");
         std::string_view name = std::string_view(clause).substr(0, eq);
-        std::string_view text = std::string_view(clause).substr(eq + 1);
+        std::string text;
+        if (int s = RecordTextArgument(std::string_view(clause).substr(eq + 1),
+                                       context + ": --where " + std::string(name), text, report))
+            return s;
         const NamedField* field = nullptr;
         for (const NamedField& f : fields)
             if (f.name == name)
@@ -256,7 +260,9 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
                                      ": give one of --item, --kind or --from/--to, not several");
         if (auto item = args.Value("--item")) {
             request.activityQueryType = 0;
-            request.activityItem = *item;
+            if (int s =
+                    RecordTextArgument(*item, context + ": --item", request.activityItem, report))
+                return s;
         } else if (auto kind = args.Value("--kind")) {
             request.activityQueryType = 5;
             if (*kind == "ORDERED")
@@ -290,14 +296,18 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
                               {"--street", c.street, sizeof c.street},
                               {"--city", c.city, sizeof c.city}};
         for (const Part& part : parts) {
-            auto value = args.Value(part.option);
-            if (!value)
+            auto given = args.Value(part.option);
+            if (!given)
                 return report.UsageError(context + ": missing " + std::string(part.option));
-            if (!FitsField(*value, part.width))
+            std::string text;
+            if (int s = RecordTextArgument(*given, context + ": " + std::string(part.option), text,
+                                           report))
+                return s;
+            if (!FitsField(text, part.width))
                 return report.UsageError(context + ": " + std::string(part.option) +
                                          ": text longer than " + std::to_string(part.width - 1) +
                                          " characters");
-            SetField(part.field, part.width, *value);
+            SetField(part.field, part.width, text);
         }
     }
     return kExitOk;
@@ -339,7 +349,8 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
                         if (EqualNoCase(FieldText(allItems[i].itemName), request.activityItem))
                             query.item = static_cast<int>(i);
                     if (query.item < 0)
-                        return report.Failure("no item named '" + request.activityItem + "' in " +
+                        return report.Failure("no item named '" +
+                                              Cp1252ToUtf8(request.activityItem) + "' in " +
                                               (session.Directory() / kItemsFile).string());
                 }
                 if (query.type == 6) {

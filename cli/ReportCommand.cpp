@@ -5,6 +5,7 @@
 #include "cli/DataSession.h"
 #include "data/Clock.h"
 #include "data/FixedText.h"
+#include "data/Windows1252.h"
 #include "reports/text/ReportLines.h"
 
 namespace tavrin {
@@ -31,13 +32,16 @@ public:
                 return s;
         }
         ItemRecord criteria = ZeroRecord<ItemRecord>();
+        std::string name;
         if (!inventoryReport) {
+            if (int s = RecordTextArgument(positionals[1], "report item: NAME", name, report))
+                return s;
             // A cut name would find items the whole name does not begin.
-            if (!FitsField(positionals[1], sizeof criteria.itemName))
+            if (!FitsField(name, sizeof criteria.itemName))
                 return report.UsageError("report item: NAME longer than " +
                                          std::to_string(sizeof criteria.itemName - 1) +
                                          " characters");
-            SetField(criteria.itemName, positionals[1]);
+            SetField(criteria.itemName, name);
         }
 
         DataSession session(context.directory);
@@ -60,7 +64,7 @@ public:
             lines = ItemReportLines(items[static_cast<std::size_t>(found)], totals, earliest,
                                     Clock::Now());
         }
-        context.out << RenderReportLines(lines);
+        context.out << Cp1252ToUtf8(RenderReportLines(lines));
         return kExitOk;
     }
 };

@@ -10,10 +10,11 @@ namespace tavrin {
 
 namespace {
 
-// The templates were laid out for a narrower font than the desktop's, so a
-// one-line label or a radio button can be too short for its own text. Such a
-// control grows to the right (up to the form's edge) instead of losing the
-// end of its text; nothing moves and nothing shrinks.
+// The templates fit their texts at the dialog face (see DialogFontFor), but
+// where that face is missing a wider one stands in, and a one-line label or a
+// radio button can be too short for its own text. Such a control grows to the
+// right (up to the form's edge) instead of losing the end of its text;
+// nothing moves and nothing shrinks.
 void FitOneLineTexts(QDialog& dialog) {
     const int right = dialog.width() - 2;
     for (QWidget* w : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

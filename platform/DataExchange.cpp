@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStringList>
 
 #include "data/FixedText.h"
 #include "platform/DialogBuilder.h"
@@ -96,7 +97,61 @@ bool ReadStrictInt(std::string_view text, long long& value) {
     return value >= INT_MIN && value <= INT_MAX;
 }
 
+// Mnemonic marks and a closing colon are not part of a field's name.
+QString LabelName(const QLabel& label) {
+    QString name =
+        (label.buddy() != nullptr ? WithoutMnemonic(label.text()) : label.text()).trimmed();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
+
+// What the user sees as the name of `control`: the label on its left on the
+// same line, else the nearest label above it; empty when there is none.
+QString FieldName(const QWidget& dialog, const QWidget& control) {
+    const QRect box = control.geometry();
+    const QLabel* left = nullptr;
+    const QLabel* above = nullptr;
+    int leftGap = INT_MAX;
+    int aboveGap = INT_MAX;
+    for (const QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->isHidden() || label->text().trimmed().isEmpty()) {
+            continue;
+        }
+        const QRect r = label->geometry();
+        const int middle = r.center().y();
+        if (middle >= box.top() && middle <= box.bottom() && r.right() <= box.left() + 2) {
+            if (box.left() - r.right() < leftGap) {
+                leftGap = box.left() - r.right();
+                left = label;
+            }
+        } else if (r.bottom() <= box.top() && r.left() < box.right() && r.right() > box.left()) {
+            if (box.top() - r.bottom() < aboveGap) {
+                aboveGap = box.top() - r.bottom();
+                above = label;
+            }
+        }
+    }
+    const QLabel* chosen = left != nullptr ? left : above;
+    return chosen != nullptr ? LabelName(*chosen) : QString();
+}
+
 }  // namespace
+
+QString DataExchange::UnstorableMessage(const QString& characters, const QString& field) {
+    QStringList each;
+    for (char32_t c : characters.toUcs4()) {
+        each << QString::fromUcs4(&c, 1);
+    }
+    const QString where = field.isEmpty() ? QStringLiteral("this field")
+                                          : QLatin1Char('"') + field + QLatin1Char('"');
+    return QStringLiteral(
+               "%1 cannot be stored in %2. Records hold only the Western European "
+               "characters of Windows-1252; please replace %3.")
+        .arg(each.join(QLatin1Char(' ')), where,
+             each.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
 
 DataExchange::DataExchange(QWidget& dialog, bool saveAndValidate)
     : dialog_(dialog), save_(saveAndValidate) {}
@@ -117,7 +172,12 @@ QWidget* DataExchange::Prepare(int id) {
 void DataExchange::Text(int id, std::string& value) {
     if (QWidget* w = Prepare(id)) {
         if (save_) {
-            value = FromQString(ControlText(w));
+            // A character the record set lacks is refused, never replaced:
+            // two different names must not become one.
+            QString unstorable;
+            if (!TryFromQString(ControlText(w), value, &unstorable)) {
+                Refuse(id, UnstorableMessage(unstorable, FieldName(dialog_, *w)));
+            }
         } else {
             SetControlText(w, ToQString(value));
         }
@@ -250,11 +310,16 @@ void DataExchange::MinMaxInt(int value, int min, int max) {
 }
 
 void DataExchange::Fail(int id, std::string_view message) {
+    Refuse(id, ToQString(message));
+}
+
+void DataExchange::Refuse(int id, const QString& message) {
     if (failed_) {
         return;
     }
     failed_ = true;
-    MessageBox::Show(&dialog_, message, kMessageTitle, MsgStyle::IconExclamation | MsgStyle::Ok);
+    MessageBox::ShowText(&dialog_, message, kMessageTitle,
+                         MsgStyle::IconExclamation | MsgStyle::Ok);
     QWidget* w = ControlById(dialog_, id);
     if (w == nullptr) {
         return;

@@ -6,12 +6,16 @@
 // exchanged just before it. At OK the first failure is reported through
 // MessageBox (exclamation icon, OK), its control gets the focus with its text
 // selected, and every exchange after it is skipped, so the members after it
-// keep their old values and the form stays open.
+// keep their old values and the form stays open. A text holding characters
+// that records cannot store (see platform/QtText.h) is refused the same way,
+// the message naming the characters and the field; limits count record
+// bytes, one per character.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+class QString;
 class QWidget;
 
 namespace tavrin {
@@ -64,8 +68,13 @@ public:
     // The title of the refusal messages.
     static constexpr char kMessageTitle[] = "Tavrin";
 
+    // The refusal of `characters` in the field named `field` (empty when it
+    // has no label).
+    static QString UnstorableMessage(const QString& characters, const QString& field);
+
 private:
     QWidget* Prepare(int id);
+    void Refuse(int id, const QString& message);
 
     QWidget& dialog_;
     bool save_;

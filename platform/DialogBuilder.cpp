@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFontDatabase>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +19,7 @@
 
 #include "data/FixedText.h"
 #include "platform/QtText.h"
+#include "platform/WindowHints.h"
 
 namespace tavrin {
 namespace {
@@ -91,21 +92,23 @@ private:
     int max_ = 0;
 };
 
+// Tells the window manager, as the dialog is about to show (its native
+// window made anew, perhaps), that it is fixed in size.
+class FixedSizeHints : public QObject {
+public:
+    explicit FixedSizeHints(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            MarkFixedSize(*static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+};
+
 bool IsMsSansSerif(const std::string& name) {
     return EqualNoCase(name, "MS Sans Serif") || EqualNoCase(name, "MS Shell Dlg") ||
            EqualNoCase(name, "MS Shell Dlg 2");
-}
-
-// "&Next" shows as "Next" when there is no buddy to take the mnemonic.
-QString WithoutMnemonic(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
-            ++i;
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 bool TakesFocus(ControlKind kind) {
@@ -235,11 +238,29 @@ QWidget* MakeControl(QDialog& dialog, const ControlTemplate& c, QButtonGroup*& r
 
 }  // namespace
 
-QFont DialogFontFor(const DialogFont& font) {
-    if (IsMsSansSerif(font.name)) {
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+QString WithoutMnemonic(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
     }
-    QFont f(ToQString(font.name));
+    return out;
+}
+
+QFont DialogFontFor(const DialogFont& font) {
+    QFont f;
+    if (IsMsSansSerif(font.name)) {
+        // The templates were drawn for MS Sans Serif: a face with its metrics
+        // (Liberation Sans, Arimo and Arial share them) gives dialog units the
+        // proportions the layouts assume, whatever the desktop's own font.
+        f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                       QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+        f.setStyleHint(QFont::SansSerif);
+    } else {
+        f.setFamily(ToQString(font.name));
+    }
     f.setPointSize(font.pointSize > 0 ? font.pointSize : 8);
     return f;
 }
@@ -271,10 +292,16 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl) {
     } else {
         flags |= Qt::FramelessWindowHint;
     }
+    // A dialog of fixed size has nothing to maximise or minimise.
+    flags &= ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    flags |= Qt::MSWindowsFixedSizeDialogHint;
     dialog.setWindowFlags(flags);
     dialog.setFont(DialogFontFor(tmpl.font));
     DialogBaseUnits units = ComputeBaseUnits(dialog.font());
     dialog.setFixedSize(DialogUnitsToPixels(units, 0, 0, tmpl.cx, tmpl.cy).size());
+    if (tmpl.style & DlgStyle::Caption) {
+        new FixedSizeHints(&dialog);
+    }
 
     std::vector<QWidget*> built;
     built.reserve(tmpl.controls.size());
@@ -283,6 +310,7 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl) {
         QWidget* w = MakeControl(dialog, c, radioGroup);
         w->setObjectName(QString::number(c.id));
         w->setProperty(kStyleProperty, c.style);
+        w->setProperty(kTemplateIndexProperty, static_cast<int>(built.size()));
         QRect r = DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
         if (c.kind == ControlKind::ComboBox) {
             // The template's height includes the dropped-down list.

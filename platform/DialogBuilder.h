@@ -27,15 +27,21 @@ struct DialogBaseUnits {
     int y = 0;  // pixels for 8 vertical dialog units
 };
 
-// The font a template asks for; "MS Sans Serif" stands for the system sans font.
+// The font a template asks for; "MS Sans Serif" stands for a face with its
+// metrics (Liberation Sans), at the template's size, not the desktop's font.
 QFont DialogFontFor(const DialogFont& font);
 DialogBaseUnits ComputeBaseUnits(const QFont& font);
 // A rectangle in dialog units, in pixels (each coordinate rounded).
 QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy);
 
 // Gives `dialog` the template's caption, font, window style and client size,
-// and builds its controls as its direct children.
+// and builds its controls as its direct children. Each control carries its
+// position in the template's list as the property kTemplateIndexProperty.
 void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl);
+inline constexpr char kTemplateIndexProperty[] = "tavrinTemplateIndex";
+
+// A control text as shown: "&Next" shows as "Next" ("&&" as "&").
+QString WithoutMnemonic(const QString& text);
 
 // The control with id `id` among the dialog's controls (the first, when
 // several share the id), or nullptr.

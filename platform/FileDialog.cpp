@@ -47,7 +47,7 @@ std::optional<QString> AskOnce(QWidget* parent, const FileDialogRequest& request
         return QDir(StartDirectory(request)).absoluteFilePath(path);
     }
 
-    QFileDialog dialog(parent, ToQString(request.title), StartDirectory(request));
+    QFileDialog dialog(parent, ToQString(FileDialog::Title(request)), StartDirectory(request));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(!request.save && (request.flags & FileFlag::FileMustExist)
                            ? QFileDialog::ExistingFile
@@ -115,6 +115,13 @@ QString FileDialog::ConvertFilter(std::string_view filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
+std::string FileDialog::Title(const FileDialogRequest& request) {
+    if (!request.title.empty()) {
+        return request.title;
+    }
+    return request.save ? "Save As" : "Open";
+}
+
 bool FileDialog::IsWildcardName(const QString& name) {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
@@ -146,10 +153,13 @@ std::optional<std::string> FileDialog::Run(QWidget* parent, const FileDialogRequ
             ApplyDefaultExtension(PathFromQString(*chosen), request.defaultExtension);
         QFileInfo info(PathToQString(path));
         if (request.save && (request.flags & FileFlag::OverwritePrompt) && info.exists()) {
-            std::string question = FromQString(QDir::toNativeSeparators(info.filePath())) +
-                                   " already exists.\nDo you want to replace it?";
-            if (MessageBox::Show(parent, question, request.title,
-                                 MsgStyle::YesNo | MsgStyle::IconExclamation) != MsgResult::Yes) {
+            // The path as the file system spells it, whatever characters it holds.
+            const QString question = QDir::toNativeSeparators(info.filePath()) +
+                                     QStringLiteral(" already exists.\nDo you want to replace it?");
+            // Asked on behalf of the dialog, so under the dialog's own title.
+            if (MessageBox::ShowText(parent, question, Title(request),
+                                     MsgStyle::YesNo | MsgStyle::IconExclamation) !=
+                MsgResult::Yes) {
                 initialName = info.fileName();
                 continue;  // back to the dialog, as the system dialog does
             }

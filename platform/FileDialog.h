@@ -55,6 +55,9 @@ public:
     // description's own "(...)" is replaced by the real patterns, and "*.*"
     // means every file.
     static QString ConvertFilter(std::string_view filter);
+    // The dialog's title: the request's, else "Save As" or "Open" as the
+    // system dialog calls itself. The overwrite prompt carries it too.
+    static std::string Title(const FileDialogRequest& request);
     // Whether an initial name is a pattern ("*.txt") rather than a name.
     static bool IsWildcardName(const QString& name);
     // `path` with `extension` appended when its file name has no extension.

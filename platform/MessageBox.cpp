@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -96,6 +97,11 @@ int MessageBox::DefaultAnswer(unsigned style) {
 
 int MessageBox::Show(QWidget* parent, std::string_view text, std::string_view title,
                      unsigned style) {
+    return ShowText(parent, ToQString(text), title, style);
+}
+
+int MessageBox::ShowText(QWidget* parent, const QString& text, std::string_view title,
+                         unsigned style) {
     TestState& state = State();
     if (state.on) {
         int answer = DefaultAnswer(style);
@@ -103,16 +109,19 @@ int MessageBox::Show(QWidget* parent, std::string_view text, std::string_view ti
             answer = state.answers.front();
             state.answers.pop_front();
         }
-        state.shown.push_back({std::string(text), std::string(title), style, answer});
+        state.shown.push_back(
+            {FromQString(text), text.toUtf8().toStdString(), std::string(title), style, answer});
         return answer;
     }
 
-    QMessageBox box(IconFor(style), ToQString(title), ToQString(text), QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(IconFor(style), ToQString(title), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);  // record texts must never be read as markup
     int defaultAnswer = DefaultAnswer(style);
     for (int id : Buttons(style)) {
         QPushButton* button = box.addButton(ToQt(id));
+        // Some desktop styles put an icon on every dialog button; a message
+        // box's buttons are words only.
+        button->setIcon(QIcon());
         if (id == defaultAnswer) {
             box.setDefaultButton(button);
         }

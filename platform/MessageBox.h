@@ -3,7 +3,8 @@
 // Styles and answers keep the numeric values of the Windows message-box flags
 // and result ids, so a message is written as its original flags read.
 // Show() runs a modal QMessageBox with the matching icon, buttons, default
-// button and title and gives the id of the button pressed. In test mode
+// button and title and gives the id of the button pressed; its buttons carry
+// no icons, whatever the style offers. In test mode
 // nothing opens: each call takes the next scripted answer (or, with none
 // scripted, the default button) and is recorded for the test to read back.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "platform/TestModeScope.h"
 
+class QString;
 class QWidget;
 
 namespace tavrin {
@@ -55,7 +57,8 @@ inline constexpr int No = 7;
 
 // One message as it was shown, and the answer it got.
 struct ShownMessage {
-    std::string text;
+    std::string text;      // in the program's 8-bit set
+    std::string textUtf8;  // the same text as shown, in UTF-8
     std::string title;
     unsigned style = 0;
     int answer = 0;
@@ -67,6 +70,10 @@ public:
     // Closing the box counts as its Cancel button, or its only button.
     static int Show(QWidget* parent, std::string_view text, std::string_view title,
                     unsigned style = MsgStyle::Ok);
+    // The same for a text that may hold characters beyond the 8-bit set (one
+    // that names what a record cannot store, say).
+    static int ShowText(QWidget* parent, const QString& text, std::string_view title,
+                        unsigned style = MsgStyle::Ok);
 
     // The buttons a style offers, in order, as MsgResult ids.
     static std::vector<int> Buttons(unsigned style);

@@ -16,6 +16,7 @@ struct PdfAnswer {
     std::string path;
     std::optional<int> fromPage;
     std::optional<int> toPage;
+    std::optional<QPageSize::PageSizeId> paper;
 };
 
 struct TestState {
@@ -73,6 +74,9 @@ std::optional<PrintChoice> PrintDialog::Choose(QWidget* parent, const PageRangeR
         choice.printer = MakePrinter();
         choice.printer->setOutputFormat(QPrinter::PdfFormat);
         choice.printer->setOutputFileName(PathToQString(answer.path));
+        if (answer.paper) {
+            choice.printer->setPageSize(QPageSize(*answer.paper));
+        }
         choice.fromPage = answer.fromPage.value_or(range.fromPage);
         choice.toPage = answer.toPage.value_or(range.toPage);
         if (answer.fromPage || answer.toPage) {
@@ -139,9 +143,10 @@ bool PrintDialog::InTestMode() {
 }
 
 void PrintDialog::SetNextPrintToPdf(std::string path, std::optional<int> fromPage,
-                                    std::optional<int> toPage) {
+                                    std::optional<int> toPage,
+                                    std::optional<QPageSize::PageSizeId> paper) {
     State().on = true;
-    State().answers.push_back(PdfAnswer{std::move(path), fromPage, toPage});
+    State().answers.push_back(PdfAnswer{std::move(path), fromPage, toPage, paper});
 }
 
 void PrintDialog::SetNextCancel() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <QPageSize>
+
 #include "platform/TestModeScope.h"
 
 class QPrinter;
@@ -44,9 +46,11 @@ public:
     static void SetTestMode(bool on);
     static bool InTestMode();
     // The next Choose() prints to the PDF file at `path`, all offered pages or
-    // `fromPage` to `toPage` (turns on test mode).
+    // `fromPage` to `toPage`, on `paper` when given, else on the Print Setup
+    // paper (turns on test mode).
     static void SetNextPrintToPdf(std::string path, std::optional<int> fromPage = std::nullopt,
-                                  std::optional<int> toPage = std::nullopt);
+                                  std::optional<int> toPage = std::nullopt,
+                                  std::optional<QPageSize::PageSizeId> paper = std::nullopt);
     // The next Choose() or Setup() is cancelled (turns on test mode). With
     // nothing scripted, Choose() is cancelled and Setup() is confirmed.
     static void SetNextCancel();

@@ -1,9 +1,11 @@
-// Conversions between the program's 8-bit texts and Qt's strings.
+// Conversions between the program's 8-bit texts and Qt's strings: the one
+// place where record bytes meet Qt.
 //
-// Record texts, messages and form texts are 8-bit, one byte per character, so
-// they go through Latin-1: every byte maps to one character and back, lengths
-// in characters equal lengths in bytes, and nothing read from a data file is
-// changed by a round trip. A character typed that Latin-1 lacks becomes '?'.
+// Record texts, messages and form texts are Windows-1252, one byte per
+// character (see data/Windows1252.h): every byte maps to one character and
+// back, lengths in characters equal lengths in bytes, and nothing read from a
+// data file is changed by a round trip. A character the set lacks cannot be
+// stored: TryFromQString says which ones, and forms refuse such a text.
 // File paths are different: they use the file system's own encoding.
 #pragma once
 
@@ -15,13 +17,15 @@
 
 namespace tavrin {
 
-inline QString ToQString(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQString(std::string_view text);
 
-inline std::string FromQString(const QString& text) {
-    return text.toLatin1().toStdString();
-}
+// `text` as record bytes; false, with the characters the set lacks in
+// `unstorable` (each once, in order) and `bytes` untouched, when there are any.
+bool TryFromQString(const QString& text, std::string& bytes, QString* unstorable = nullptr);
+
+// For texts that came from ToQString or are known to be storable (numbers,
+// combo entries, messages): a character the set lacks is left out.
+std::string FromQString(const QString& text);
 
 inline QString PathToQString(std::string_view path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));

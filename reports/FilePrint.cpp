@@ -38,9 +38,16 @@ QFont FixedPitchFont(QPaintDevice* device, int charWidth, int linesPerPage) {
     if (pageNeeds > 0)
         size = std::min(size, kProbe * device->height() / pageNeeds);
     font.setPixelSize(std::max(1, static_cast<int>(size)));
-    // Pixel sizes are whole, and the height may have made the font narrower:
-    // make up the rest between the characters. The spacing is not in device
-    // pixels on every device, so see what one unit of it comes to here.
+    // When the height made the font narrower than its cells, widen the
+    // letters rather than space them out: spaced letters read as separate
+    // words, on paper and to text extraction.
+    const qreal natural = advance();
+    if (natural > 0 && natural < charWidth) {
+        font.setStretch(std::clamp(static_cast<int>(100 * charWidth / natural), 100, 4000));
+    }
+    // Pixel sizes and stretches are whole: make up the rest between the
+    // characters. The spacing is not in device pixels on every device, so see
+    // what one unit of it comes to here.
     const qreal unspaced = advance();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     const qreal perUnit = advance() - unspaced;
@@ -63,8 +70,15 @@ bool TextSlotReader::Next(std::string& slot) {
         pos_ = 0;
         haveLine_ = true;
     }
-    slot.assign(line_, pos_, slotChars_);
-    pos_ += slotChars_;
+    // Slots are counted in characters: a UTF-8 character's bytes stay together.
+    std::size_t end = pos_;
+    for (std::size_t chars = 0; end < line_.size() && chars < slotChars_; ++chars) {
+        ++end;
+        while (end < line_.size() && (static_cast<unsigned char>(line_[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    slot.assign(line_, pos_, end - pos_);
+    pos_ = end;
     if (pos_ >= line_.size())
         haveLine_ = false;
     return true;
@@ -89,8 +103,11 @@ long long CFilePrint::CountLines(const std::filesystem::path& file) {
 bool CFilePrint::PrintFile(bool showDialog) {
     const long long lineCount = CountLines(file_);
     if (lineCount < 0) {
-        MessageBox::Show(parent_, "Cannot open the file " + file_.string() + " for printing.",
-                         "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
+        // The path as the file system spells it, whatever characters it holds.
+        MessageBox::ShowText(parent_,
+                             QStringLiteral("Cannot open the file %1 for printing.")
+                                 .arg(PathToQString(file_.string())),
+                             "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
         return false;
     }
     // Stored settings outside their range must not divide by zero.
@@ -134,11 +151,13 @@ bool CFilePrint::PrintFile(bool showDialog) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const int charWidth = std::max(printer.width() / charsPerLine, 1);
+    // The margin is part of the line: margin and line together fill the
+    // printable width, so no character of a full line falls off the page.
+    const int charWidth = std::max(printer.width() / (charsPerLine + std::max(leftMargin_, 0)), 1);
     const QFont font = FixedPitchFont(&printer, charWidth, linesPerPage);
     painter.setFont(font);
     const qreal lineHeight = QFontMetricsF(font, &printer).height();
-    const qreal left = static_cast<qreal>(leftMargin_) * charWidth;
+    const qreal left = static_cast<qreal>(std::max(leftMargin_, 0)) * charWidth;
 
     for (int page = firstPage; page <= lastPage; ++page) {
         if (page != firstPage)
@@ -149,7 +168,7 @@ bool CFilePrint::PrintFile(bool showDialog) {
                 break;
             }
             if (!slot.empty())
-                painter.drawText(QPointF(left, lineHeight * (s + 1)), ToQString(slot));
+                painter.drawText(QPointF(left, lineHeight * (s + 1)), QString::fromUtf8(slot));
         }
         if (done)
             break;

@@ -1,8 +1,10 @@
 // Prints a plain text file on a printer the user picks: one file line per
 // printed line, a fixed number of lines per page, in a fixed-pitch font sized
-// so that `charsPerLine` characters fill the printable width.
+// so that the left margin and `charsPerLine` characters fill the printable
+// width and the lines per page fit its height.
 //
-// A line longer than kSlotChars takes several line slots; every character is
+// The file is UTF-8, as list printing writes it. A line longer than
+// kSlotChars characters takes several line slots; every character is
 // printed. Line ends may be "\n" or "\r\n". One object serves one print.
 #pragma once
 
@@ -16,9 +18,9 @@
 namespace tavrin {
 
 // A text file's printed line slots in order: each line without its line end
-// ("\n" or "\r\n"), a line longer than `slotChars` spread over as many slots
-// as it needs, so that no character is lost. Reads as it goes: a file of any
-// length costs one line of memory.
+// ("\n" or "\r\n"), a line longer than `slotChars` characters (UTF-8) spread
+// over as many slots as it needs, so that no character is lost. Reads as it
+// goes: a file of any length costs one line of memory.
 class TextSlotReader {
 public:
     TextSlotReader(const std::filesystem::path& file, std::size_t slotChars);

@@ -6,6 +6,7 @@
 #include "data/Clock.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/QtText.h"
 #include "reports/FilePrint.h"
 
 namespace tavrin {
@@ -46,9 +47,9 @@ bool CListPrint::Print(int toFile, const std::string& fileName) {
         toFile ? std::filesystem::path(fileName) : dataDirectory_ / kPrintFileName;
     if (!WriteListFile(path)) {
         // Printing on would print whatever an earlier list left in the file.
-        MessageBox::Show(parent_, "Cannot write the file " + path.string() + ".",
-                         toFile ? "Export List" : "Print",
-                         MsgStyle::Ok | MsgStyle::IconExclamation);
+        MessageBox::ShowText(
+            parent_, QStringLiteral("Cannot write the file %1.").arg(PathToQString(path.string())),
+            toFile ? "Export List" : "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
         return false;
     }
     if (toFile)

@@ -75,6 +75,9 @@ struct ControlTemplate {
     std::string text;
     unsigned style = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    // A static that shows a record text: the most characters the field holds,
+    // which the control must have room for (0: the control shows its own text).
+    int recordChars = 0;
 };
 
 struct DialogFont {
@@ -104,6 +107,12 @@ inline constexpr unsigned kEditStyle = CtlStyle::TabStop | CtlStyle::Border | Ct
 inline ControlTemplate Label(std::string text, int x, int y, int cx, int cy, unsigned style = 0,
                              int id = kIdStatic) {
     return {id, ControlKind::StaticText, std::move(text), style, x, y, cx, cy};
+}
+// A static whose text the form fills from a record field holding at most
+// `recordChars` characters; "Static" until then.
+inline ControlTemplate RecordText(int id, int x, int y, int cx, int cy, int recordChars,
+                                  unsigned style = CtlStyle::NoPrefix) {
+    return {id, ControlKind::StaticText, "Static", style, x, y, cx, cy, recordChars};
 }
 inline ControlTemplate Frame(int x, int y, int cx, int cy,
                              unsigned style = CtlStyle::Sunken | CtlStyle::ClientEdge,

@@ -34,4 +34,15 @@ const DialogTemplate* FindDialogTemplate(int id) {
     }
 }
 
+std::vector<const DialogTemplate*> AllDialogTemplates() {
+    // Read off the lookup itself, so the two lists cannot differ.
+    std::vector<const DialogTemplate*> all;
+    for (int id = 0; id <= kMaxDialogTemplateId; ++id) {
+        if (const DialogTemplate* t = FindDialogTemplate(id)) {
+            all.push_back(t);
+        }
+    }
+    return all;
+}
+
 }  // namespace tavrin

@@ -1,6 +1,8 @@
 // The program's dialog templates, by resource id.
 #pragma once
 
+#include <vector>
+
 #include "resources/DialogTemplate.h"
 
 namespace tavrin {
@@ -10,8 +12,14 @@ inline constexpr int kPurgeDialogId = 172;
 inline constexpr int kToolbarsDialogId = 179;
 inline constexpr int kCustomPrintDialogId = 185;
 
-// The template with resource id `id`, or nullptr when there is none.
+// The template with resource id `id`, or nullptr when there is none. Every
+// template of the program is listed here, so that what walks them all (the
+// template-fit test) sees a new one as soon as it is registered.
 const DialogTemplate* FindDialogTemplate(int id);
+
+// Every registered template, by ascending id.
+std::vector<const DialogTemplate*> AllDialogTemplates();
+inline constexpr int kMaxDialogTemplateId = 0xFFFF;  // resource ids are 16-bit
 
 // "Custom Print Settings": characters per line (1063), lines per page (1064),
 // company name (1015).

@@ -16,7 +16,7 @@ const DialogTemplate& PurgeDialogTemplate() {
             Label("This will purge activities for all items.  Once these activities are "
                   "removed, they cannot be retrieved.  It is recommended that a backup is "
                   "performed prior to this command.",
-                  10, 8, 165, 37, CtlStyle::Sunken),
+                  10, 8, 165, 41, CtlStyle::Sunken),
             Frame(10, 51, 165, 45),
             Label("Purge all activities up to this date.", 40, 55, 130, 8),
             // Every date of the program is read month first.

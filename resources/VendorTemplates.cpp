@@ -23,6 +23,31 @@ void AddLocationLabels(std::vector<ControlTemplate>& controls, int x, int zipX, 
     controls.push_back(Label("Fax", x, rows[5], width, 8));
 }
 
+// One location column of the details form: its heading, its labels from `x`
+// (`labelCx` wide) and its values from `valueX`, each value static wide
+// enough for as many characters as its field holds.
+struct DetailsLocation {
+    const char* heading;
+    int x, labelCx, valueX;
+    int contact, phone, address, city, state, zip, fax;
+};
+
+void AddDetailsLocation(std::vector<ControlTemplate>& c, const DetailsLocation& l) {
+    constexpr int kTextChars = 24, kStateChars = 4, kZipChars = 14;
+    c.push_back(Label(l.heading, l.x, 50, 75, 8));
+    c.push_back(Label("Contact", l.x, 60, l.labelCx, 8));
+    c.push_back(RecordText(l.contact, l.valueX, 60, 110, 8, kTextChars));
+    c.push_back(Label("Phone", l.x, 70, l.labelCx, 8));
+    c.push_back(RecordText(l.phone, l.valueX, 70, 110, 8, kTextChars));
+    c.push_back(Label("Address", l.x, 85, l.labelCx, 8));
+    c.push_back(RecordText(l.address, l.valueX, 85, 110, 8, kTextChars));
+    c.push_back(RecordText(l.city, l.valueX, 96, 110, 8, kTextChars));
+    c.push_back(RecordText(l.state, l.valueX, 105, 20, 8, kStateChars));
+    c.push_back(RecordText(l.zip, l.valueX + 35, 105, 70, 8, kZipChars));
+    c.push_back(Label("Fax", l.x, 120, l.labelCx, 8));
+    c.push_back(RecordText(l.fax, l.valueX, 120, 110, 8, kTextChars));
+}
+
 // The query and search forms differ only in the prompt, the frames and the
 // place of the name and id boxes.
 struct CriteriaLayout {
@@ -62,10 +87,10 @@ DialogTemplate MakeCriteriaTemplate(const CriteriaLayout& l) {
     c.push_back(Label("Vendor Name", l.nameX - 50, 30, 49, 8));
     c.push_back(Label("Vendor ID", l.nameX - 50, 50, 49, 8));
     c.push_back(Label("Primary Location", 20, 80, 70, 8));
-    c.push_back(Label("Secondary Location", 190, 80, 75, 8));
+    c.push_back(Label("Secondary Location", 187, 80, 75, 8));
     const int rows[6] = {90, 110, 130, 150, 170, 190};
     AddLocationLabels(c, 20, 85, 170, 33, rows);
-    AddLocationLabels(c, 190, 250, 170, 28, rows);
+    AddLocationLabels(c, 187, 250, 170, 31, rows);
     return DialogTemplate{l.id, l.caption, 347, l.cy, {}, DlgStyle::Modal, std::move(c)};
 }
 
@@ -101,7 +126,7 @@ const DialogTemplate& AddVendorDialogTemplate() {
         };
         const int rows[6] = {82, 100, 122, 140, 162, 180};
         AddLocationLabels(c, 18, 83, 162, 33, rows);
-        AddLocationLabels(c, 198, 259, 162, 28, rows);
+        AddLocationLabels(c, 195, 259, 162, 31, rows);
         return DialogTemplate{kAddVendorDialogId, "Add A New Vendor", 347, 241, {},
                               DlgStyle::Modal,    std::move(c)};
     }();
@@ -110,45 +135,26 @@ const DialogTemplate& AddVendorDialogTemplate() {
 
 const DialogTemplate& VendorDetailsDialogTemplate() {
     static const DialogTemplate t = [] {
-        // The values are statics whose "Static" is replaced when the form
-        // opens; a name's '&' is shown as it stands.
-        auto value = [](int id, int x, int y, int cx) {
-            return Label("Static", x, y, cx, 8, CtlStyle::NoPrefix, id);
-        };
+        // Each value is a static the form fills from its field, wide enough
+        // for as many characters as the field holds; a name's '&' is shown as
+        // it stands (see RecordText).
+        constexpr int kNameChars = 49, kIdChars = 34;
         std::vector<ControlTemplate> c{
-            Frame(79, 5, 189, 35),
+            Frame(5, 5, 337, 35),
             Frame(5, 45, 160, 90),
             Frame(180, 45, 160, 90),
-            Label("Vendor Name", 88, 10, 55, 8),
-            value(kDetailsName, 147, 10, 115),
-            Label("Vendor ID", 87, 25, 55, 8),
-            value(kDetailsId, 146, 25, 115),
-            Label("Primary Location", 10, 50, 70, 8),
-            Label("Contact", 10, 60, 45, 8),
-            value(kPrimaryContact, 60, 60, 95),
-            Label("Phone", 10, 70, 45, 8),
-            value(kPrimaryPhone, 60, 70, 95),
-            Label("Address", 10, 85, 45, 8),
-            value(kPrimaryAddress, 60, 85, 95),
-            value(kPrimaryCity, 60, 96, 95),
-            value(kPrimaryState, 60, 105, 20),
-            value(kPrimaryZip, 100, 105, 60),
-            Label("Fax", 10, 120, 45, 8),
-            value(kPrimaryFax, 60, 120, 95),
-            Label("Secondary Location", 190, 50, 75, 8),
-            Label("Contact", 190, 60, 40, 8),
-            value(kSecondaryContact, 235, 60, 95),
-            Label("Phone", 190, 70, 40, 8),
-            value(kSecondaryPhone, 235, 70, 95),
-            Label("Address", 190, 85, 40, 8),
-            value(kSecondaryAddress, 235, 85, 95),
-            value(kSecondaryCity, 235, 96, 95),
-            value(kDetailsSecondaryState, 235, 105, 20),
-            value(kDetailsSecondaryZip, 275, 105, 60),
-            Label("Fax", 190, 120, 40, 8),
-            value(kSecondaryFax, 235, 120, 95),
-            DefaultButton(kIdOk, "Done", 150, 145, 50, 14),
+            Label("Vendor Name", 40, 10, 55, 8),
+            RecordText(kDetailsName, 100, 10, 215, 8, kNameChars),
+            Label("Vendor ID", 40, 25, 55, 8),
+            RecordText(kDetailsId, 100, 25, 150, 8, kIdChars),
         };
+        AddDetailsLocation(
+            c, {"Primary Location", 10, 38, 50, kPrimaryContact, kPrimaryPhone, kPrimaryAddress,
+                kPrimaryCity, kPrimaryState, kPrimaryZip, kPrimaryFax});
+        AddDetailsLocation(c, {"Secondary Location", 190, 33, 225, kSecondaryContact,
+                               kSecondaryPhone, kSecondaryAddress, kSecondaryCity,
+                               kDetailsSecondaryState, kDetailsSecondaryZip, kSecondaryFax});
+        c.push_back(DefaultButton(kIdOk, "Done", 150, 145, 50, 14));
         return DialogTemplate{kVendorDetailsDialogId, "Vendor Details", 347, 170, {},
                               DlgStyle::Modal,        std::move(c)};
     }();
@@ -161,9 +167,9 @@ const DialogTemplate& VendorQueryDialogTemplate() {
          "Vendor Query",
          250,
          "Supply only the information you wish to act as criteria for the query.",
-         71,
-         210,
-         {{61, 5, 225, 65}, {15, 75, 150, 135}, {185, 75, 145, 135}},
+         56,
+         235,
+         {{51, 5, 245, 65}, {15, 75, 150, 135}, {185, 75, 145, 135}},
          127});
     return t;
 }
@@ -174,9 +180,9 @@ const DialogTemplate& VendorSearchDialogTemplate() {
          "Vendor Search",
          246,
          "Supply only the information you wish to act as criteria for the search.",
-         66,
-         220,
-         {{56, 5, 235, 65}, {15, 75, 150, 135}, {180, 75, 150, 135}},
+         56,
+         235,
+         {{51, 5, 245, 65}, {15, 75, 150, 135}, {180, 75, 150, 135}},
          122});
     return t;
 }
@@ -190,14 +196,16 @@ const DialogTemplate& VendorSortDialogTemplate() {
         {},
         DlgStyle::Modal,
         {
-            Frame(20, 10, 155, 75),
-            Label("Select the category to sort by.", 51, 15, 95, 8),
-            Radio(kSortByName, "Vendor Name", 27, 35, 59, 10, CtlStyle::TabStop | CtlStyle::Group),
-            Radio(kSortById, "Vendor ID", 27, 50, 48, 10),
-            Radio(kSortByContact, "Primary Contact", 27, 65, 65, 10),
-            Radio(kSortByCity, "Primary City", 100, 35, 52, 10),
-            Radio(kSortByState, "Primary State", 100, 50, 57, 10),
-            Radio(kSortByZip, "Primary Zip Code", 100, 65, 69, 10),
+            // The columns leave room for a radio indicator wider than the
+            // one the layout was first drawn for.
+            Frame(12, 10, 173, 75),
+            Label("Select the category to sort by.", 48, 15, 101, 8),
+            Radio(kSortByName, "Vendor Name", 20, 35, 72, 10, CtlStyle::TabStop | CtlStyle::Group),
+            Radio(kSortById, "Vendor ID", 20, 50, 72, 10),
+            Radio(kSortByContact, "Primary Contact", 20, 65, 72, 10),
+            Radio(kSortByCity, "Primary City", 102, 35, 78, 10),
+            Radio(kSortByState, "Primary State", 102, 50, 78, 10),
+            Radio(kSortByZip, "Primary Zip Code", 102, 65, 78, 10),
             DefaultButton(kIdOk, "OK", 30, 95, 50, 14, CtlStyle::TabStop | CtlStyle::Group),
             Button(kIdCancel, "Cancel", 115, 95, 50, 14),
         },

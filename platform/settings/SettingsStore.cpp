@@ -15,8 +15,19 @@ constexpr char kApplication[] = "Tavrin";
 std::mutex g_overrideMutex;
 std::optional<std::string> g_override;
 
+// Stored texts are the program's bytes as they are, one character per byte
+// (Latin-1 to Qt), so every stored setting reads back byte for byte whatever
+// the record character set makes of them.
+QString Stored(std::string_view bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string FromStored(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
 QString KeyPath(std::string_view section, std::string_view key) {
-    return ToQString(section) + QLatin1Char('/') + ToQString(key);
+    return Stored(section) + QLatin1Char('/') + Stored(key);
 }
 
 }  // namespace
@@ -63,12 +74,12 @@ std::string SettingsStore::GetProfileString(std::string_view section, std::strin
     if (!value.isValid()) {
         return std::string(defaultValue);
     }
-    return FromQString(value.toString());
+    return FromStored(value.toString());
 }
 
 bool SettingsStore::WriteProfileString(std::string_view section, std::string_view key,
                                        std::string_view value) {
-    settings_->setValue(KeyPath(section, key), ToQString(value));
+    settings_->setValue(KeyPath(section, key), Stored(value));
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/Dates.h"
+#include "data/Windows1252.h"
 
 namespace tavrin {
 namespace {
@@ -59,7 +60,9 @@ ListTextWriter::ListTextWriter(std::ostream& out, std::span<const std::string> c
 }
 
 void ListTextWriter::WriteLine(const std::string& line) {
-    out_ << line << "\r\n";
+    // Laid out in record characters, one byte each; written as UTF-8, which
+    // editors and spreadsheets read.
+    out_ << Cp1252ToUtf8(line) << "\r\n";
     ++lineCount_;
 }
 

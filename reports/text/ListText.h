@@ -1,6 +1,8 @@
 // A list as fixed-width plain text for printing and export: a page header
 // (company, date, title, column headings, a rule), then one line per row, the
 // header repeated every `linesPerPage` lines. Every line ends in "\r\n".
+// Captions, cells, title and company are record texts (Windows-1252); the
+// columns are laid out in their characters and the text comes out in UTF-8.
 //
 // ListTextWriter writes to a stream the caller owns and keeps only the layout
 // and the line count, so a list of any length streams through it. BuildListText

@@ -1,6 +1,8 @@
 // `list` and `export`: orders, sorts, queries and the exported page text.
 #include <gmock/gmock.h>
 
+#include <QString>
+
 #include "platform/settings/ProfileSettings.h"
 #include "reports/text/ListText.h"
 #include "tests/cli/CliFixture.h"
@@ -148,6 +150,46 @@ TEST_F(CliTest, ExportOptionsOverrideTheSettings) {
     EXPECT_EQ(lines[0], "Tallyvane\r");
     EXPECT_EQ(lines[2], "Inventory Item List\r");
     EXPECT_EQ(lines[5], std::string(40, '-') + "\r");
+}
+
+TEST_F(CliTest, RecordTextsArePrintedAndTakenInUtf8) {
+    // Record bytes "Müller & Söhne €" and "Ærø" (Windows-1252).
+    WriteData("Vendors.DDG", RecordBytes(std::vector<VendorRecord>{
+                                 Vendor("M\xfcller & S\xf6hne \x80", "K\xf6ln", "M1"),
+                                 Vendor("\xc6r\xf8", "Marstal", "A1")}));
+    CliResult all = Run({"list", "vendors"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(FirstCells(all.out), (std::vector<std::string>{"Müller & Söhne €", "Ærø"}));
+    EXPECT_THAT(all.out, HasSubstr("\tKöln\t"));
+
+    // A criterion typed in UTF-8 matches the record's bytes; the limit counts
+    // characters.
+    CliResult found = Run({"list", "vendors", "--where", "primaryCity=KöLN"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(FirstCells(found.out), (std::vector<std::string>{"Müller & Söhne €"}));
+    EXPECT_EQ(Run({"list", "vendors", "--where", "primaryCity=" + std::string(24, 'x')}).status, 0);
+    CliResult fits = Run({"list", "vendors", "--where", "vendorName=" + [] {
+                              std::string s;
+                              for (int i = 0; i < 49; ++i)
+                                  s += "é";
+                              return s;
+                          }()});
+    EXPECT_EQ(fits.status, 0) << fits.err;
+
+    // A character records cannot hold is refused, never replaced.
+    CliResult refused = Run({"list", "vendors", "--where", "vendorName=北京五金公司"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr("北 京 五 金 公 司"));
+    EXPECT_TRUE(refused.out.empty());
+
+    CliResult exported = Run({"export", "vendors", "v.txt", "--company", "Søhne € Co"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const auto lines = Lines(ReadData("v.txt"));
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Søhne € Co\r");
+    // Laid out in characters: the line holds 80 of them, in more bytes.
+    EXPECT_EQ(lines[6].rfind("Müller & Söhn", 0), 0u) << lines[6];
+    EXPECT_EQ(QString::fromStdString(lines[6]).size(), 81) << lines[6];
 }
 
 TEST_F(CliTest, ExportThatCannotWriteFailsAndLeavesNoFile) {

@@ -285,6 +285,9 @@ TEST_F(VendorFormsTest, Screenshots) {
     edit.vendor = SampleVendor();
     CVendorDetailsDlg details;
     details.vendor = SampleVendor();
+    // A name as long as the entry form takes, of wide letters.
+    details.vendor.vendorName = "Westmoreland Hardware & Marine Wholesale Mkt.";
+    details.vendor.primaryAddress = "Unit 4, 1180 Commerce Wy";
     CVendorQueryDlg query;
     query.vendor.primaryCity = "Portsmouth";
     CVendorSearchDlg search;

@@ -113,6 +113,52 @@ TEST_F(DataExchangeTest, OkAcceptsOrRefusesTheFirstBadControl) {
     }
 }
 
+TEST_F(DataExchangeTest, TextsAreStoredInTheRecordSetOrRefusedNamingCharactersAndField) {
+    struct Case {
+        QString typed;
+        std::string stored;  // the record bytes, when accepted
+        QString unstorable;  // the characters named, when refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("Müller & Söhne € café"), "M\xfcller & S\xf6hne \x80 caf\xe9", {}},
+        {QStringLiteral("“Šœ” – …"), "\x93\x8a\x9c\x94 \x96 \x85", {}},
+        // The limit counts record bytes: 30 euro signs fit, as 30 letters do.
+        {QString(30, QChar(0x20AC)), std::string(30, '\x80'), {}},
+        {QStringLiteral("北京五金公司"), {}, QStringLiteral("北京五金公司")},
+        {QStringLiteral("Kraków Ĳzer ĳ Łódź 北"), {}, QStringLiteral("ĲĳŁź北")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        MessageBox::ClearShown();
+        PrintSettingsForm form;
+        form.charsPerLine = 80;
+        form.linesPerPage = 64;
+        form.company = "old";
+        form.show();
+        EditOf(form, 1015)->setText(c.typed);
+        QTest::mouseClick(form.Control(kIdOk), Qt::LeftButton);
+        if (c.unstorable.isEmpty()) {
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_TRUE(MessageBox::Shown().empty());
+            EXPECT_EQ(form.company, c.stored);
+            continue;
+        }
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.company, "old");  // nothing replaced, nothing stored
+        EXPECT_EQ(form.focusWidget(), EditOf(form, 1015));
+        ASSERT_EQ(MessageBox::Shown().size(), 1u);
+        // Each character the set lacks is named once; the field by its label.
+        EXPECT_EQ(QString::fromStdString(MessageBox::Shown()[0].textUtf8),
+                  DataExchange::UnstorableMessage(c.unstorable, QStringLiteral("Company Name")));
+        EXPECT_EQ(MessageBox::Shown()[0].title, "Tavrin");
+    }
+    // The message itself.
+    EXPECT_EQ(DataExchange::UnstorableMessage(QStringLiteral("北€"), QStringLiteral("Vendor Name"))
+                  .toStdString(),
+              "北 € cannot be stored in \"Vendor Name\". Records hold only the Western European "
+              "characters of Windows-1252; please replace them.");
+}
+
 TEST_F(DataExchangeTest, CompanyTypingStopsAtItsLimit) {
     PrintSettingsForm form;
     form.show();

@@ -121,6 +121,28 @@ TEST_F(FileDialogScript, OverwritePromptAsksAndNoGoesBackToTheDialog) {
     FileDialog::SetNextPath(InDir("backup.inv"));
     EXPECT_EQ(FileDialog::GetSaveFileName(nullptr, quiet), InDir("backup.inv"));
     EXPECT_EQ(MessageBox::Shown().size(), 2u);
+
+    // An untitled save dialog is "Save As", and so is its prompt.
+    FileDialogRequest untitled = SaveRequest();
+    untitled.title.clear();
+    FileDialog::SetNextPath(InDir("backup.inv"));
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    EXPECT_EQ(FileDialog::GetSaveFileName(nullptr, untitled), InDir("backup.inv"));
+    ASSERT_EQ(MessageBox::Shown().size(), 3u);
+    EXPECT_EQ(MessageBox::Shown()[2].title, "Save As");
+}
+
+TEST_F(FileDialogScript, OverwritePromptNamesAPathOfAnyCharacters) {
+    const QString name = QStringLiteral("北京 €.inv");
+    QFile existing(dir_.filePath(name));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    FileDialog::SetNextPath(QFile::encodeName(dir_.filePath(name)).toStdString());
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    ASSERT_TRUE(FileDialog::GetSaveFileName(nullptr, SaveRequest()));
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(MessageBox::Shown()[0].textUtf8),
+              dir_.filePath(name) + " already exists.\nDo you want to replace it?");
 }
 
 }  // namespace

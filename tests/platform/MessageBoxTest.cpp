@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 
@@ -87,6 +88,37 @@ TEST(MessageBoxReal, BuildsTheBoxTheStyleDescribes) {
     });
     EXPECT_EQ(MessageBox::Show(nullptr, "File Error", "x", MsgStyle::IconExclamation),
               MsgResult::Ok);
+}
+
+// A style that puts an icon on every dialog button, as some desktops do.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+TEST(MessageBoxReal, ButtonsCarryNoIconsWhateverTheStyle) {
+    ASSERT_FALSE(MessageBox::InTestMode());
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconButtonsStyle);
+    std::vector<bool> iconless;
+    QTimer::singleShot(0, [&iconless] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) {
+            iconless.push_back(b->icon().isNull());
+        }
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(MessageBox::Show(nullptr, "Replace it?", "Save As", MsgStyle::YesNoCancel),
+              MsgResult::Yes);
+    QApplication::setStyle(styleName);
+    EXPECT_EQ(iconless, std::vector<bool>(3, true));
 }
 
 }  // namespace

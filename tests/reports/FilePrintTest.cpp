@@ -43,8 +43,8 @@ protected:
     // when given, else all it offers.
     bool Print(const std::filesystem::path& file, int linesPerPage, int charsPerLine = 80,
                std::optional<int> from = std::nullopt, std::optional<int> to = std::nullopt,
-               int leftMargin = 4) {
-        PrintDialog::SetNextPrintToPdf(Pdf().toStdString(), from, to);
+               int leftMargin = 4, std::optional<QPageSize::PageSizeId> paper = std::nullopt) {
+        PrintDialog::SetNextPrintToPdf(Pdf().toStdString(), from, to, paper);
         CFilePrint printer;
         printer.SetDocName("Tallyvane 2.1 List");
         printer.SetFile(file, linesPerPage);
@@ -145,23 +145,46 @@ TEST_F(FilePrintTest, CarriageReturnLineEndsPrintNoStrayCharacters) {
     EXPECT_EQ(pages[0], (std::vector<std::string>{"Vendor List", "Acme Tools"}));
 }
 
-TEST_F(FilePrintTest, CharactersFillThePrintableWidthFromTheLeftMargin) {
-    // 76 characters after a margin of 4 reach the right edge of the printable
-    // area; lines are one line height apart, the first one line down.
-    const std::string line(76, 'X');
-    ASSERT_TRUE(Print(WriteFile("wide.prn", line + "\r\n" + line + "\r\n"), 64, 80));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-    const auto words = PdfWords(Pdf());
-    ASSERT_EQ(words.size(), 2u);
-    const double charWidth = area.width() / 80;
-    EXPECT_NEAR(words[0].xMin, area.left() + 4 * charWidth, charWidth / 2);
-    EXPECT_NEAR(words[0].xMax, area.right(), charWidth);
-    const double lineHeight = words[1].yMax - words[0].yMax;
-    EXPECT_GT(lineHeight, 0);
-    // The first baseline is one line height down; the glyph box ends near it.
-    EXPECT_NEAR(words[0].yMax, area.top() + lineHeight, lineHeight / 2);
+TEST_F(FilePrintTest, MarginAndFullLinesFitThePrintableWidthOnEveryPaper) {
+    for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        for (int chars : {60, 80, 132}) {
+            SCOPED_TRACE(::testing::Message()
+                         << QPageSize(paper).name().toStdString() << ", " << chars << " chars");
+            // The widest lines list printing writes: a full row and the rule.
+            std::string row;
+            for (int i = 0; i < chars; ++i)
+                row += static_cast<char>('A' + i % 26);
+            const std::string rule(static_cast<std::size_t>(chars), '-');
+            ASSERT_TRUE(Print(
+                WriteFile("wide.prn", row + "\r\n" + rule + "\r\nM\xc3\xbcller \xe2\x82\xac\r\n"),
+                64, chars, std::nullopt, std::nullopt, 4, paper));
+            // Every character is on the page (pdftotext drops what falls off it).
+            const auto pages = PdfPageLines(Pdf());
+            ASSERT_EQ(pages.size(), 1u);
+            EXPECT_EQ(pages[0], (std::vector<std::string>{row, rule, "Müller €"}));
+
+            // And within the printable area: the margin is four characters
+            // and the line ends at the area's right edge.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(paper));
+            const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+            const double charWidth = area.width() / (chars + 4);
+            const auto words = PdfWords(Pdf());
+            ASSERT_EQ(words.size(), 4u);
+            EXPECT_NEAR(words[0].xMin, area.left() + 4 * charWidth, charWidth / 2);
+            EXPECT_LE(words[0].xMax, area.right() + 0.5);
+            // (Short of it by at most the whole pixels the cells are cut to
+            // and the last letter's side bearing.)
+            EXPECT_GT(words[0].xMax, area.right() - 1.5 * charWidth);
+            // Lines are one line height apart, the first one line down, and
+            // 64 of them fit the area's height.
+            const double lineHeight = words[1].yMax - words[0].yMax;
+            EXPECT_GT(lineHeight, 0);
+            EXPECT_NEAR(words[0].yMax, area.top() + lineHeight, lineHeight / 2);
+            EXPECT_LE(area.top() + 64 * lineHeight, area.bottom() + 0.5);
+        }
+    }
 }
 
 TEST_F(FilePrintTest, CancelledDialogPrintsNothing) {

@@ -114,11 +114,12 @@ TEST_F(ListPrintTest, ExportOverAnExistingFileAsksFirst) {
 
 TEST_F(ListPrintTest, ExportToAFileThatCannotBeWrittenSaysSo) {
     FakeList list(2);
-    const std::string path = PathOf("no such folder/list.txt");
+    // The message names the path as the file system spells it, in any script.
+    const std::string path = PathOf("no such folder/北京 €.txt");
     FileDialog::SetNextPath(path);
     EXPECT_FALSE(ExportList(nullptr, list, "Vendor List", settings_, dir_.path().toStdString()));
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
-    EXPECT_NE(MessageBox::Shown()[0].text.find(path), std::string::npos);
+    EXPECT_NE(MessageBox::Shown()[0].textUtf8.find(path), std::string::npos);
 }
 
 TEST_F(ListPrintTest, PrintWritesTheWorkingFileAndPrintsItsPages) {

@@ -104,6 +104,21 @@ TEST_F(ListTextTest, TextsRunOnUntilTheNextColumnOverwritesThem) {
     EXPECT_EQ(lines[8], Padded("abcde", 20));
 }
 
+TEST_F(ListTextTest, RecordTextsComeOutInUtf8LaidOutInCharacters) {
+    // Record bytes: "Müller €", "Söhne", a quotation in curly marks.
+    const ListPrintSettings settings{30, 64, "Caf\xe9 \x80"};
+    const Rows rows{{"M\xfcller \x80", "S\xf6hne", "\x93Hi\x94"}};
+    const auto lines = SplitLines(BuildListText(captions_, widths_, rows, settings,
+                                                "\x8a"
+                                                "eznam",
+                                                today_));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Café €");
+    EXPECT_EQ(lines[2], "Šeznam");
+    // Columns start at characters 0, 10 and 20, whatever the bytes.
+    EXPECT_EQ(lines[6], "Müller €  Söhne     “Hi”      ");
+}
+
 TEST_F(ListTextTest, CellsAreCutAt255Characters) {
     const ListPrintSettings settings{500, 64, ""};
     const std::vector<std::string> captions{std::string(300, 'H')};

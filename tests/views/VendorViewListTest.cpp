@@ -237,6 +237,27 @@ TEST_F(VendorViewListTest, AddingToAnEmptyTableGivesOneSelectedRowAndItsRecordIn
     EXPECT_EQ(FileBytes(), FileOf({kAcme}));
 }
 
+TEST_F(VendorViewListTest, AddRefusesANameTheRecordSetCannotHoldAndStoresOneItCan) {
+    CVendorViewList& view = Start({});
+    ASSERT_TRUE(RunWithForm(view, ID_VENDOR_ADD, [](QDialog& d) {
+        // (Typed as an input method would put it there: key clicks are ASCII.)
+        ControlAs<QLineEdit>(d, kName)->setText(QStringLiteral("北京五金公司"));
+        Press(d, kIdOk);
+        // Refused at OK, the name box focused, the form still open.
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), ControlAs<QLineEdit>(d, kName));
+        ControlAs<QLineEdit>(d, kName)->setText(QStringLiteral("Müller & Söhne €"));
+        Press(d, kIdOk);
+    }));
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    const std::string& told = MessageBox::Shown()[0].textUtf8;
+    EXPECT_NE(told.find("北 京 五 金 公 司"), std::string::npos) << told;
+    EXPECT_NE(told.find("\"Vendor Name\""), std::string::npos) << told;
+    // Stored as the record set's bytes, and shown as typed.
+    EXPECT_EQ(Names(view), Strings{"Müller & Söhne €"});
+    EXPECT_NE(FileBytes().find("M\xfcller & S\xf6hne \x80"), std::string::npos);
+}
+
 TEST_F(VendorViewListTest, AddSelectsTheFirstVendorOfTheNameAndLandsAtItsSortedPlace) {
     CVendorViewList& view = StartWithFour();
     auto add = [&](const char* name, const char* city) {

@@ -1,0 +1,32 @@
+// Windows-1252, the 8-bit character set of record texts, against Unicode.
+//
+// Every byte reads as one character, so a file written by the program or
+// read from disk survives a round trip byte for byte: the five bytes the set
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as the C1 controls of
+// the same number and write back as those bytes. Going the other way, a
+// character the set lacks is never replaced: the caller is told which.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+// The character that record byte `byte` stands for.
+char32_t Cp1252ToUnicode(unsigned char byte);
+// The record byte for `c`, or nothing when the set cannot store it.
+std::optional<unsigned char> UnicodeToCp1252(char32_t c);
+
+// Record bytes as UTF-8 (for text files and the tool's output).
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// UTF-8 text as record bytes. `unstorable` gets each character the set
+// lacks, once, in the order met (a byte that is no UTF-8 counts as U+FFFD);
+// those characters are left out of the result.
+std::string Utf8ToCp1252(std::string_view utf8, std::u32string* unstorable = nullptr);
+
+// `c` in UTF-8.
+std::string Utf8Of(char32_t c);
+
+}  // namespace tavrin

@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "data/FileIO.h"
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
 #include "data/Sorting.h"
 
@@ -113,13 +113,14 @@ GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed)
 bool WriteDataDirectory(const std::filesystem::path& dir, const GeneratedInventory& inventory) {
     std::string stream;
     AppendActivityStream(inventory.activities, stream);
-    std::vector<PendingFile> files = {
-        {dir / "Vendors.DDG", std::string(AsBytes(inventory.vendors))},
-        {dir / "Items.DDG", std::string(AsBytes(inventory.items))},
-        {dir / "Activity.DDG", std::move(stream)},
-        {dir / "Customer.DDG", std::string(AsBytes(inventory.customers))},
+    auto bytes = [](std::string_view b) { return [b](FileSink& out) { return out.Write(b); }; };
+    const std::vector<FileToCommit> files = {
+        {dir / "Vendors.DDG", bytes(AsBytes(inventory.vendors))},
+        {dir / "Items.DDG", bytes(AsBytes(inventory.items))},
+        {dir / "Activity.DDG", bytes(stream)},
+        {dir / "Customer.DDG", bytes(AsBytes(inventory.customers))},
     };
-    return WriteFilesReplacing(files);
+    return CommitFiles(dir, files).Saved();
 }
 
 }  // namespace tavrin::bench

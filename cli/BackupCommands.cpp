@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "data/SafetyBackup.h"
 
 namespace tavrin {
 namespace {
@@ -14,13 +15,16 @@ public:
     int Run(const ParsedArguments& args, CommandContext& context) override {
         if (int s = CheckPositionals(args, 1, "backup", "FILE", context.report))
             return s;
+        const auto path = context.Resolve(args.positionals[0]);
+        if (IsDataFile(context.directory, path))
+            return RefuseDataFile("backup", path, context.report);
         DataSession session(context.directory);
         // A backup of what could be read would pass for a whole one.
         if (int s = LoadSoundData(session, context.report))
             return s;
-        const auto path = context.Resolve(args.positionals[0]);
-        if (!session.Inventory().WriteBackup(path, session.Vendors()))
-            return context.report.Failure("cannot write " + path.string());
+        std::string problem;
+        if (!session.Inventory().WriteBackup(path, session.Vendors(), &problem))
+            return context.report.Failure("cannot write " + path.string() + ": " + problem);
         return kExitOk;
     }
 };
@@ -43,7 +47,13 @@ public:
         // damaged data is mended.
         DataSession session(context.directory);
         std::string problem;
-        if (!session.Load(problem))
+        if (!session.BeginChange(problem) || !session.Load(problem))
+            return report.Failure(problem);
+        // The backup is checked whole first: the safety copy is only taken
+        // for a restore that will happen.
+        if (!IsSoundBackup(path, problem))
+            return report.Failure(path.string() + ": " + problem + "; nothing was changed");
+        if (!session.KeepSafetyCopy(problem))
             return report.Failure(problem);
         if (!session.Inventory().ReadBackup(path, session.Vendors(), &problem))
             return report.Failure(path.string() + ": " + problem + "; nothing was changed");

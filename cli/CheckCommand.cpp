@@ -1,5 +1,6 @@
 // `check`: reads every data file and reports what it holds and what is
-// damaged. It writes nothing anywhere but its scratch folder.
+// damaged. It changes nothing, beyond finishing a change that an earlier run
+// was stopped in.
 #include <system_error>
 
 #include "cli/Command.h"

@@ -53,6 +53,10 @@ the current directory); relative FILE names are taken from DIR too.
             as a new SQLite database, or as an SQL script that SQLite and
             PostgreSQL both run.
 
+restore, purge and rebuild-customers first keep a copy of the data as it was
+in DIR/Backups (the newest five are kept), and stop while the program or
+another of them works on DIR.
+
 Exit status: 0 on success, 1 when the data is damaged or an operation failed,
 2 for a usage error.
 )";

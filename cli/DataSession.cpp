@@ -1,15 +1,15 @@
 #include "cli/DataSession.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <optional>
 #include <system_error>
 
 #include "cli/Command.h"
 #include "data/ActivityStream.h"
+#include "data/FileCommit.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
+#include "data/SafetyBackup.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
@@ -32,69 +32,45 @@ bool MentionsFile(const std::vector<FileDamage>& damage, std::string_view file) 
                        [&](const FileDamage& d) { return d.file == file; });
 }
 
-constexpr const char* kInventoryFiles[] = {kItemsFile, kActivityFile, kCustomerFile};
-
 }  // namespace
 
 DataSession::DataSession(fs::path directory) : directory_(std::move(directory)) {}
 
-DataSession::~DataSession() {
-    // The tables go first: nothing may use the folder after it is gone.
-    inventory_.reset();
-    vendors_.reset();
-    if (!scratch_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
-}
-
-bool DataSession::MakeScratch(std::string& problem) {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec)
-        base = "/tmp";
-    std::string pattern = (base / "tavrin-cli-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        problem = "cannot make a scratch folder in " + base.string();
-        return false;
-    }
-    scratch_ = pattern;
-    for (const char* name : kDataFiles) {
-        fs::path real = fs::absolute(directory_ / name, ec);
-        if (ec || !fs::exists(real, ec))
-            continue;
-        fs::create_symlink(real, scratch_ / name, ec);
-        if (ec) {
-            problem = "cannot link " + real.string() + " into " + scratch_.string();
-            return false;
-        }
-    }
-    return true;
+bool DataSession::BeginChange(std::string& problem) {
+    // Where no lock file can be made nothing can be written either, and the
+    // write itself says so.
+    if (RunLock::TryAcquire(directory_, runLock_) != RunLock::Outcome::kBusy)
+        return true;
+    problem = "the data files in " + directory_.string() +
+              " are in use (Tallyvane or another tavrin-cli has them open); nothing was changed";
+    return false;
 }
 
 bool DataSession::Load(std::string& problem) {
-    if (!MakeScratch(problem))
-        return false;
-    vendors_ = std::make_unique<CVendorData>(scratch_);
-    inventory_ = std::make_unique<CInventoryData>(scratch_);
+    vendors_ = std::make_unique<CVendorData>(directory_);
+    inventory_ = std::make_unique<CInventoryData>(directory_);
+    vendors_->SetLoadMode(LoadMode::kReadOnly);
+    inventory_->SetLoadMode(LoadMode::kReadOnly);
     damage_.clear();
 
+    const ConsistentRead read(directory_);
+    if (!read.Recovery().Saved()) {
+        problem = "an earlier change to the data files in " + directory_.string() +
+                  " cannot be finished: " + read.Recovery().file + ": " + read.Recovery().Reason() +
+                  "; nothing was done";
+        return false;
+    }
     std::error_code ec;
     const bool vendorsRead = vendors_->LoadVendors() != 0;
     const bool itemsRead = inventory_->LoadInventory() != 0;
-    // The tables report a file that is there but cannot be read, and set it
-    // aside: here that renames the link in the scratch folder, so their kept
-    // copies are of no use to the user and are not passed on.
-    for (const auto* found : {&vendors_->LoadDamage(), &inventory_->LoadDamage()}) {
-        for (const FileDamage& d : *found)
-            damage_.push_back({fs::path(d.file).filename().string(), d.problem, {}});
-    }
+    for (const auto* found : {&vendors_->LoadDamage(), &inventory_->LoadDamage()})
+        damage_.insert(damage_.end(), found->begin(), found->end());
     // A loader that gives 0 for a file it neither reported nor found missing
     // ran out of memory: the table is not the file's, so no write may use it.
     for (const auto& [name, read] :
          {std::pair{kVendorsFile, vendorsRead}, {kItemsFile, itemsRead}}) {
-        if (!read && fs::exists(scratch_ / name, ec) && !MentionsFile(damage_, name))
-            damage_.push_back({name, "cannot be read", {}});
+        if (!read && fs::exists(directory_ / name, ec) && !MentionsFile(damage_, name))
+            damage_.push_back({name, "there is not enough memory to read it", {}});
     }
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
@@ -111,44 +87,49 @@ bool DataSession::Load(std::string& problem) {
     return true;
 }
 
-bool DataSession::Publish(std::span<const char* const> files, std::string& problem) {
-    std::vector<PendingFile> pending;
-    for (const char* name : files) {
-        auto bytes = ReadWholeFile(scratch_ / name);
-        if (!bytes) {
-            problem = std::string("cannot write ") + name;
+bool DataSession::Commit(const SaveResult& result, std::string& problem) const {
+    switch (result.state) {
+        case SaveResult::State::kSaved:
+            return true;
+        case SaveResult::State::kFailed:
+            problem = "cannot write " + result.file + " in " + directory_.string() + ": " +
+                      result.Reason() + "; nothing was changed";
             return false;
-        }
-        pending.push_back({directory_ / name, std::move(*bytes)});
+        case SaveResult::State::kPending:
+            problem = "the change is saved in " + directory_.string() + ", but " + result.file +
+                      " could not be replaced yet: " + result.Reason() +
+                      "; the change is completed the next time the data files are read";
+            return false;
     }
-    if (!WriteFilesReplacing(pending)) {
-        problem = "cannot write the data files in " + directory_.string();
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool DataSession::WriteInventory(std::string& problem) {
-    if (!inventory_->WriteInventory()) {
-        problem = "cannot write the inventory files";
-        return false;
-    }
-    return Publish(kInventoryFiles, problem);
+    SaveResult result;
+    inventory_->WriteInventory(&result);
+    return Commit(result, problem);
 }
 
 bool DataSession::WriteAll(std::string& problem) {
-    if (!inventory_->WriteInventory() || !vendors_->SaveVendors()) {
-        problem = "cannot write the data files";
-        return false;
-    }
-    return Publish(kDataFiles, problem);
+    return Commit(WriteAllDataFiles(*vendors_, *inventory_), problem);
+}
+
+bool DataSession::KeepSafetyCopy(std::string& problem) {
+    std::string reason;
+    if (!WriteSafetyBackup(*inventory_, *vendors_, reason).empty())
+        return true;
+    problem = "cannot write the safety copy of the data into " +
+              (directory_ / kSafetyBackupFolder).string() + ": " + reason + "; nothing was changed";
+    return false;
 }
 
 bool DataSession::KeepDamagedFiles(std::string& problem) {
     for (FileDamage& d : damage_) {
         const fs::path path = directory_ / d.file;
-        auto bytes = ReadWholeFile(path);
-        fs::path copy = bytes ? KeepDamagedCopy(path, *bytes) : fs::path();
+        FileContents bytes = ReadFileContents(path);
+        fs::path copy = bytes.state == FileContents::State::kRead
+                            ? KeepDamagedCopy(path, bytes.bytes)
+                            : fs::path();
         if (copy.empty()) {
             problem = "cannot keep a copy of " + path.string();
             RemoveKeptCopies();
@@ -190,6 +171,11 @@ int LoadSoundData(DataSession& session, Reporter& report) {
         return kExitOk;
     ReportDamage(session, report);
     return report.Failure("the data files are damaged; nothing was done (see 'tavrin-cli check')");
+}
+
+int RefuseDataFile(std::string_view command, const fs::path& path, Reporter& report) {
+    return report.Failure(std::string(command) + ": " + path.string() +
+                          " is one of the data files; choose another file (nothing was written)");
 }
 
 }  // namespace tavrin

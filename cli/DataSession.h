@@ -1,19 +1,20 @@
 // The data files of one directory loaded into the two tables for the length
 // of one command.
 //
-// The tables work in a private scratch folder that holds links to the data
-// files: nothing the loaders or writers do there (keeping a copy of a damaged
-// file, writing a file) reaches the data directory. Only the two Write
-// operations publish files to it, all of them or none. The folder is removed
-// with the session.
+// The tables work on the data directory itself, in the read-only load mode:
+// a load reports damage but moves, copies and writes nothing. It finishes an
+// interrupted commit first and reads the four files under the shared files
+// lock, so it never sees half of a set. A command that changes data takes the
+// run lock first (BeginChange) and writes through one commit.
 #pragma once
 
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "data/DataFiles.h"
+#include "data/DataLock.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
 
@@ -21,19 +22,16 @@ namespace tavrin {
 
 class Reporter;
 
-inline constexpr char kVendorsFile[] = "Vendors.DDG";
-inline constexpr char kItemsFile[] = "Items.DDG";
-inline constexpr char kActivityFile[] = "Activity.DDG";
-inline constexpr char kCustomerFile[] = "Customer.DDG";
-inline constexpr const char* kDataFiles[] = {kVendorsFile, kItemsFile, kActivityFile,
-                                             kCustomerFile};
-
 class DataSession {
 public:
     explicit DataSession(std::filesystem::path directory);
-    ~DataSession();
     DataSession(const DataSession&) = delete;
     DataSession& operator=(const DataSession&) = delete;
+
+    // For a command that changes data: holds the directory's run lock until
+    // the session ends. false, with `problem`, while the program or another
+    // run of the tool holds it.
+    bool BeginChange(std::string& problem);
 
     // Reads the four files. false, with `problem`, only when the tables could
     // not be set up at all; damage in the files is in Damage() instead.
@@ -45,11 +43,13 @@ public:
     CInventoryData& Inventory() { return *inventory_; }
     const std::filesystem::path& Directory() const { return directory_; }
 
-    // Writes Items.DDG, Activity.DDG and Customer.DDG into the data
-    // directory, all or nothing.
+    // Writes Items.DDG, Activity.DDG and Customer.DDG as one commit.
     bool WriteInventory(std::string& problem);
-    // Writes all four files into the data directory, all or nothing.
+    // Writes all four files as one commit.
     bool WriteAll(std::string& problem);
+    // Writes the safety copy of the tables as loaded into the Backups folder,
+    // before a command replaces data; false with `problem` when it cannot.
+    bool KeepSafetyCopy(std::string& problem);
     // Keeps an untouched copy beside each file the load found damaged, before
     // a write replaces it. false with `problem` when a copy cannot be made.
     bool KeepDamagedFiles(std::string& problem);
@@ -58,11 +58,10 @@ public:
     void RemoveKeptCopies();
 
 private:
-    bool MakeScratch(std::string& problem);
-    bool Publish(std::span<const char* const> files, std::string& problem);
+    bool Commit(const SaveResult& result, std::string& problem) const;
 
     std::filesystem::path directory_;
-    std::filesystem::path scratch_;
+    HeldLock runLock_;
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;
     std::vector<FileDamage> damage_;
@@ -74,5 +73,8 @@ int LoadSoundData(DataSession& session, Reporter& report);
 
 // Reports every damage of the session as "FILE: problem".
 void ReportDamage(const DataSession& session, Reporter& report);
+
+// Refuses to write a backup or an export over a data file: kExitFailed.
+int RefuseDataFile(std::string_view command, const std::filesystem::path& path, Reporter& report);
 
 }  // namespace tavrin

@@ -172,11 +172,8 @@ public:
             return report.UsageError("dump: give one of --sqlite FILE or --sql FILE");
         const auto path = context.Resolve(*args.Value(sqlite ? "--sqlite" : "--sql"));
 
-        std::error_code ec;
-        for (const char* name : kDataFiles)
-            if (std::filesystem::equivalent(path, context.directory / name, ec))
-                return report.Failure("dump: " + path.string() +
-                                      " is a data file; choose another name");
+        if (IsDataFile(context.directory, path))
+            return RefuseDataFile("dump", path, report);
 
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, report))

@@ -2,12 +2,14 @@
 // page text that printing and export produce.
 #include <charconv>
 #include <sstream>
+#include <system_error>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
 #include "cli/ListOutput.h"
 #include "cli/ListRequest.h"
 #include "data/Clock.h"
+#include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "data/Windows1252.h"
 #include "platform/settings/ProfileSettings.h"
@@ -121,6 +123,9 @@ public:
             settings.company = std::move(bytes);
         }
 
+        const auto path = context.Resolve(args.positionals[1]);
+        if (IsDataFile(context.directory, path))
+            return RefuseDataFile("export", path, report);
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, report))
             return s;
@@ -134,9 +139,9 @@ public:
                 request, session, report,
                 [&](const std::vector<std::string>& cells) { writer.WriteRow(cells); }))
             return s;
-        const auto path = context.Resolve(args.positionals[1]);
-        if (!WriteFileReplacing(path, std::move(text).str()))
-            return report.Failure("cannot write " + path.string());
+        if (int error = WriteFileReplacing(path, std::move(text).str()); error != 0)
+            return report.Failure("cannot write " + path.string() + ": " +
+                                  std::generic_category().message(error));
         return kExitOk;
     }
 

@@ -23,13 +23,17 @@ public:
             return report.UsageError("purge: '" + date +
                                      "' is not a date (month/day/year); nothing removed");
         DataSession session(context.directory);
+        std::string problem;
+        if (!session.BeginChange(problem))
+            return report.Failure(problem);
         if (int s = LoadSoundData(session, report))
             return s;
+        if (!session.KeepSafetyCopy(problem))
+            return report.Failure(problem);
         CInventoryData& inventory = session.Inventory();
         const std::size_t before = inventory.ActivityCount();
         if (!inventory.PurgeActivities(date))
             return report.Failure("purge: '" + date + "' is not a date; nothing removed");
-        std::string problem;
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
         context.out << "Removed " << before - inventory.ActivityCount()
@@ -47,11 +51,15 @@ public:
         if (int s = CheckPositionals(args, 0, "rebuild-customers", "", report))
             return s;
         DataSession session(context.directory);
+        std::string problem;
+        if (!session.BeginChange(problem))
+            return report.Failure(problem);
         if (int s = LoadSoundData(session, report))
             return s;
+        if (!session.KeepSafetyCopy(problem))
+            return report.Failure(problem);
         CInventoryData& inventory = session.Inventory();
         inventory.RebuildCustomers();
-        std::string problem;
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
         context.out << "The customer list now holds " << inventory.GetCustomers().size()

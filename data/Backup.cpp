@@ -1,8 +1,10 @@
 // The backup file: the vendor count and records, the item count and records,
 // then the activity stream, all little-endian. A restore checks the whole
 // file before it changes any table.
+#include <cerrno>
 #include <climits>
 #include <new>
+#include <system_error>
 
 #include "data/ByteStream.h"
 #include "data/CustomerTable.h"
@@ -85,21 +87,30 @@ int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     return 1;
 }
 
-int CInventoryData::WriteBackup(const std::filesystem::path& path,
-                                const CVendorData& vendors) const {
-    if (items_.size() > static_cast<std::size_t>(INT32_MAX))
+int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
+                                std::string* problem) const {
+    if (items_.size() > static_cast<std::size_t>(INT32_MAX)) {
+        Tell(problem, "it holds more items than a backup file can count");
         return 0;
+    }
     try {
         std::string bytes;
-        if (!vendors.WriteVendorBackup(bytes))
+        if (!vendors.WriteVendorBackup(bytes)) {
+            Tell(problem, std::generic_category().message(ENOMEM));
             return 0;
+        }
         bytes.reserve(bytes.size() + 4 + items_.size() * sizeof(ItemRecord) +
                       ActivityStreamSize(activities_));
         AppendInt32(bytes, static_cast<std::int32_t>(items_.size()));
         AppendRecords(bytes, items_.data(), items_.size());
         AppendActivityStream(activities_, bytes);
-        return WriteFileReplacing(path, bytes) ? 1 : 0;
+        if (int error = WriteFileReplacing(path, bytes); error != 0) {
+            Tell(problem, std::generic_category().message(error));
+            return 0;
+        }
+        return 1;
     } catch (const std::bad_alloc&) {
+        Tell(problem, std::generic_category().message(ENOMEM));
         return 0;
     }
 }
@@ -107,12 +118,15 @@ int CInventoryData::WriteBackup(const std::filesystem::path& path,
 int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
                                std::string* problem) {
     try {
-        std::optional<std::string> bytes = ReadWholeFile(path);
-        if (!bytes) {
-            Tell(problem, "the file cannot be opened");
+        // Mapped, not read into memory: a huge file that is no backup is
+        // found out at its first counts.
+        FileContents file = ReadFileContents(path);
+        if (file.state != FileContents::State::kRead) {
+            Tell(problem, file.reason.empty() ? std::string("the file cannot be opened")
+                                              : "the file cannot be opened: " + file.reason);
             return 0;
         }
-        ByteReader in(*bytes);
+        ByteReader in(file.bytes);
 
         std::vector<VendorRecord> newVendors;
         if (!CVendorData::ReadVendorBackup(in, newVendors, problem))

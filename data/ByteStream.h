@@ -20,9 +20,16 @@ inline void AppendInt32(std::string& out, std::int32_t value) {
 }
 
 // Appends the raw bytes of `count` fixed-layout records.
+// The bytes of `count` records as they lie in memory, which is how the
+// files hold them.
+template <typename Record>
+std::string_view RecordBytes(const Record* records, std::size_t count) {
+    return std::string_view(reinterpret_cast<const char*>(records), count * sizeof(Record));
+}
+
 template <typename Record>
 void AppendRecords(std::string& out, const Record* records, std::size_t count) {
-    out.append(reinterpret_cast<const char*>(records), count * sizeof(Record));
+    out.append(RecordBytes(records, count));
 }
 
 // A cursor over bytes it does not own; the bytes must outlive it.

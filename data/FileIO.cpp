@@ -1,6 +1,9 @@
 #include "data/FileIO.h"
 
+#include "data/FileCommit.h"
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <cstdio>
 #include <new>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -34,16 +38,22 @@ bool WriteSyncClose(int fd, std::string_view bytes) {
     return ok;
 }
 
-// Writes a new temporary and syncs it. false on any failure, with nothing
-// left behind.
-bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes) {
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
+// Writes a new temporary of a unique name in `dir` and syncs it. Its path,
+// or empty with `error` set, leaving nothing behind.
+std::filesystem::path WriteTemporary(const std::filesystem::path& dir, std::string_view bytes,
+                                     int& error) {
+    std::string pattern = (dir / ".tavrin-XXXXXX.tmp").string();
+    int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return {};
+    }
+    ::fchmod(fd, 0644);
     if (WriteSyncClose(fd, bytes))
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+        return pattern;
+    error = errno != 0 ? errno : EIO;
+    ::unlink(pattern.c_str());
+    return {};
 }
 
 // Makes the renames themselves durable; a failure here loses nothing.
@@ -93,7 +103,7 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
     auto unreadable = [&result](int error) {
         result.state = FileContents::State::kUnreadable;
         result.reason = std::generic_category().message(error);
-        return result;
+        return std::move(result);
     };
     try {
         // O_NONBLOCK: a FIFO in the file's place must not hang the load; it
@@ -101,9 +111,16 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
         ReadFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
         int fd = file.fd;
         if (fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR)
+            const int error = errno;
+            struct stat link;
+            if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                result.state = FileContents::State::kUnreadable;
+                result.reason = "it is a link to a file that does not exist";
                 return result;
-            return unreadable(errno);
+            }
+            if (error == ENOENT || error == ENOTDIR)
+                return result;
+            return unreadable(error);
         }
         struct stat st;
         if (::fstat(fd, &st) != 0)
@@ -115,10 +132,26 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
             result.reason = "not a regular file";
             return result;
         }
-        std::string& bytes = result.bytes;
-        bytes.resize(static_cast<std::size_t>(st.st_size));
+        const auto size = static_cast<std::size_t>(st.st_size);
+        if (size > 0) {
+            // Mapped, not copied: the tables take what they need from it.
+            void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                result.map_ = map;
+                result.mapLength_ = size;
+                result.bytes = std::string_view(static_cast<const char*>(map), size);
+                result.state = FileContents::State::kRead;
+                return result;
+            }
+        }
+        // Some files (those of /proc, some network file systems) cannot be
+        // mapped: they are read, as far as they go.
+        std::string& bytes = result.copy_;
+        bytes.resize(size);
         std::size_t done = 0;
-        while (done < bytes.size()) {
+        for (;;) {
+            if (done == bytes.size())
+                bytes.resize(bytes.size() + 4096);
             ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -127,80 +160,105 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
                 return unreadable(errno);
             }
             if (n == 0)
-                break;  // shorter than it was a moment ago: keep what is there
+                break;
             done += static_cast<std::size_t>(n);
         }
         bytes.resize(done);
+        result.bytes = bytes;
         result.state = FileContents::State::kRead;
         return result;
     } catch (const std::bad_alloc&) {
-        result.bytes.clear();
+        result.Release();
         result.state = FileContents::State::kNoMemory;
         return result;
     }
+}
+
+FileContents::FileContents(FileContents&& other) noexcept {
+    *this = std::move(other);
+}
+
+FileContents& FileContents::operator=(FileContents&& other) noexcept {
+    if (this == &other)
+        return *this;
+    Release();
+    state = other.state;
+    reason = std::move(other.reason);
+    map_ = std::exchange(other.map_, nullptr);
+    mapLength_ = std::exchange(other.mapLength_, 0);
+    const bool copied = !other.bytes.empty() && map_ == nullptr;
+    copy_ = std::move(other.copy_);
+    bytes = copied ? std::string_view(copy_) : other.bytes;
+    other.bytes = {};
+    return *this;
+}
+
+FileContents::~FileContents() {
+    Release();
+}
+
+void FileContents::Release() noexcept {
+    if (map_ != nullptr)
+        ::munmap(map_, mapLength_);
+    map_ = nullptr;
+    mapLength_ = 0;
+    copy_.clear();
+    bytes = {};
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     FileContents contents = ReadFileContents(path);
     if (contents.state != FileContents::State::kRead)
         return std::nullopt;
-    return std::move(contents.bytes);
+    return std::string(contents.bytes);
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    return temporary;
+std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec))
+        return path;
+    std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target;
 }
 
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
     try {
-        std::filesystem::path temporary = TemporaryPathFor(path);
-        if (!WriteTemporary(temporary, bytes))
-            return false;
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::filesystem::path target = WriteTargetOf(path);
+        std::filesystem::path dir = target.parent_path();
+        if (dir.empty())
+            dir = ".";
+        int error = 0;
+        if (AskCommitStep(CommitStep::kCreateTemporary, target) != StepOutcome::kGo)
+            return EIO;
+        const std::filesystem::path temporary = WriteTemporary(dir, bytes, error);
+        if (temporary.empty())
+            return error;
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            error = errno;
             ::unlink(temporary.c_str());
-            return false;
+            return error;
         }
-        SyncDirectory(path);
-        return true;
+        SyncDirectory(target);
+        return 0;
     } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-bool WriteFilesReplacing(std::span<const PendingFile> files) {
-    try {
-        std::vector<std::filesystem::path> written;
-        written.reserve(files.size());
-        for (const PendingFile& file : files) {
-            std::filesystem::path temporary = TemporaryPathFor(file.path);
-            if (!WriteTemporary(temporary, file.bytes)) {
-                for (const auto& done : written)
-                    ::unlink(done.c_str());
-                return false;
-            }
-            written.push_back(std::move(temporary));
-        }
-        bool ok = true;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (ok && ::rename(written[i].c_str(), files[i].path.c_str()) != 0)
-                ok = false;
-            if (!ok)
-                ::unlink(written[i].c_str());
-        }
-        if (!files.empty())
-            SyncDirectory(files.front().path);
-        return ok;
-    } catch (const std::bad_alloc&) {
-        return false;
+        return ENOMEM;
     }
 }
 
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes) {
     try {
+        bool linkable = true;
         for (int n = 0; n < kDamagedNames; ++n) {
             std::filesystem::path copy = DamagedName(path, n);
+            // A second name costs nothing, however large the file.
+            if (linkable &&
+                ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                SyncDirectory(copy);
+                return copy;
+            }
+            if (linkable && errno == EEXIST)
+                continue;
+            linkable = false;
             // O_EXCL: an earlier copy is never overwritten, even by a race.
             int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd < 0) {

@@ -2,9 +2,11 @@
 // without ever leaving it half written, and the modification time that the
 // change checks compare.
 //
-// Writes go to "<name>.tmp" in the same directory, are flushed and fsync'ed,
-// and then renamed over the old file, so a failed write leaves the old file
-// as it was. None of these functions throws.
+// Writes go to a temporary of a unique name in the same directory, are
+// flushed and fsync'ed, and then renamed over the old file, so a failed write
+// leaves the old file as it was. Reads map the file instead of copying it, so
+// a huge file costs address space, not memory. None of these functions
+// throws.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +33,28 @@ std::optional<FileTime> ModificationTime(const std::filesystem::path& path);
 // that is there but cannot be opened or read (no access, an I/O error, a
 // directory or anything but a regular file in its place) is kUnreadable, with
 // the system's reason; kNoMemory says nothing about the file.
-struct FileContents {
+// A symbolic link whose target is missing is kUnreadable too: the data it
+// stands for is not there, which is not the same as a file never made.
+class FileContents {
+public:
     enum class State { kRead, kMissing, kUnreadable, kNoMemory };
     State state = State::kMissing;
-    std::string bytes;   // kRead: all of them
-    std::string reason;  // kUnreadable: for instance "Permission denied"
+    std::string_view bytes;  // kRead: all of them, valid while this object lives
+    std::string reason;      // kUnreadable: for instance "Permission denied"
+
+    FileContents() = default;
+    FileContents(FileContents&& other) noexcept;
+    FileContents& operator=(FileContents&& other) noexcept;
+    FileContents(const FileContents&) = delete;
+    FileContents& operator=(const FileContents&) = delete;
+    ~FileContents();
+
+private:
+    friend FileContents ReadFileContents(const std::filesystem::path& path);
+    void Release() noexcept;
+    void* map_ = nullptr;
+    std::size_t mapLength_ = 0;
+    std::string copy_;  // where a file that cannot be mapped is read into
 };
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
@@ -44,27 +63,22 @@ FileContents ReadFileContents(const std::filesystem::path& path);
 // The whole file in one read; std::nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// The temporary a write of `path` goes through.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+// Where a write of `path` must land: a symbolic link is written at the file
+// it points to, so that the link stays a link.
+std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 
-// One file of a group write: where it goes and all of its bytes.
-struct PendingFile {
-    std::filesystem::path path;
-    std::string bytes;
-};
-
-// Replaces `path` with `bytes` through its temporary. true on success; on
-// failure the old file is untouched and no temporary is left behind.
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
-
-// All or nothing: every temporary is written and synced first; if any of them
-// fails, all are removed, no file is replaced and the result is false. Only
-// then are they renamed over the old files, in the order given.
-bool WriteFilesReplacing(std::span<const PendingFile> files);
+// Replaces `path` with `bytes` through a temporary of a unique, short name
+// beside it (so a name as long as the file system allows still works). 0 on
+// success, else the errno of the step that failed; the old file is then
+// untouched and no temporary is left behind.
+int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 // Keeps an untouched copy of a damaged file's bytes beside it, as
 // "<name>.damaged", or "<name>.damaged.1", ".2"... when earlier copies exist;
-// an earlier copy is never overwritten. The copy's path, or empty on failure.
+// an earlier copy is never overwritten. The copy is a second link to the file
+// where the file system allows it (writes replace files, never change them
+// in place, so it stays as it is), else a copy of `bytes`. The copy's path,
+// or empty on failure.
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes);
 
 // Moves a file that cannot be read out of the way without reading it: renames

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "data/ByteStream.h"
 #include "data/CustomerSorting.h"
 #include "data/CustomerTable.h"
 #include "data/FixedText.h"
@@ -99,7 +100,7 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
 std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
                                                           bool& fromFile) {
     std::vector<CustomerRecord> customers;
-    FileContents file = ReadDataFile(customerPath_, damage_, keepCustomers_);
+    FileContents file = ReadDataFile(customerPath_, damage_, keepCustomers_, loadMode_);
     if (file.state == FileContents::State::kNoMemory)
         throw std::bad_alloc();
     fromFile = file.state == FileContents::State::kRead;
@@ -128,9 +129,15 @@ int CInventoryData::LoadCustomers() {
 int CInventoryData::WriteCustomers() const {
     if (keepCustomers_)
         return 0;
-    std::string_view bytes(reinterpret_cast<const char*>(customers_.data()),
-                           customers_.size() * sizeof(CustomerRecord));
-    return WriteFileReplacing(customerPath_, bytes) ? 1 : 0;
+    try {
+        const FileToCommit file{
+            customerPath_, [this](FileSink& out) {
+                return out.Write(RecordBytes(customers_.data(), customers_.size()));
+            }};
+        return CommitFiles(directory_, {&file, 1}).Saved() ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 int CInventoryData::AddCustomer(CustomerRecord customer) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/ActivityStream.h"
+#include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
 #include "data/QueryResult.h"
@@ -48,11 +49,18 @@ public:
     // its groups belong to those items and the next write would replace it.
     // Damage found, and each file set aside, is in LoadDamage().
     int LoadInventory();
-    // Writes Items.DDG, Activity.DDG and Customer.DDG all or nothing: 0 when
-    // any of them cannot be written, and then no file is replaced. Also 0,
-    // writing nothing, while one of them is a file that a load could neither
-    // read nor set aside: such a file is never replaced in this run.
-    int WriteInventory() const;
+    // Writes Items.DDG, Activity.DDG and Customer.DDG as one commit (see
+    // CommitFiles): 0 when it did not go through whole, and then `result`
+    // says which file and why. Also 0, writing nothing, while one of them is
+    // a file that a load could neither read nor set aside: such a file is
+    // never replaced in this run.
+    int WriteInventory(SaveResult* result = nullptr) const;
+    // The files WriteInventory writes, as one set to commit (with more files,
+    // if the caller likes); false with `refusal` while one of them must be
+    // kept as WriteInventory says.
+    bool InventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    // How the next loads treat damaged files; kSetAside unless set.
+    void SetLoadMode(LoadMode mode) { loadMode_ = mode; }
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
     // is missing or cannot be read (every list is then empty).
     int LoadActivities();
@@ -190,8 +198,10 @@ public:
     // --- Backup ---------------------------------------------------------------
     // Writes the vendor table, the item table and every activity to `path`
     // through a temporary; the data files are not touched. 1, or 0 when the
-    // file cannot be written (an earlier file at `path` then stays).
-    int WriteBackup(const std::filesystem::path& path, const CVendorData& vendors) const;
+    // file cannot be written (an earlier file at `path` then stays and
+    // `problem` has the system's reason).
+    int WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
+                    std::string* problem = nullptr) const;
     // Restores a backup: the vendors and items become the backup's, the
     // activities are read as a load reads them, and each sale's customer is
     // offered to the customer table (which keeps the customers it had).
@@ -211,8 +221,6 @@ private:
     void SortWholeTable();
     void SetAsideOrphanActivities();
     bool ReadActivityFile(std::vector<ActivityList>& lists);
-    // Every file WriteInventory writes, in the order they are replaced.
-    std::vector<PendingFile> InventoryFiles() const;
 
     // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
     // The customer table a load gives: Customer.DDG's records, or, when it
@@ -240,6 +248,7 @@ private:
     std::optional<FileTime> customerTime_ = ModificationTime(customerPath_);
 
     std::vector<FileDamage> damage_;
+    LoadMode loadMode_ = LoadMode::kSetAside;
     // Set for good when a load could neither read nor set aside the file.
     bool keepItems_ = false;
     bool keepActivity_ = false;

@@ -1,17 +1,18 @@
 // Items.DDG, Activity.DDG and Customer.DDG: loading, writing and the change
 // check.
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <system_error>
 
+#include "data/ByteStream.h"
 #include "data/InventoryData.h"
 
 namespace tavrin {
 namespace {
 
-std::string ItemsBytes(std::span<const ItemRecord> items) {
-    return std::string(reinterpret_cast<const char*>(items.data()),
-                       items.size() * sizeof(ItemRecord));
+std::string_view ItemsBytes(std::span<const ItemRecord> items) {
+    return RecordBytes(items.data(), items.size());
 }
 
 std::string ActivityBytes(std::span<const ActivityList> lists) {
@@ -26,14 +27,16 @@ std::string ActivityBytes(std::span<const ActivityList> lists) {
 // file is missing or cannot be read. Damage is reported and the damaged file
 // kept aside before anything can overwrite it. May throw std::bad_alloc.
 bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
-    FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_);
+    FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_, loadMode_);
     if (file.state == FileContents::State::kNoMemory)
         throw std::bad_alloc();
     if (file.state != FileContents::State::kRead)
         return false;
     ActivityStreamRead read = ReadActivityStream(file.bytes, lists);
     if (!read.problem.empty()) {
-        std::filesystem::path kept = KeepDamagedCopy(activityPath_, file.bytes);
+        std::filesystem::path kept;
+        if (loadMode_ == LoadMode::kSetAside)
+            kept = KeepDamagedCopy(activityPath_, file.bytes);
         damage_.push_back({activityPath_.filename().string(), read.problem, kept.string()});
     }
     return true;
@@ -42,7 +45,7 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
 int CInventoryData::LoadInventory() {
     damage_.clear();
     try {
-        FileContents file = ReadDataFile(itemsPath_, damage_, keepItems_);
+        FileContents file = ReadDataFile(itemsPath_, damage_, keepItems_, loadMode_);
         if (file.state != FileContents::State::kRead) {
             std::error_code ec;
             if (file.state == FileContents::State::kUnreadable &&
@@ -52,7 +55,7 @@ int CInventoryData::LoadInventory() {
                 SetAsideAndReport(
                     activityPath_,
                     "not read because " + itemsPath_.filename().string() + " cannot be read",
-                    damage_, keepActivity_);
+                    damage_, keepActivity_, loadMode_);
             } else if (file.state == FileContents::State::kMissing) {
                 SetAsideOrphanActivities();
             }
@@ -64,7 +67,7 @@ int CInventoryData::LoadInventory() {
         std::vector<ItemRecord> items(file.bytes.size() / sizeof(ItemRecord));
         if (!items.empty())
             std::memcpy(items.data(), file.bytes.data(), items.size() * sizeof(ItemRecord));
-        file.bytes = std::string();
+        file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());
         ReadActivityFile(lists);
         bool customersFromFile = false;
@@ -86,7 +89,7 @@ int CInventoryData::LoadInventory() {
 // Without Items.DDG the activities are not read, and the next write would
 // replace them with an empty stream: a file that holds any is set aside.
 void CInventoryData::SetAsideOrphanActivities() {
-    FileContents stream = ReadDataFile(activityPath_, damage_, keepActivity_);
+    FileContents stream = ReadDataFile(activityPath_, damage_, keepActivity_, loadMode_);
     if (stream.state != FileContents::State::kRead || stream.bytes.empty())
         return;
     std::vector<ActivityList> noItems;
@@ -94,7 +97,7 @@ void CInventoryData::SetAsideOrphanActivities() {
         return;  // only the end mark
     SetAsideAndReport(activityPath_,
                       "it holds activities, but " + itemsPath_.filename().string() + " is missing",
-                      damage_, keepActivity_);
+                      damage_, keepActivity_, loadMode_);
 }
 
 int CInventoryData::LoadActivities() {
@@ -111,30 +114,45 @@ int CInventoryData::LoadActivities() {
     }
 }
 
-std::vector<PendingFile> CInventoryData::InventoryFiles() const {
-    std::vector<PendingFile> files;
-    files.push_back({itemsPath_, ItemsBytes(items_)});
-    files.push_back({activityPath_, ActivityBytes(activities_)});
-    files.push_back({customerPath_, std::string(reinterpret_cast<const char*>(customers_.data()),
-                                                customers_.size() * sizeof(CustomerRecord))});
-    return files;
+bool CInventoryData::InventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
+    for (const auto& [path, keep] : {std::pair{&itemsPath_, keepItems_},
+                                     {&activityPath_, keepActivity_},
+                                     {&customerPath_, keepCustomers_}}) {
+        if (keep) {
+            refusal = KeptFileRefusal(*path);
+            return false;
+        }
+    }
+    files.push_back({itemsPath_, [this](FileSink& out) { return out.Write(ItemsBytes(items_)); }});
+    files.push_back(
+        {activityPath_, [this](FileSink& out) { return out.Write(ActivityBytes(activities_)); }});
+    files.push_back({customerPath_, [this](FileSink& out) {
+                         return out.Write(RecordBytes(customers_.data(), customers_.size()));
+                     }});
+    return true;
 }
 
-int CInventoryData::WriteInventory() const {
-    if (keepItems_ || keepActivity_ || keepCustomers_)
-        return 0;
+int CInventoryData::WriteInventory(SaveResult* result) const {
+    SaveResult outcome;
     try {
-        return WriteFilesReplacing(InventoryFiles()) ? 1 : 0;
+        std::vector<FileToCommit> files;
+        if (InventoryFiles(files, outcome))
+            outcome = CommitFiles(directory_, files);
     } catch (const std::bad_alloc&) {
-        return 0;
+        outcome = SaveResult::Failed(itemsPath_.filename().string(), ENOMEM);
     }
+    if (result != nullptr)
+        *result = outcome;
+    return outcome.Saved() ? 1 : 0;
 }
 
 int CInventoryData::WriteActivities() const {
     if (keepActivity_)
         return 0;
     try {
-        return WriteFileReplacing(activityPath_, ActivityBytes(activities_)) ? 1 : 0;
+        const FileToCommit file{
+            activityPath_, [this](FileSink& out) { return out.Write(ActivityBytes(activities_)); }};
+        return CommitFiles(directory_, {&file, 1}).Saved() ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -153,7 +171,8 @@ int CInventoryData::HasFileChanged() {
 }
 
 void CInventoryData::ReloadIfChanged() {
-    if (!HasFileChanged())
+    // While a commit record stands the files are not yet one set.
+    if (CommitRecordStands(directory_) || !HasFileChanged())
         return;
     RemoveAllItems();
     LoadInventory();  // re-runs a query in force and sorts by the item key

@@ -1,6 +1,7 @@
 #include "data/VendorData.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -27,10 +28,10 @@ CVendorData::CVendorData(std::filesystem::path directory)
 int CVendorData::LoadVendors() {
     damage_.clear();
     try {
-        FileContents file = ReadDataFile(path_, damage_, keepFile_);
+        FileContents file = ReadDataFile(path_, damage_, keepFile_, loadMode_);
         if (file.state != FileContents::State::kRead)
             return 0;
-        const std::string& bytes = file.bytes;
+        const std::string_view bytes = file.bytes;
         std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
         if (!loaded.empty())
             std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
@@ -44,16 +45,29 @@ int CVendorData::LoadVendors() {
     }
 }
 
-int CVendorData::SaveVendors() const {
-    if (keepFile_)
-        return 0;
-    try {
-        std::string_view bytes(reinterpret_cast<const char*>(vendors_.data()),
-                               vendors_.size() * sizeof(VendorRecord));
-        return WriteFileReplacing(path_, bytes) ? 1 : 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
+bool CVendorData::VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
+    if (keepFile_) {
+        refusal = KeptFileRefusal(path_);
+        return false;
     }
+    files.push_back({path_, [this](FileSink& out) {
+                         return out.Write(RecordBytes(vendors_.data(), vendors_.size()));
+                     }});
+    return true;
+}
+
+int CVendorData::SaveVendors(SaveResult* result) const {
+    SaveResult outcome;
+    try {
+        std::vector<FileToCommit> files;
+        if (VendorFiles(files, outcome))
+            outcome = CommitFiles(path_.parent_path(), files);
+    } catch (const std::bad_alloc&) {
+        outcome = SaveResult::Failed(path_.filename().string(), ENOMEM);
+    }
+    if (result != nullptr)
+        *result = outcome;
+    return outcome.Saved() ? 1 : 0;
 }
 
 int CVendorData::AddVendor(VendorRecord vendor) {
@@ -171,7 +185,8 @@ int CVendorData::HasFileChanged() {
 }
 
 void CVendorData::ReloadIfChanged() {
-    if (!HasFileChanged())
+    // While a commit record stands the files are not yet one set.
+    if (CommitRecordStands(path_.parent_path()) || !HasFileChanged())
         return;
     vendors_.clear();
     query_.Forget();

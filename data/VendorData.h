@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/ByteStream.h"
+#include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
 #include "data/QueryResult.h"
@@ -36,10 +37,16 @@ public:
     // memory runs out (the table is then unchanged). A file that is there but
     // cannot be read is set aside unread and reported in LoadDamage().
     int LoadVendors();
-    // Writes the whole table (never the query result) through a temporary.
-    // 0 without writing while Vendors.DDG is a file that a load could neither
-    // read nor set aside: it is never replaced in this run.
-    int SaveVendors() const;
+    // Writes the whole table (never the query result) through a temporary;
+    // 0 when it could not, and then `result` says why. 0 without writing
+    // while Vendors.DDG is a file that a load could neither read nor set
+    // aside: it is never replaced in this run.
+    int SaveVendors(SaveResult* result = nullptr) const;
+    // Vendors.DDG as a file of a set to commit; false with `refusal` while it
+    // must be kept as SaveVendors says.
+    bool VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    // How the next loads treat a damaged file; kSetAside unless set.
+    void SetLoadMode(LoadMode mode) { loadMode_ = mode; }
     // The damage the last load found; cleared at each load.
     const std::vector<FileDamage>& LoadDamage() const { return damage_; }
 
@@ -107,6 +114,7 @@ private:
     int sortKey_ = 0;
     QueryResult<VendorRecord> query_;
     std::vector<FileDamage> damage_;
+    LoadMode loadMode_ = LoadMode::kSetAside;
     // Set for good when Vendors.DDG could neither be read nor set aside.
     bool keepFile_ = false;
 };

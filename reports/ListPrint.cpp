@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/Clock.h"
+#include "data/DataFiles.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtText.h"
@@ -80,6 +81,14 @@ bool ExportList(QWidget* parent, const IListSource& list, const std::string& tit
     const std::optional<std::string> path = FileDialog::GetSaveFileName(parent, request);
     if (!path)
         return false;
+    if (IsDataFile(dataDirectory, *path)) {
+        MessageBox::Show(parent,
+                         "The file " + *path +
+                             " is one of the data files and cannot hold the list. Choose another "
+                             "file.",
+                         "Export List", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
     CListPrint print(settings, dataDirectory, parent);
     print.SetTitle(title);
     print.SetList(list, list.ColumnCount());

@@ -18,7 +18,10 @@
 #include <algorithm>
 #include <ctime>
 
+#include "data/DataFiles.h"
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
+#include "data/SafetyBackup.h"
 #include "forms/BitmapDialog.h"
 #include "forms/CustomPrintDlg.h"
 #include "forms/SplashDlg.h"
@@ -171,8 +174,16 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
     splash_->Create();
     splash_->show();
 
-    vendors_.LoadVendors();
-    inventory_.LoadInventory();
+    {
+        // A change stopped half-way is finished first, and the four files
+        // are read as one set.
+        const ConsistentRead read(dataDirectory_);
+        startProblem_ = read.Recovery();
+        if (startProblem_.Saved()) {
+            vendors_.LoadVendors();
+            inventory_.LoadInventory();
+        }
+    }
     damageAtLoad_ = vendors_.LoadDamage();
     damageAtLoad_.insert(damageAtLoad_.end(), inventory_.LoadDamage().begin(),
                          inventory_.LoadDamage().end());
@@ -239,8 +250,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    vendors_.SaveVendors();
-    inventory_.WriteInventory();
+    if (!SaveBeforeClose(*this, this)) {
+        event->ignore();
+        return;
+    }
     SaveBarState();
     WriteCurrentView(settings_, currentView_);
     QMainWindow::closeEvent(event);
@@ -653,9 +666,19 @@ void CMainFrame::OnBackup() {
     if (!path) {
         return;
     }
+    if (IsDataFile(dataDirectory_, *path)) {
+        MessageBox::Show(this,
+                         "The file " + *path +
+                             " is one of the data files and cannot hold the backup. Choose "
+                             "another file.",
+                         "Backup Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
     // A backup the user believes made but that is not there loses data later.
-    if (inventory_.WriteBackup(*path, vendors_) == 0) {
-        MessageBox::Show(this, "The backup file " + *path + " could not be written.",
+    std::string problem;
+    if (inventory_.WriteBackup(*path, vendors_, &problem) == 0) {
+        MessageBox::Show(this,
+                         "The backup file " + *path + " could not be written: " + problem + ".",
                          "Backup Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
     }
 }
@@ -679,14 +702,22 @@ void CMainFrame::OnRestore() {
         return;
     }
     std::string problem;
-    if (inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
-        MessageBox::Show(this,
-                         "The file " + *path + " is not a sound inventory backup" +
-                             (problem.empty() ? std::string() : " (" + problem + ")") +
-                             ". Nothing was restored.",
-                         "Restoring Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
+    // Checked whole before the safety copy, which only a restore that will
+    // happen needs.
+    if (!IsSoundBackup(*path, problem) || !KeepSafetyCopy(*this, this, "Restoring Inventory") ||
+        inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
+        if (!problem.empty()) {  // else the safety copy's failure was told
+            MessageBox::Show(this,
+                             "The file " + *path + " is not a sound inventory backup" +
+                                 (problem.empty() ? std::string() : " (" + problem + ")") +
+                                 ". Nothing was restored.",
+                             "Restoring Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
+        }
         return;
     }
+    // All four files at once: a restore kept only in memory is lost by a
+    // crash, and must not mix with another writer's files.
+    SaveAllData(*this, this);
     ShowView(kVendors);
 }
 
@@ -699,6 +730,9 @@ void CMainFrame::OnRemoveAll() {
                          "You are about to permanatley remove all items from the inventory. Are "
                          "you sure you wish to continue?",
                          "Remove All Items", MsgStyle::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    if (!KeepSafetyCopy(*this, this, "Remove All Items")) {
         return;
     }
     inventory_.RemoveAllItems();

@@ -64,6 +64,8 @@ public:
     CInventoryData& Inventory() override { return inventory_; }
     SettingsStore& Settings() override { return settings_; }
     ListPrintSettings PrintSettings() const override;
+    // Why the data could not be loaded at all (see startProblem_).
+    const SaveResult& StartProblem() const { return startProblem_; }
     std::filesystem::path DataDirectory() const override { return dataDirectory_; }
     const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }
@@ -154,6 +156,9 @@ private:
     std::unique_ptr<CSplashDlg> splash_;
     CVendorData vendors_;
     CInventoryData inventory_;
+    // Not Saved() when a change stopped half-way could not be finished: the
+    // files were then not read, and the program must not go on.
+    SaveResult startProblem_;
     bool firstSize_ = true;
     int currentView_ = -1;
     std::unique_ptr<CFrameView> view_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "forms/AboutDlg.h"
+#include "platform/MessageBox.h"
 #include "platform/PrintDialog.h"
 #include "resources/AppIcon.h"
 #include "resources/CommandIds.h"
@@ -28,7 +29,29 @@ bool CTavrinApp::InitInstance() {
     if (!document_.OnNewDocument()) {
         return false;
     }
+    const std::filesystem::path directory =
+        options_.dataDirectory.empty() ? std::filesystem::current_path() : options_.dataDirectory;
+    // Where no lock file can be made, nothing can be saved either, and the
+    // saves say so.
+    if (RunLock::TryAcquire(directory, runLock_) == RunLock::Outcome::kBusy) {
+        MessageBox::Show(nullptr,
+                         "The data in " + directory.string() +
+                             " is already open in another Tallyvane window. Close that window "
+                             "first, or work there.",
+                         "Tallyvane", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
     frame_ = std::make_unique<CMainFrame>(document_, this, options_);
+    if (const SaveResult& problem = frame_->StartProblem(); !problem.Saved()) {
+        MessageBox::Show(nullptr,
+                         "An earlier change to the data in " + directory.string() +
+                             " could not be completed: " + problem.file + ": " + problem.Reason() +
+                             ". The program stops without changing anything; start it again "
+                             "once the cause is mended.",
+                         "Tallyvane", MsgStyle::Ok | MsgStyle::IconExclamation);
+        frame_.reset();  // closed unshown: it writes nothing
+        return false;
+    }
     frame_->ShowAfterSplash();
     return true;
 }

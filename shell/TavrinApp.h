@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "data/DataLock.h"
 #include "shell/CommandTarget.h"
 #include "shell/MainFrame.h"
 #include "shell/TavrinDoc.h"
@@ -37,6 +38,8 @@ public:
 
 private:
     FrameOptions options_;
+    // Held for the whole run: one window at a time works on a data directory.
+    HeldLock runLock_;
     CTavrinDoc document_;
     std::unique_ptr<CMainFrame> frame_;
 };

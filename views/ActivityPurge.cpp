@@ -34,6 +34,9 @@ bool PurgeActivitiesCommand(IListHost& host, QWidget* parent) {
         MsgResult::Ok) {
         return false;
     }
+    if (!KeepSafetyCopy(host, parent, "Purge Activities")) {
+        return false;
+    }
     if (!host.Inventory().PurgeActivities(dialog.date)) {
         return false;
     }

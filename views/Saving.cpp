@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/DataFiles.h"
 #include "data/InventoryData.h"
+#include "data/SafetyBackup.h"
 #include "data/VendorData.h"
 #include "platform/MessageBox.h"
 #include "views/ListHost.h"
@@ -11,29 +13,80 @@ namespace tavrin {
 
 namespace {
 
-void TellNotSaved(IListHost& host, QWidget* parent, const char* what) {
-    const std::string text = std::string("The ") + what + " could not be saved in " +
-                             host.DataDirectory().string() +
-                             ". Your change is kept in this window and will be saved with your "
-                             "next change or when you close the program.";
-    MessageBox::Show(parent, text, "Saving Data", MsgStyle::Ok | MsgStyle::IconExclamation);
+constexpr char kTitle[] = "Saving Data";
+
+// What went wrong, naming the file and the system's reason.
+std::string NotSavedText(IListHost& host, const SaveResult& result, const char* what) {
+    const std::string where = result.file + " in " + host.DataDirectory().string();
+    if (result.state == SaveResult::State::kPending) {
+        return std::string("Your change to the ") + what + " is saved, but " + where +
+               " could not be replaced yet: " + result.Reason() +
+               ". It is completed with your next change or the next time the program starts.";
+    }
+    return std::string("The ") + what + " could not be saved to " + where + ": " + result.Reason() +
+           ".";
+}
+
+bool Told(IListHost& host, QWidget* parent, const SaveResult& result, const char* what) {
+    if (result.Saved()) {
+        return true;
+    }
+    std::string text = NotSavedText(host, result, what);
+    if (result.state == SaveResult::State::kFailed) {
+        text +=
+            " Your change is kept in this window and will be saved with your next change or "
+            "when you close the program.";
+    }
+    MessageBox::Show(parent, text, kTitle, MsgStyle::Ok | MsgStyle::IconExclamation);
+    return false;
 }
 
 }  // namespace
 
 bool SaveInventory(IListHost& host, QWidget* parent) {
-    if (host.Inventory().WriteInventory() == 1) {
-        return true;
-    }
-    TellNotSaved(host, parent, "inventory");
-    return false;
+    SaveResult result;
+    host.Inventory().WriteInventory(&result);
+    return Told(host, parent, result, "inventory");
 }
 
 bool SaveVendors(IListHost& host, QWidget* parent) {
-    if (host.Vendors().SaveVendors() == 1) {
+    SaveResult result;
+    host.Vendors().SaveVendors(&result);
+    return Told(host, parent, result, "vendor list");
+}
+
+bool SaveAllData(IListHost& host, QWidget* parent) {
+    return Told(host, parent, WriteAllDataFiles(host.Vendors(), host.Inventory()), "data");
+}
+
+bool SaveBeforeClose(IListHost& host, QWidget* parent) {
+    const SaveResult result = WriteAllDataFiles(host.Vendors(), host.Inventory());
+    if (result.Saved()) {
         return true;
     }
-    TellNotSaved(host, parent, "vendor list");
+    // A change that is recorded but not yet in place is not lost: the next
+    // start completes it.
+    if (result.state == SaveResult::State::kPending) {
+        MessageBox::Show(parent, NotSavedText(host, result, "data"), kTitle,
+                         MsgStyle::Ok | MsgStyle::IconExclamation);
+        return true;
+    }
+    return MessageBox::Show(parent,
+                            NotSavedText(host, result, "data") +
+                                "\n\nClose anyway and lose the changes that were not saved?",
+                            kTitle, MsgStyle::YesNo | MsgStyle::IconExclamation) == MsgResult::Yes;
+}
+
+bool KeepSafetyCopy(IListHost& host, QWidget* parent, const std::string& title) {
+    std::string problem;
+    if (!WriteSafetyBackup(host.Inventory(), host.Vendors(), problem).empty()) {
+        return true;
+    }
+    MessageBox::Show(parent,
+                     "A safety copy of the data could not be written to " +
+                         (host.DataDirectory() / kSafetyBackupFolder).string() + ": " + problem +
+                         ". Nothing was changed.",
+                     title, MsgStyle::Ok | MsgStyle::IconExclamation);
     return false;
 }
 

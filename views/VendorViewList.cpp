@@ -145,11 +145,12 @@ void CVendorViewList::OnVendorModify() {
     CInventoryData& inventory = Host().Inventory();
     inventory.RenameVendor(oldName, newName);
     vendors.ReplaceVendor(vendor, row);
-    SaveVendors(Host(), this);
-    // Items, orders and receipts now name the new vendor name; written at
-    // once so that the files never disagree about a vendor's name.
+    // Items, orders and receipts now name the new vendor name; all four files
+    // go as one set so that they never disagree about a vendor's name.
     if (oldName != newName) {
-        SaveInventory(Host(), this);
+        SaveAllData(Host(), this);
+    } else {
+        SaveVendors(Host(), this);
     }
     RefillList();
     SelectRow(row);

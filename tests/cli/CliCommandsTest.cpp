@@ -142,12 +142,13 @@ TEST_F(CliTest, RestoreThatCannotWriteLeavesEveryFileAsItWas) {
     WriteShop();
     ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
     WriteData("Customer.DDG", "");
-    // A folder where the vendor file's temporary must go makes that write
-    // fail after the inventory files are ready.
-    std::filesystem::create_directories(data_ / "Vendors.DDG.tmp" / "keep");
+    // The vendor file's temporary fails after the inventory files are ready.
+    FailingTemporary full("Vendors.DDG");
     auto before = Snapshot();
     CliResult r = Run({"restore", "shop.inv"});
     EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Vendors.DDG"));
+    EXPECT_THAT(r.err, HasSubstr("Input/output error"));
     EXPECT_EQ(Snapshot(), before);
 
     // Over damaged data no copy of the damaged file is left behind either.
@@ -176,11 +177,11 @@ TEST_F(CliTest, FailedPurgeLeavesEveryFileAsItWas) {
     EXPECT_THAT(r.err, HasSubstr("0/5/1997"));
     EXPECT_EQ(Snapshot(), before);
 
-    std::filesystem::create_directories(data_ / "Activity.DDG.tmp" / "keep");
+    FailingTemporary full("Activity.DDG");
     before = Snapshot();
     r = Run({"purge", "1/1/1997"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.err, HasSubstr("cannot write"));
+    EXPECT_THAT(r.err, HasSubstr("cannot write Activity.DDG"));
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(Snapshot(), before);
 }

@@ -135,7 +135,7 @@ TEST_F(CliDumpTest, RefusesBadRequestsAndWritesNothing) {
     EXPECT_EQ(Run({"dump", "--sql", "a", "--sqlite", "b"}).status, kExitUsage);
     CliResult onData = Run({"dump", "--sqlite", "Items.DDG"});
     EXPECT_EQ(onData.status, kExitFailed);
-    EXPECT_NE(onData.err.find("is a data file"), std::string::npos);
+    EXPECT_NE(onData.err.find("is one of the data files"), std::string::npos);
     EXPECT_EQ(Run({"dump", "--sql", (data_ / "no-such-folder" / "x.sql").string()}).status,
               kExitFailed);
     EXPECT_EQ(Snapshot(), before);

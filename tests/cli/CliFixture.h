@@ -109,11 +109,14 @@ protected:
         std::ifstream in(data_ / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Every entry of the data directory: a file's bytes, "<folder>" for a folder.
+    // Every entry of the data directory: a file's bytes, "<folder>" for a
+    // folder. The lock file and the safety copies are not data.
     std::map<std::string, std::string> Snapshot() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(data_)) {
             const std::string name = entry.path().filename().string();
+            if (name == ".tavrin.lock" || name == "Backups")
+                continue;
             // A FIFO is never opened: reading it would wait for a writer.
             files[name] = entry.is_directory() ? "<folder>"
                           : entry.is_fifo()    ? "<fifo>"

@@ -333,8 +333,12 @@ TEST_F(BackupTest, AMissingFileChangesNothing) {
 TEST_F(BackupTest, AFailedWriteKeepsTheEarlierBackup) {
     Fill();
     Write("backup.inv", "earlier backup");
-    std::filesystem::create_directory(Path("backup.inv.tmp"));
-    EXPECT_EQ(table().WriteBackup(Path("backup.inv"), vendors()), 0);
+    {
+        FailingTemporary full("backup.inv");
+        std::string problem;
+        EXPECT_EQ(table().WriteBackup(Path("backup.inv"), vendors(), &problem), 0);
+        EXPECT_EQ(problem, "Input/output error");
+    }
     EXPECT_EQ(Read("backup.inv"), "earlier backup");
     EXPECT_EQ(table().WriteBackup(Path("no such dir") / "backup.inv", vendors()), 0);
 }

@@ -14,10 +14,28 @@
 #include <string>
 #include <string_view>
 
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
 #include "data/Records.h"
 
 namespace tavrin::testing {
+
+// While it lives, every write fails where it would make the temporary of the
+// file named `name`, as a full disk would (root ignores permissions, so they
+// cannot make a write fail).
+class FailingTemporary {
+public:
+    explicit FailingTemporary(std::string name) {
+        SetCommitStepHookForTesting([name](CommitStep step, const std::filesystem::path& path) {
+            return step == CommitStep::kCreateTemporary && path.filename() == name
+                       ? StepOutcome::kFail
+                       : StepOutcome::kGo;
+        });
+    }
+    ~FailingTemporary() { SetCommitStepHookForTesting({}); }
+    FailingTemporary(const FailingTemporary&) = delete;
+    FailingTemporary& operator=(const FailingTemporary&) = delete;
+};
 
 // A fresh, empty directory per test, removed afterwards.
 class DataDirTest : public ::testing::Test {

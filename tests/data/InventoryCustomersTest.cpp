@@ -282,9 +282,12 @@ TEST_F(InventoryCustomersTest, WriteIsAllOrNothingWithTheCustomerFile) {
     CInventoryData table(dir_);
     table.AddItem(Item("Bolt"));
     table.AddCustomer(Customer("Smith"));
-    // The customer file's temporary cannot be made.
-    std::filesystem::create_directory(Path("Customer.DDG.tmp"));
-    EXPECT_EQ(table.WriteInventory(), 0);
+    FailingTemporary full("Customer.DDG");
+    SaveResult result;
+    EXPECT_EQ(table.WriteInventory(&result), 0);
+    EXPECT_EQ(result.state, SaveResult::State::kFailed);
+    EXPECT_EQ(result.file, "Customer.DDG");
+    EXPECT_EQ(result.Reason(), "Input/output error");
     EXPECT_EQ(Read("Items.DDG"), "old items");
     EXPECT_EQ(Read("Activity.DDG"), "old activity");
     EXPECT_EQ(Read("Customer.DDG"), "old customers");

@@ -160,12 +160,11 @@ TEST_F(InventoryFilesTest, AFailedWriteReplacesNoFile) {
     CInventoryData table(dir_);
     ASSERT_EQ(table.LoadInventory(), 1);
     table.AddItem(Item("New"));
-    // Root ignores permissions: a directory where the temporary goes stops it.
-    std::filesystem::create_directory(Path("Activity.DDG.tmp"));
+    FailingTemporary full("Activity.DDG");
     EXPECT_EQ(table.WriteInventory(), 0);
     EXPECT_EQ(Read("Items.DDG"), ItemsFile({Item("Old")}));
     EXPECT_EQ(Read("Activity.DDG"), "\x01\x06" + std::string(1, '\0'));
-    EXPECT_FALSE(Exists("Items.DDG.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
 }
 
 TEST_F(InventoryFilesTest, ChangeCheckAfterAnOutsideWrite) {
@@ -197,23 +196,30 @@ TEST_F(InventoryFilesTest, ChangeCheckAfterAnOutsideWrite) {
     EXPECT_EQ(table.HasFileChanged(), 0);
 }
 
-TEST_F(InventoryFilesTest, GroupWriteIsAllOrNothing) {
-    for (const char* name : {"a", "b", "c"})
-        Write(name, std::string("old ") + name);
-    std::vector<PendingFile> files = {
-        {Path("a"), "new a"}, {Path("b"), "new b"}, {Path("c"), "new c"}};
-    std::filesystem::create_directory(Path("c.tmp"));  // the third temporary fails
-    EXPECT_FALSE(WriteFilesReplacing(files));
-    for (const char* name : {"a", "b", "c"})
-        EXPECT_EQ(Read(name), std::string("old ") + name);
-    EXPECT_FALSE(Exists("a.tmp"));
-    EXPECT_FALSE(Exists("b.tmp"));
-    EXPECT_TRUE(std::filesystem::is_directory(Path("c.tmp")));  // not ours to remove
-
-    std::filesystem::remove(Path("c.tmp"));
-    EXPECT_TRUE(WriteFilesReplacing(files));
-    for (const char* name : {"a", "b", "c"})
-        EXPECT_EQ(Read(name), std::string("new ") + name);
+TEST_F(InventoryFilesTest, AHalfAppliedSetIsNotReloaded) {
+    CInventoryData table(dir_);
+    ASSERT_EQ(table.AddItem(Item("Old")), 0);
+    ASSERT_EQ(table.AddOrdered(Ordered(5), 0, "1/1/1997", 1), 1);
+    ASSERT_EQ(table.WriteInventory(), 1);
+    ASSERT_EQ(table.AddItem(Item("A new one")), 0);  // sorts first: Old moves to 1
+    // Items.DDG is replaced, Activity.DDG is not: the record stays.
+    SetCommitStepHookForTesting([](CommitStep step, const std::filesystem::path& path) {
+        return step == CommitStep::kRename && path.filename() == "Activity.DDG"
+                   ? StepOutcome::kFail
+                   : StepOutcome::kGo;
+    });
+    SaveResult result;
+    EXPECT_EQ(table.WriteInventory(&result), 0);
+    SetCommitStepHookForTesting({});
+    EXPECT_EQ(result.state, SaveResult::State::kPending);
+    EXPECT_EQ(result.file, "Activity.DDG");
+    // A refill must not give the old activities to the new item list.
+    table.ReloadIfChanged();
+    ASSERT_EQ(table.GetAllItems().size(), 2u);
+    EXPECT_EQ(table.ActivitiesOf(0).size(), 0u);
+    EXPECT_EQ(table.ActivitiesOf(1).size(), 1u);
+    EXPECT_EQ(table.WriteInventory(), 1);  // the next save completes the set
+    EXPECT_FALSE(CommitRecordStands(dir_));
 }
 
 TEST_F(InventoryFilesTest, ModificationTimeHasFullResolution) {

@@ -240,8 +240,10 @@ TEST_F(VendorDataTest, FailedSaveKeepsTheOldFile) {
     Write("Vendors.DDG", FileOf({Vendor("Acme")}));
     CVendorData table(dir_);
     table.AddVendor(Vendor("Bolt"));
-    std::filesystem::create_directory(Path("Vendors.DDG.tmp"));  // the temporary cannot be made
-    EXPECT_EQ(table.SaveVendors(), 0);
+    FailingTemporary full("Vendors.DDG");
+    SaveResult result;
+    EXPECT_EQ(table.SaveVendors(&result), 0);
+    EXPECT_EQ(result.file, "Vendors.DDG");
     EXPECT_EQ(Read("Vendors.DDG"), FileOf({Vendor("Acme")}));
 }
 

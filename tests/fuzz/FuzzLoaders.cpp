@@ -93,7 +93,7 @@ LoadOutcome LoadPut(const std::function<void(DataSession&)>& verify = {}) {
         DataSession session(WorkFolder());
         std::string problem;
         if (!session.Load(problem))
-            abort();  // the scratch folder itself failed: not the input's doing
+            abort();  // the folder could not be read as one set: not the input's doing
         for (const FileDamage& d : session.Damage())
             outcome.problems += d.file + ": " + d.problem + "\n";
         outcome.damaged = !session.Damage().empty();

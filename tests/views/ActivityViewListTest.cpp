@@ -549,8 +549,7 @@ TEST_F(ActivityViewListTest, PurgeAsksWithTheDateRemovesOlderActivitiesAndRefill
 TEST_F(ActivityViewListTest, AFailedWriteAfterRemoveOrPurgeIsTold) {
     CActivityViewList& view = StartShop();
     const std::string before = Activities();
-    // A directory where the temporary goes stops the write, even for root.
-    fs::create_directory(Dir() / "Activity.DDG.tmp");
+    testing::FailingTemporary full("Activity.DDG");
 
     Remove(view, 0);
     ASSERT_EQ(MessageBox::Shown().size(), 2u);

@@ -1,0 +1,30 @@
+// The four data files of a directory, taken together: their names, writing
+// all of them at once, and telling whether a path is one of them.
+#pragma once
+
+#include <filesystem>
+
+#include "data/FileCommit.h"
+
+namespace tavrin {
+
+class CVendorData;
+class CInventoryData;
+
+inline constexpr char kVendorsFile[] = "Vendors.DDG";
+inline constexpr char kItemsFile[] = "Items.DDG";
+inline constexpr char kActivityFile[] = "Activity.DDG";
+inline constexpr char kCustomerFile[] = "Customer.DDG";
+inline constexpr const char* kDataFiles[] = {kVendorsFile, kItemsFile, kActivityFile,
+                                             kCustomerFile};
+
+// Writes Vendors.DDG and the three inventory files as one commit: after a
+// restore, or a change that reaches both tables, none of them may be new
+// beside an old other. The tables must share their directory.
+SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& inventory);
+
+// Whether writing `path` would replace one of the data files of `directory`:
+// it names one of them there, or is the same file under another name.
+bool IsDataFile(const std::filesystem::path& directory, const std::filesystem::path& path);
+
+}  // namespace tavrin

@@ -1,0 +1,147 @@
+// The tool beside the program and beside itself: the run lock, files it
+// must not write over, safety copies, huge and linked files.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "data/DataLock.h"
+#include "data/FileCommit.h"
+#include "data/SafetyBackup.h"
+#include "tests/cli/CliFixture.h"
+
+namespace tavrin::testing {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+TEST_F(CliTest, WritingCommandsStopWhileTheDataIsOpenElsewhere) {
+    WriteShop();
+    ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
+    HeldLock program;  // as the program holds it for its run
+    ASSERT_EQ(RunLock::TryAcquire(data_, program), RunLock::Outcome::kHeld);
+    const auto before = Snapshot();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"purge", "1/1/1997"}, {"restore", "shop.inv"}, {"rebuild-customers"}}) {
+        CliResult r = Run(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("in use")) << args[0];
+        EXPECT_THAT(r.err, HasSubstr(data_.string())) << args[0];
+        EXPECT_EQ(Snapshot(), before) << args[0];
+    }
+    EXPECT_FALSE(fs::exists(data_ / "Backups"));
+    // Reading is not held up by it.
+    EXPECT_EQ(Run({"backup", "again.inv"}).status, 0);
+    EXPECT_EQ(ReadData("again.inv"), ReadData("shop.inv"));
+    EXPECT_EQ(Run({"check"}).status, 0);
+    program.Release();
+    EXPECT_EQ(Run({"purge", "1/1/1997"}).status, 0);
+}
+
+TEST_F(CliTest, ABackupOrExportOntoADataFileIsRefused) {
+    WriteShop();
+    fs::create_symlink(data_ / "Items.DDG", data_ / "alias");
+    fs::create_hard_link(data_ / "Customer.DDG", dir_ / "second-name");
+    const auto before = Snapshot();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"backup", "Items.DDG"},
+                                               {"backup", (data_ / "Activity.DDG").string()},
+                                               {"backup", "alias"},
+                                               {"backup", (dir_ / "second-name").string()},
+                                               {"export", "items", "Vendors.DDG"}}) {
+        CliResult r = Run(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_THAT(r.err, HasSubstr("is one of the data files")) << args[1];
+        EXPECT_EQ(Snapshot(), before) << args[1];
+    }
+    // A missing data file is still a data file's name.
+    fs::remove(data_ / "Customer.DDG");
+    EXPECT_EQ(Run({"backup", "Customer.DDG"}).status, 1);
+    EXPECT_FALSE(fs::exists(data_ / "Customer.DDG"));
+}
+
+TEST_F(CliTest, ChangingCommandsKeepTheNewestFiveSafetyCopies) {
+    WriteShop();
+    ASSERT_EQ(Run({"backup", "before.inv"}).status, 0);
+    ASSERT_EQ(Run({"purge", "1/1/1997"}).status, 0);
+    const fs::path first = data_ / "Backups" / "1997-03-07_00-00-00.inv";
+    ASSERT_TRUE(fs::exists(first));
+    EXPECT_EQ(ReadData("Backups/1997-03-07_00-00-00.inv"), ReadData("before.inv"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Run({"rebuild-customers"}).status, 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Run({"restore", "before.inv"}).status, 0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data_ / "Backups"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"1997-03-07_00-00-00_3.inv", "1997-03-07_00-00-00_4.inv",
+                                        "1997-03-07_00-00-00_5.inv", "1997-03-07_00-00-00_6.inv",
+                                        "1997-03-07_00-00-00_7.inv"}));
+    // A bad backup is refused before any copy is taken.
+    WriteData("bad.inv", "junk");
+    EXPECT_EQ(Run({"restore", "bad.inv"}).status, 1);
+    EXPECT_FALSE(fs::exists(data_ / "Backups" / "1997-03-07_00-00-00_8.inv"));
+}
+
+TEST_F(CliTest, HugeFilesAreRefusedNamingTheFileWithoutReadingThemIn) {
+    WriteShop();
+    // 4 GB of zeros that take no room on disk.
+    auto huge = [](const fs::path& path) {
+        fs::remove(path);
+        std::ofstream(path).close();
+        fs::resize_file(path, std::uint64_t{4} << 30);
+    };
+    huge(data_ / "Activity.DDG");
+    CliResult r = Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("damaged: Activity.DDG"));
+    EXPECT_THAT(r.out, Not(HasSubstr("damaged: Items.DDG")));
+
+    WriteShop();
+    huge(dir_ / "huge.inv");
+    const auto before = Snapshot();
+    r = Run({"restore", (dir_ / "huge.inv").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("huge.inv"));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliTest, LinkedDataFilesAreReadAndWrittenAtTheirTargets) {
+    WriteShop();
+    fs::create_directory(dir_ / "elsewhere");
+    fs::rename(data_ / "Activity.DDG", dir_ / "elsewhere" / "activities");
+    fs::create_symlink(dir_ / "elsewhere" / "activities", data_ / "Activity.DDG");
+    ASSERT_EQ(Run({"purge", "1/1/1997"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(data_ / "Activity.DDG"));
+    EXPECT_EQ(FirstCells(Run({"list", "activities"}).out).size(), 3u);
+
+    // A link to nothing is a file that cannot be read, not a missing one;
+    // the tool's reports leave it where it is.
+    fs::remove(dir_ / "elsewhere" / "activities");
+    CliResult r = Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("damaged: Activity.DDG: cannot be read: it is a link"));
+    EXPECT_TRUE(fs::is_symlink(data_ / "Activity.DDG"));
+    EXPECT_EQ(Run({"purge", "1/1/1997"}).status, 1);
+}
+
+TEST_F(CliTest, AChangeStoppedHalfWayIsCompletedByTheNextCommand) {
+    WriteShop();
+    int renames = 0;  // killed after the first file was replaced
+    SetCommitStepHookForTesting([&](CommitStep step, const fs::path&) {
+        return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kStop
+                                                             : StepOutcome::kGo;
+    });
+    Run({"purge", "1/1/1997"});
+    SetCommitStepHookForTesting({});
+    ASSERT_TRUE(CommitRecordStands(data_));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"-C", data_.string() + "/", "list", "activities"}, out, err), 0) << err.str();
+    EXPECT_EQ(FirstCells(out.str()).size(), 3u);  // the purged set, whole
+    EXPECT_FALSE(CommitRecordStands(data_));
+    EXPECT_EQ(Run({"check"}).status, 0);
+}
+
+}  // namespace
+}  // namespace tavrin::testing

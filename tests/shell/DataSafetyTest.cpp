@@ -1,0 +1,183 @@
+// The program over its data directory: one window at a time, failed saves
+// told with their file and reason, closing on a failed save, restores and
+// safety copies, and a change stopped half-way completed at start.
+#include <QApplication>
+
+#include "data/DataFiles.h"
+#include "data/DataFixtures.h"
+#include "data/FileCommit.h"
+#include "data/SafetyBackup.h"
+#include "resources/CommandIds.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace tavrin::test {
+namespace {
+
+using tavrin::testing::FailingTemporary;
+using tavrin::testing::Item;
+using tavrin::testing::Ordered;
+using tavrin::testing::Vendor;
+
+class DataSafetyTest : public ShellTest {
+protected:
+    // Two vendors; one item with two orders.
+    void SetUp() override {
+        ShellTest::SetUp();
+        CVendorData vendors(Data(""));
+        vendors.AddVendor(Vendor("Acme"));
+        vendors.AddVendor(Vendor("Bolt"));
+        ASSERT_EQ(vendors.SaveVendors(), 1);
+        CInventoryData inventory(Data(""));
+        ASSERT_EQ(inventory.AddItem(Item("Widget", "W1", 10, "Acme")), 0);
+        ASSERT_EQ(inventory.AddOrdered(Ordered(5), 0, "12/15/1995", 1), 1);
+        ASSERT_EQ(inventory.WriteInventory(), 1);
+    }
+    void TearDown() override {
+        SetCommitStepHookForTesting({});
+        ShellTest::TearDown();
+    }
+
+    std::map<std::string, std::string> DataFiles() const {
+        std::map<std::string, std::string> files;
+        for (const char* name : {"Vendors.DDG", "Items.DDG", "Activity.DDG", "Customer.DDG"})
+            files[name] = Read(name);
+        return files;
+    }
+    std::vector<std::filesystem::path> SafetyCopies() const {
+        std::vector<std::filesystem::path> copies;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(Data("Backups"), ec))
+            copies.push_back(entry.path());
+        return copies;
+    }
+};
+
+TEST_F(DataSafetyTest, ASecondWindowOnTheSameDataQuitsWithoutTouchingAFile) {
+    Start();
+    const auto before = DataFiles();
+    MessageBox::ClearShown();
+    CTavrinApp second;
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_EQ(second.MainFrame(), nullptr);
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    const std::string dir = std::filesystem::current_path().string();
+    EXPECT_NE(MessageBox::Shown()[0].text.find(dir), std::string::npos);
+    EXPECT_NE(MessageBox::Shown()[0].text.find("open in another Tallyvane window"),
+              std::string::npos);
+    EXPECT_EQ(DataFiles(), before);
+}
+
+TEST_F(DataSafetyTest, AFailedSaveIsToldWithFileAndReasonAndCloseAsks) {
+    CMainFrame& frame = Start();
+    const auto before = DataFiles();
+    FailingTemporary full("Activity.DDG");
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    frame.RunCommand(ID_ITEM_REMOVE_ALL);
+    ASSERT_EQ(MessageBox::Shown().size(), 3u);
+    EXPECT_EQ(MessageBox::Shown()[1].text,
+              "The inventory could not be saved to Activity.DDG in " +
+                  std::filesystem::current_path().string() +
+                  ": Input/output error. Your change is kept in this window and will be saved "
+                  "with your next change or when you close the program.");
+    EXPECT_EQ(MessageBox::Shown()[1].title, "Saving Data");
+    EXPECT_TRUE(frame.Inventory().GetAllItems().empty());  // as it is in memory
+    EXPECT_EQ(DataFiles(), before);
+
+    // No keeps the window open; Yes closes it, and nothing was written.
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswer(MsgResult::No);
+    EXPECT_FALSE(frame.close());
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    EXPECT_NE(MessageBox::Shown()[0].text.find("Close anyway"), std::string::npos);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::YesNo | MsgStyle::IconExclamation);
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(DataFiles(), before);
+}
+
+TEST_F(DataSafetyTest, RestoreWritesAllFourFilesAtOnceAfterASafetyCopy) {
+    CMainFrame& frame = Start();
+    const auto backedUp = DataFiles();
+    const std::string backup = (dir_ / "copy.inv").string();
+    FileDialog::SetNextPath(backup);
+    frame.RunCommand(ID_FILE_BACKUP);
+    frame.Vendors().RemoveVendor(0);
+    frame.Inventory().RemoveAllItems();
+    ASSERT_TRUE(WriteAllDataFiles(frame.Vendors(), frame.Inventory()).Saved());
+    const auto changed = DataFiles();
+
+    FileDialog::SetNextPath(backup);
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    frame.RunCommand(ID_FILE_RESTORE);
+    // On file at once, not at the close.
+    EXPECT_EQ(Read("Vendors.DDG"), backedUp.at("Vendors.DDG"));
+    EXPECT_EQ(Read("Items.DDG"), backedUp.at("Items.DDG"));
+    EXPECT_EQ(Read("Activity.DDG"), backedUp.at("Activity.DDG"));
+    const auto copies = SafetyCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    CVendorData vendors(Data(""));
+    CInventoryData inventory(Data(""));
+    ASSERT_EQ(inventory.ReadBackup(copies[0], vendors), 1);
+    EXPECT_EQ(vendors.AllVendors().size(), 1u);  // the data as it was before
+    EXPECT_TRUE(inventory.GetAllItems().empty());
+}
+
+TEST_F(DataSafetyTest, RemoveAllKeepsASafetyCopyOnlyWhenConfirmed) {
+    CMainFrame& frame = Start();
+    MessageBox::SetNextAnswer(MsgResult::No);
+    frame.RunCommand(ID_ITEM_REMOVE_ALL);
+    EXPECT_TRUE(SafetyCopies().empty());
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    frame.RunCommand(ID_ITEM_REMOVE_ALL);
+    const auto copies = SafetyCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    CVendorData vendors(Data(""));
+    CInventoryData inventory(Data(""));
+    ASSERT_EQ(inventory.ReadBackup(copies[0], vendors), 1);
+    EXPECT_EQ(inventory.GetAllItems().size(), 1u);
+    EXPECT_EQ(inventory.ActivityCount(), 1u);
+}
+
+TEST_F(DataSafetyTest, ABackupOntoADataFileIsRefused) {
+    CMainFrame& frame = Start();
+    const auto before = DataFiles();
+    for (const char* name : {"Items.DDG", "Customer.DDG"}) {
+        MessageBox::ClearShown();
+        FileDialog::SetNextPath(Data(name).string());
+        frame.RunCommand(ID_FILE_BACKUP);
+        // After the dialog's own question whether to replace the file.
+        ASSERT_EQ(MessageBox::Shown().size(), 2u) << name;
+        EXPECT_NE(MessageBox::Shown()[1].text.find("is one of the data files"), std::string::npos);
+    }
+    EXPECT_EQ(DataFiles(), before);
+}
+
+TEST_F(DataSafetyTest, AChangeStoppedHalfWayIsCompletedAtStart) {
+    {
+        CInventoryData inventory(Data(""));
+        ASSERT_EQ(inventory.LoadInventory(), 1);
+        ASSERT_EQ(inventory.AddItem(Item("Gadget")), 0);
+        // Killed after the first file was replaced.
+        int renames = 0;
+        SetCommitStepHookForTesting([&](CommitStep step, const std::filesystem::path&) {
+            return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kStop
+                                                                 : StepOutcome::kGo;
+        });
+        inventory.WriteInventory();
+        SetCommitStepHookForTesting({});
+    }
+    ASSERT_TRUE(CommitRecordStands(Data("")));
+    CMainFrame& frame = Start();
+    const auto items = frame.Inventory().GetAllItems();
+    ASSERT_EQ(items.size(), 2u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // The order stays with Widget: the activity file is as new as the items.
+        EXPECT_EQ(frame.Inventory().ActivitiesOf(static_cast<int>(i)).size(),
+                  FieldText(items[i].itemName) == "Widget" ? 1u : 0u);
+    }
+    EXPECT_FALSE(CommitRecordStands(Data("")));
+}
+
+}  // namespace
+}  // namespace tavrin::test

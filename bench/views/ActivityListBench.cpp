@@ -6,15 +6,17 @@
 //
 //   tavrin_view_bench [benchmark flags]
 //
-// A run on a shared 15-core machine (load 22 to 34), seconds per command:
-//   fill by item name 0.35, by type 0.51, by date 0.59; column click 0.42;
-//   the first fill after a write, which reads the files again, 0.66;
-//   date-range query through its form (one year of ten, 99,740 rows) 0.37;
-//   Remove Activity with the write of the three files 0.74; Purge with its
-//   write and fill 1.74. 33 of the 1,000,000 rows drawn after a fill.
-//   The literal fill at 20,000 activities: 3.7 s by item name, 2.3 s by type,
-//   23 s by date; grown by its quadratic sort to 1,000,000, about 9,200 s,
-//   5,700 s and 58,000 s (x26,000, x11,000, x98,000 ours). A literal Remove
+// A run on a shared 15-core machine (load below 4), seconds per command:
+//   fill by item name 0.43, by type 0.54, by date 0.68; column click 0.68;
+//   the first fill after a write, which reads the files again, 0.85;
+//   date-range query through its form (one year of ten, 99,740 rows) 0.39;
+//   Remove Activity 1.03, of which the list's own part is 0.02 and the rest
+//   the write of the three files (WriteInventory alone: 1.02 in the data
+//   benchmark); Purge with its write and fill 2.28. 33 of the 1,000,000
+//   rows drawn after a fill.
+//   The literal fill at 20,000 activities: 3.5 s by item name, 2.2 s by type,
+//   20 s by date; grown by its quadratic sort to 1,000,000, about 8,700 s,
+//   5,500 s and 51,000 s (x20,000, x10,000, x74,000 ours). A literal Remove
 //   builds the list and fills it again: two such sorts.
 #include <QApplication>
 #include <QLineEdit>

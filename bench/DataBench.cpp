@@ -3,9 +3,16 @@
 // a size that it can finish.
 //
 //   tavrin_bench [benchmark flags]       runs the benchmarks
-//   tavrin_bench --write-data DIR        writes the large inventory into DIR
+//   tavrin_bench --write-data DIR [--shuffled]
+//                                        writes the large inventory into DIR
+//                                        (--shuffled: items in random order)
+//   tavrin_bench --close-unchanged DIR   times a close after a load of DIR
+//                                        (milliseconds, files rewritten)
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +24,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/Generate.h"
+#include "data/DataFiles.h"
 #include "data/Dates.h"
 #include "data/FileIO.h"
 #include "data/FixedText.h"
@@ -338,11 +346,47 @@ void PrintRatios() {
 }  // namespace
 }  // namespace tavrin::bench
 
+namespace tavrin::bench {
+namespace {
+
+// What closing the program costs after a load with nothing changed: the
+// time of the close's writes and how many data files they replaced.
+int MeasureUnchangedClose(const std::filesystem::path& dir) {
+    CVendorData vendors(dir);
+    CInventoryData inventory(dir);
+    vendors.LoadVendors();
+    inventory.LoadInventory();
+    auto inodes = [&dir] {
+        std::vector<ino_t> found;
+        for (const char* name : {"Vendors.DDG", "Items.DDG", "Activity.DDG", "Customer.DDG"}) {
+            struct stat st {};
+            found.push_back(::stat((dir / name).c_str(), &st) == 0 ? st.st_ino : 0);
+        }
+        return found;
+    };
+    const std::vector<ino_t> before = inodes();
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = WriteChangedDataFiles(vendors, inventory).Saved();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const std::vector<ino_t> after = inodes();
+    int rewritten = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        rewritten += before[i] != after[i] ? 1 : 0;
+    std::printf("%.3f %d\n", took.count(), rewritten);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tavrin::bench
+
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--write-data") == 0) {
+    if (argc == 3 && std::strcmp(argv[1], "--close-unchanged") == 0)
+        return tavrin::bench::MeasureUnchangedClose(argv[2]);
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--shuffled") == 0)) &&
+        std::strcmp(argv[1], "--write-data") == 0) {
         using namespace tavrin::bench;
         std::filesystem::create_directories(argv[2]);
-        if (!WriteDataDirectory(argv[2], GenerateInventory(InventorySizes{}))) {
+        if (!WriteDataDirectory(argv[2], GenerateInventory(InventorySizes{}, 1, argc == 3))) {
             std::fprintf(stderr, "could not write the data files into %s\n", argv[2]);
             return 1;
         }

@@ -26,7 +26,7 @@ std::string_view AsBytes(const std::vector<T>& records) {
 
 }  // namespace
 
-GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed) {
+GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed, bool sortedItems) {
     std::mt19937 random(seed);
     GeneratedInventory out;
     for (std::size_t i = 0; i < sizes.vendors; ++i) {
@@ -100,6 +100,8 @@ GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed)
     }
     // The program writes its files sorted by the item key (by name after
     // each reload): sort by name, items together with their activities.
+    if (!sortedItems)
+        return out;
     std::vector<std::size_t> order = ItemOrder(out.items, kItemByName);
     ApplyOrder(out.items, order);
     ApplyOrder(out.activities, order);

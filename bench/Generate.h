@@ -28,7 +28,10 @@ struct GeneratedInventory {
 // Deterministic for a given seed. Dates spread over ten years, so that many
 // activities share a date; the derived item fields are left for loading to
 // compute from the activities.
-GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed = 1);
+// `sortedItems` false leaves the items in random name order, for loads that
+// must sort.
+GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed = 1,
+                                     bool sortedItems = true);
 
 // Writes Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG into `dir`.
 bool WriteDataDirectory(const std::filesystem::path& dir, const GeneratedInventory& inventory);

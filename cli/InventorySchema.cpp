@@ -149,9 +149,9 @@ std::vector<FieldValue> ItemValues(std::int64_t id, const ItemRecord& i) {
             i.netThisCycle};
 }
 
-std::vector<FieldValue> ActivityValues(std::int64_t id, const ActivityRecord& a) {
+std::vector<FieldValue> ActivityValues(std::int64_t id, const ActivityRecord& a, DateReader* days) {
     const FieldValue none;
-    const std::string iso = IsoDate(FieldText(a.date));
+    const std::string iso = IsoDate(FieldText(a.date), days);
     std::vector<FieldValue> row{id, static_cast<std::int64_t>(a.itemIndex),
                                 std::string(ActivityKindName(a.kind)),
                                 iso.empty() ? none : FieldValue(iso), Text(a.date)};
@@ -198,11 +198,13 @@ void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInven
             for (const ItemRecord& i : inventory.GetAllItems())
                 row(ItemValues(id++, i));
             break;
-        case kActivityTable:
+        case kActivityTable: {
+            DateReader days;
             for (std::size_t item = 0; item < inventory.GetAllItems().size(); ++item)
                 for (const ActivityRecord& a : inventory.ActivitiesOf(static_cast<int>(item)))
-                    row(ActivityValues(id++, a));
+                    row(ActivityValues(id++, a, &days));
             break;
+        }
         case kCustomerTable:
             for (const CustomerRecord& c : inventory.GetCustomers())
                 row(CustomerValues(id++, c));
@@ -212,10 +214,16 @@ void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInven
     }
 }
 
-std::string IsoDate(std::string_view storedDate) {
+std::string IsoDate(std::string_view storedDate, DateReader* days) {
     std::time_t when = 0;
-    if (CInventoryData::ParseDate(storedDate, when) == 0)
+    if (days != nullptr) {
+        const DateReader::Day* day = days->Read(storedDate);
+        if (day == nullptr)
+            return {};
+        when = day->time;
+    } else if (CInventoryData::ParseDate(storedDate, when) == 0) {
         return {};
+    }
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr)
         return {};

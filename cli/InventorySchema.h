@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/Dates.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -48,7 +49,9 @@ enum InventoryTable : std::size_t { kVendorTable, kItemTable, kActivityTable, kC
 // The values of one record in its table's columns, the row id first.
 std::vector<FieldValue> VendorValues(std::int64_t rowId, const VendorRecord& vendor);
 std::vector<FieldValue> ItemValues(std::int64_t rowId, const ItemRecord& item);
-std::vector<FieldValue> ActivityValues(std::int64_t rowId, const ActivityRecord& activity);
+// `days`, when given, reads the dates of many activities once per day.
+std::vector<FieldValue> ActivityValues(std::int64_t rowId, const ActivityRecord& activity,
+                                       DateReader* days = nullptr);
 std::vector<FieldValue> CustomerValues(std::int64_t rowId, const CustomerRecord& customer);
 
 // Calls `row` with the values of every row of table `table` (an index into
@@ -59,7 +62,7 @@ void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInven
 
 // The ISO 8601 date ("1996-01-31") a stored activity date means; empty when
 // it does not read as a date.
-std::string IsoDate(std::string_view storedDate);
+std::string IsoDate(std::string_view storedDate, DateReader* days = nullptr);
 // "ORDERED", "RECEIVED" or "SOLD".
 std::string_view ActivityKindName(int kind);
 

@@ -1,8 +1,10 @@
 // `list` and `export`: the rows of one list, as tab-separated lines or as the
 // page text that printing and export produce.
 #include <charconv>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <system_error>
+#include <vector>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
@@ -56,6 +58,7 @@ public:
             ForEachListRecord(request, session, context.report, [&](const ListRecord& record) {
                 start();
                 output->Row(record);
+                return context.out.good();
             });
         if (status == kExitOk) {
             start();
@@ -66,6 +69,44 @@ public:
 
 private:
     std::vector<OptionSpec> options_;
+};
+
+// Hands what is written to it to a sink a large piece at a time.
+class PieceBuffer : public std::streambuf {
+public:
+    explicit PieceBuffer(const ByteSink& sink) : sink_(sink), buffer_(1 << 20) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+private:
+    int_type overflow(int_type c) override {
+        if (!Hand())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Hand() ? 0 : -1; }
+    bool Hand() {
+        const std::string_view piece(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return piece.empty() || sink_(piece);
+    }
+
+    const ByteSink& sink_;
+    std::vector<char> buffer_;
+};
+
+class SinkStream : public std::ostream {
+public:
+    explicit SinkStream(const ByteSink& sink) : std::ostream(nullptr), buffer_(sink) {
+        rdbuf(&buffer_);
+    }
+
+private:
+    PieceBuffer buffer_;
 };
 
 // A whole number within [low, high], or std::nullopt.
@@ -132,14 +173,23 @@ public:
         const ListColumns& columns = ColumnsOf(request.kind);
         const auto captions = columns.Captions();
         const auto widths = columns.DefaultWidths();
-        std::ostringstream text;
-        ListTextWriter writer(text, captions, widths, settings, columns.printTitle, Clock::Now());
-        writer.WritePageHeader();
-        if (int s = ForEachListRow(
-                request, session, report,
-                [&](const std::vector<std::string>& cells) { writer.WriteRow(cells); }))
-            return s;
-        if (int error = WriteFileReplacing(path, std::move(text).str()); error != 0)
+        // The text goes to the file as it is laid out, never whole in memory.
+        int listed = kExitOk;
+        const int error = WriteFileReplacing(path, [&](FileSink& out) {
+            const ByteSink sink = [&out](std::string_view piece) { return out.Write(piece); };
+            SinkStream text(sink);
+            ListTextWriter writer(text, captions, widths, settings, columns.printTitle,
+                                  Clock::Now());
+            writer.WritePageHeader();
+            listed = ForEachListRow(request, session, report, [&](RowFormatter::Cells cells) {
+                writer.WriteRow(cells);
+                return text.good();
+            });
+            return listed == kExitOk && text.flush().good();
+        });
+        if (listed != kExitOk)
+            return listed;
+        if (error != 0)
             return report.Failure("cannot write " + path.string() + ": " +
                                   std::generic_category().message(error));
         return kExitOk;

@@ -10,59 +10,98 @@ namespace tavrin {
 
 namespace {
 
-class TabbedOutput : public ListOutput {
+// Lines gathered into large writes: a listing of a million rows is a few
+// hundred writes, not millions of small ones.
+class BufferedLines {
 public:
-    TabbedOutput(ListKind kind, std::ostream& out) : kind_(kind), out_(out) {}
-    void Begin() override { Line(ColumnsOf(kind_).Captions()); }
-    void Row(const ListRecord& record) override { Line(ListRowCells(kind_, record)); }
-    void End() override {}
+    explicit BufferedLines(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 1024); }
+    ~BufferedLines() { Flush(); }
+    BufferedLines(const BufferedLines&) = delete;
+    BufferedLines& operator=(const BufferedLines&) = delete;
+
+    std::string& Buffer() { return buffer_; }
+    // After each line.
+    void LineDone() {
+        if (buffer_.size() >= kChunk)
+            Flush();
+    }
+    void Flush() {
+        if (!buffer_.empty() && out_.good())
+            out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+    }
 
 private:
-    void Line(const std::vector<std::string>& cells) {
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::ostream& out_;
+    std::string buffer_;
+};
+
+class TabbedOutput : public ListOutput {
+public:
+    TabbedOutput(ListKind kind, std::ostream& out) : kind_(kind), lines_(out), format_(kind) {}
+    void Begin() override {
+        const std::vector<std::string> captions = ColumnsOf(kind_).Captions();
+        Line(std::vector<std::string_view>(captions.begin(), captions.end()));
+    }
+    void Row(const ListRecord& record) override { Line(format_.Cells(record)); }
+    void End() override { lines_.Flush(); }
+
+private:
+    void Line(std::span<const std::string_view> cells) {
+        std::string& out = lines_.Buffer();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
-                out_ << '\t';
-            out_ << Cp1252ToUtf8(cells[i]);
+                out += '\t';
+            AppendCp1252AsUtf8(out, cells[i]);
         }
-        out_ << '\n';
+        out += '\n';
+        lines_.LineDone();
     }
 
     ListKind kind_;
-    std::ostream& out_;
+    BufferedLines lines_;
+    ListRowFormatter format_;
 };
 
 class CsvOutput : public ListOutput {
 public:
-    CsvOutput(ListKind kind, std::ostream& out) : kind_(kind), out_(out) {}
-    void Begin() override { Line(ColumnsOf(kind_).Captions()); }
-    void Row(const ListRecord& record) override { Line(ListRowCells(kind_, record)); }
-    void End() override {}
+    CsvOutput(ListKind kind, std::ostream& out) : kind_(kind), lines_(out), format_(kind) {}
+    void Begin() override {
+        const std::vector<std::string> captions = ColumnsOf(kind_).Captions();
+        Line(std::vector<std::string_view>(captions.begin(), captions.end()));
+    }
+    void Row(const ListRecord& record) override { Line(format_.Cells(record)); }
+    void End() override { lines_.Flush(); }
 
 private:
-    void Line(const std::vector<std::string>& cells) {
+    void Line(std::span<const std::string_view> cells) {
+        std::string& out = lines_.Buffer();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
-                out_ << ',';
-            Field(Cp1252ToUtf8(cells[i]));
+                out += ',';
+            Field(out, Cp1252ToUtf8(cells[i]));
         }
-        out_ << "\r\n";
+        out += "\r\n";
+        lines_.LineDone();
     }
-    void Field(const std::string& text) {
+    static void Field(std::string& out, const std::string& text) {
         if (text.find_first_of(",\"\r\n") == std::string::npos) {
-            out_ << text;
+            out += text;
             return;
         }
-        out_ << '"';
+        out += '"';
         for (char c : text) {
             if (c == '"')
-                out_ << '"';
-            out_ << c;
+                out += '"';
+            out += c;
         }
-        out_ << '"';
+        out += '"';
     }
 
     ListKind kind_;
-    std::ostream& out_;
+    BufferedLines lines_;
+    ListRowFormatter format_;
 };
 
 class JsonOutput : public ListOutput {
@@ -93,7 +132,7 @@ private:
             values = CustomerValues(0, *record.customer);
         } else if (record.activity != nullptr) {
             table = kActivityTable;
-            values = ActivityValues(0, *record.activity);
+            values = ActivityValues(0, *record.activity, &days_);
             const int item = record.activity->itemIndex;
             const bool known = item >= 0 && static_cast<std::size_t>(item) < record.allItems.size();
             object["itemName"] =
@@ -135,6 +174,7 @@ private:
     ListKind kind_;
     std::ostream& out_;
     std::size_t rows_ = 0;
+    mutable DateReader days_;
 };
 
 }  // namespace

@@ -314,7 +314,7 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
 }
 
 int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
-                      const std::function<void(const ListRecord&)>& row) {
+                      const ListRecordSink& row) {
     CVendorData& vendors = session.Vendors();
     CInventoryData& inventory = session.Inventory();
     switch (request.kind) {
@@ -324,7 +324,8 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
             if (request.sortKey)
                 vendors.SortVendors(*request.sortKey);
             for (const VendorRecord& v : vendors.ShownVendors())
-                row({.vendor = &v, .allItems = {}});
+                if (!row({.vendor = &v, .allItems = {}}))
+                    break;
             return kExitOk;
         }
         case ListKind::kItems: {
@@ -333,12 +334,13 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
             if (request.sortKey)
                 inventory.SortItems(*request.sortKey);
             for (const ItemRecord& item : inventory.GetItems())
-                row({.item = &item, .allItems = {}});
+                if (!row({.item = &item, .allItems = {}}))
+                    break;
             return kExitOk;
         }
         case ListKind::kActivities: {
             const auto allItems = inventory.GetAllItems();
-            std::vector<ActivityRecord> activities;
+            CInventoryData::ActivityRefs activities;
             if (request.activityQueryType) {
                 ActivityQuery query{};
                 query.type = *request.activityQueryType;
@@ -360,29 +362,63 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
                     SetField(query.fromDate, request.fromDate.value_or(FormatListDate(earliest)));
                     SetField(query.toDate, request.toDate.value_or(FormatListDate(Clock::Now())));
                 }
-                activities = inventory.QueryActivities(query.type, query);
+                activities = inventory.QueryActivityRefs(query.type, query);
             } else {
-                activities = inventory.GetAllActivities();
+                activities = inventory.AllActivityRefs();
             }
-            inventory.SortActivities(activities, request.sortKey.value_or(kActivityByItemName));
-            for (const ActivityRecord& a : activities)
-                row({.activity = &a, .allItems = allItems});
+            inventory.SortActivityRefs(activities, request.sortKey.value_or(kActivityByItemName));
+            // A sorted index visits the records, and their items, all over
+            // memory: fetch them a few rows ahead so the misses overlap.
+            constexpr std::size_t kAhead = 32;
+            const std::size_t n = activities.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k + kAhead < n) {
+                    const char* record = reinterpret_cast<const char*>(activities[k + kAhead]);
+                    __builtin_prefetch(record);
+                    __builtin_prefetch(record + 64);
+                }
+                if (k + kAhead / 2 < n) {
+                    const int item = activities[k + kAhead / 2]->itemIndex;
+                    if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
+                        __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
+                }
+                if (!row({.activity = activities[k], .allItems = allItems}))
+                    break;
+            }
             return kExitOk;
         }
         case ListKind::kCustomers: {
             inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
             for (const CustomerRecord& c : inventory.GetCustomers())
-                row({.customer = &c, .allItems = {}});
+                if (!row({.customer = &c, .allItems = {}}))
+                    break;
             return kExitOk;
         }
         case ListKind::kPurchases: {
             const auto allItems = inventory.GetAllItems();
             for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
-                row({.activity = &sale, .allItems = allItems});
+                if (!row({.activity = &sale, .allItems = allItems}))
+                    break;
             return kExitOk;
         }
     }
     return kExitOk;
+}
+
+RowFormatter::Cells ListRowFormatter::Cells(const ListRecord& record) {
+    switch (kind_) {
+        case ListKind::kVendors:
+            return format_.Vendor(*record.vendor);
+        case ListKind::kItems:
+            return format_.Item(*record.item);
+        case ListKind::kActivities:
+            return format_.Activity(*record.activity, record.allItems);
+        case ListKind::kCustomers:
+            return format_.Customer(*record.customer);
+        case ListKind::kPurchases:
+            return format_.Purchase(*record.activity, record.allItems);
+    }
+    return {};
 }
 
 std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
@@ -402,10 +438,10 @@ std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
 }
 
 int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
-                   const std::function<void(const std::vector<std::string>&)>& row) {
-    return ForEachListRecord(request, session, report, [&](const ListRecord& record) {
-        row(ListRowCells(request.kind, record));
-    });
+                   const std::function<bool(RowFormatter::Cells)>& row) {
+    ListRowFormatter format(request.kind);
+    return ForEachListRecord(request, session, report,
+                             [&](const ListRecord& record) { return row(format.Cells(record)); });
 }
 
 }  // namespace tavrin

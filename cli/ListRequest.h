@@ -12,6 +12,7 @@
 #include "cli/Arguments.h"
 #include "data/Records.h"
 #include "views/text/ListColumns.h"
+#include "views/text/RowCells.h"
 
 namespace tavrin {
 
@@ -60,16 +61,33 @@ struct ListRecord {
     std::span<const ItemRecord> allItems;
 };
 
-// Calls `row` with each row's record in order. kExitOk, or kExitFailed with
-// the failure reported (an --item that names no item).
-int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
-                      const std::function<void(const ListRecord&)>& row);
+// Takes one row; false stops the listing (the output has gone away).
+using ListRecordSink = std::function<bool(const ListRecord&)>;
 
-// The cells list `kind` shows for `record`, as the list view shows them.
+// Calls `row` with each row's record in order, straight from the tables (no
+// copy of them). kExitOk, or kExitFailed with the failure reported (an
+// --item that names no item).
+int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
+                      const ListRecordSink& row);
+
+// The cells list `kind` shows for each record, as the list view shows them,
+// formatted without a copy per cell; valid until the next call.
+class ListRowFormatter {
+public:
+    explicit ListRowFormatter(ListKind kind) : kind_(kind) {}
+    RowFormatter::Cells Cells(const ListRecord& record);
+
+private:
+    ListKind kind_;
+    RowFormatter format_;
+};
+
+// The same cells as strings.
 std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record);
 
-// Calls `row` with each row's cells in order; fails as ForEachListRecord.
+// Calls `row` with each row's cells in order; false from it stops the
+// listing. Fails as ForEachListRecord.
 int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
-                   const std::function<void(const std::vector<std::string>&)>& row);
+                   const std::function<bool(RowFormatter::Cells)>& row);
 
 }  // namespace tavrin

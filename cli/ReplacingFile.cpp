@@ -1,5 +1,7 @@
 #include "cli/ReplacingFile.h"
 
+#include "data/FileIO.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,7 +29,8 @@ bool SyncDirectory(const fs::path& directory) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {}
+// A link is written at the file it names, so that it stays a link.
+ReplacingFile::ReplacingFile(fs::path target) : target_(WriteTargetOf(target)) {}
 
 ReplacingFile::~ReplacingFile() {
     if (stream_ != nullptr)
@@ -37,6 +40,10 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::Open(std::string& problem) {
+    if (const int refusal = NotReplaceable(target_)) {
+        problem = std::strerror(refusal);
+        return false;
+    }
     // A short name of its own beside the target: never shared with another
     // writer, and within the file system's name limit for any target name.
     // Made with the ordinary mode, so the dump is a file like any other of the

@@ -5,22 +5,34 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/ActivityArena.h"
+#include "data/FileIO.h"
 #include "data/Records.h"
 
 namespace tavrin {
 
-using ActivityList = std::vector<ActivityRecord>;
+// An item's activities in recording order. The lists a load fills share one
+// block of storage (see ActivityArena); any list works like any other.
+using ActivityList = std::vector<ActivityRecord, ArenaAllocator<ActivityRecord>>;
 
 // The bytes of the stream of `lists`, end mark included.
 std::size_t ActivityStreamSize(std::span<const ActivityList> lists);
 
 // Appends the stream of `lists` (one per item, in item order) to `out`.
 void AppendActivityStream(std::span<const ActivityList> lists, std::string& out);
+// Takes a file's bytes piece by piece; false when it can take no more.
+using ByteSink = std::function<bool(std::string_view)>;
+
+// Hands the same bytes to `sink` in pieces of about a megabyte, so that a
+// writer never holds the whole stream; false when the sink refused one. May
+// throw std::bad_alloc.
+bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& sink);
 
 // What reading a stream found. `problem` is empty when the stream was sound.
 struct ActivityStreamRead {
@@ -28,12 +40,20 @@ struct ActivityStreamRead {
 };
 
 // Reads a stream into `lists`, whose size is the number of items; group n
-// goes to lists[n] with itemIndex n. Stops at the first fault (the stream ends
+// goes to lists[n] with itemIndex n. A first pass counts each group's
+// activities, so that every list is sized once. Stops at the first fault (the stream ends
 // early, a group beyond the last item, a byte that is not the tag or kind that
 // must stand there); what was read whole up to then is kept. A stream must
 // fill `bytes` exactly: an end mark before every item has its group, or bytes
 // after it, are faults as well (everything before them was read). May throw
 // std::bad_alloc.
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists);
+
+// The same read from a file's contents, giving the file's pages back as the
+// lists fill (see FileContents::ReleaseBefore). `groupRead`, when given, is
+// called with each group that got activities once they are all in its list
+// (and with the group where reading stopped). May throw std::bad_alloc.
+ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
+                                      const std::function<void(std::size_t)>& groupRead = {});
 
 }  // namespace tavrin

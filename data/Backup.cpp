@@ -84,6 +84,7 @@ int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     // Nothing below can fail.
     vendors_.swap(staged);
     query_.Rebuild(vendors_);
+    dirty_ = true;
     return 1;
 }
 
@@ -94,17 +95,19 @@ int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendor
         return 0;
     }
     try {
-        std::string bytes;
-        if (!vendors.WriteVendorBackup(bytes)) {
+        std::string head;
+        if (!vendors.WriteVendorBackup(head)) {
             Tell(problem, std::generic_category().message(ENOMEM));
             return 0;
         }
-        bytes.reserve(bytes.size() + 4 + items_.size() * sizeof(ItemRecord) +
-                      ActivityStreamSize(activities_));
-        AppendInt32(bytes, static_cast<std::int32_t>(items_.size()));
-        AppendRecords(bytes, items_.data(), items_.size());
-        AppendActivityStream(activities_, bytes);
-        if (int error = WriteFileReplacing(path, bytes); error != 0) {
+        AppendInt32(head, static_cast<std::int32_t>(items_.size()));
+        // The items and the activities go out from the tables themselves.
+        const int error = WriteFileReplacing(path, [&](FileSink& out) {
+            return out.Write(head) && out.Write(RecordBytes(items_.data(), items_.size())) &&
+                   ProduceActivityStream(activities_,
+                                         [&out](std::string_view piece) { return out.Write(piece); });
+        });
+        if (error != 0) {
             Tell(problem, std::generic_category().message(error));
             return 0;
         }
@@ -160,6 +163,7 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         customers_.swap(newCustomers);
         RecomputeItemsRead();
         query_.Rebuild(items_);
+        MarkChanged(true, true, true);
         return 1;
     } catch (const std::bad_alloc&) {
         Tell(problem, "there is not enough memory to read it");

@@ -1,7 +1,5 @@
 #include "data/CustomerSorting.h"
 
-#include <algorithm>
-#include <numeric>
 #include <string_view>
 
 #include "data/FixedText.h"
@@ -47,12 +45,7 @@ std::vector<std::size_t> CustomerOrder(std::span<const CustomerRecord> customers
     texts.reserve(customers.size());
     for (const CustomerRecord& c : customers)
         texts.push_back(CustomerKeyText(c, key));
-    std::vector<std::size_t> order(customers.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return CompareNoCase(texts[a], texts[b]) < 0;
-    });
-    return order;
+    return NoCaseTextOrder(texts);
 }
 
 }  // namespace tavrin

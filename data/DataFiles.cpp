@@ -12,16 +12,45 @@
 namespace tavrin {
 namespace fs = std::filesystem;
 
-SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& inventory) {
+namespace {
+
+// Commits what `add` puts in the set, and then takes both tables for saved.
+template <typename Add>
+SaveResult CommitDataFiles(const CVendorData& vendors, const CInventoryData& inventory, Add add) {
     try {
         std::vector<FileToCommit> files;
         SaveResult refusal;
-        if (!vendors.VendorFiles(files, refusal) || !inventory.InventoryFiles(files, refusal))
+        if (!add(files, refusal))
             return refusal;
-        return CommitFiles(inventory.Directory(), files);
+        if (files.empty())
+            return SaveResult();
+        SaveResult saved = CommitFiles(inventory.Directory(), files);
+        if (saved.Saved()) {
+            vendors.MarkWritten();
+            inventory.MarkWritten();
+        }
+        return saved;
     } catch (const std::bad_alloc&) {
         return SaveResult::Failed(kVendorsFile, ENOMEM);
     }
+}
+
+}  // namespace
+
+SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& inventory) {
+    return CommitDataFiles(vendors, inventory,
+                           [&](std::vector<FileToCommit>& files, SaveResult& refusal) {
+                               return vendors.VendorFiles(files, refusal) &&
+                                      inventory.InventoryFiles(files, refusal);
+                           });
+}
+
+SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory) {
+    return CommitDataFiles(vendors, inventory,
+                           [&](std::vector<FileToCommit>& files, SaveResult& refusal) {
+                               return vendors.ChangedVendorFiles(files, refusal) &&
+                                      inventory.ChangedInventoryFiles(files, refusal);
+                           });
 }
 
 bool IsDataFile(const fs::path& directory, const fs::path& path) {

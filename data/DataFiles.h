@@ -23,6 +23,11 @@ inline constexpr const char* kDataFiles[] = {kVendorsFile, kItemsFile, kActivity
 // beside an old other. The tables must share their directory.
 SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& inventory);
 
+// What closing writes: only the files whose table changed since they were
+// last read or written, or that are missing, as one commit; nothing at all
+// (and kSaved) when nothing needs it.
+SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory);
+
 // Whether writing `path` would replace one of the data files of `directory`:
 // it names one of them there, or is the same file under another name.
 bool IsDataFile(const std::filesystem::path& directory, const std::filesystem::path& path);

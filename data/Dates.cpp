@@ -1,5 +1,9 @@
 #include "data/Dates.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 #include "data/FixedText.h"
 
 namespace tavrin {
@@ -17,6 +21,17 @@ constexpr long kLargestYear = 100000;
 }  // namespace
 
 std::time_t MakeLocalDate(int year, int month, int day) {
+    // mktime starts from the offset of the time it gave last, and for a
+    // midnight that a clock change skips or repeats that start decides the
+    // answer: the same date would read differently after different dates.
+    // Noon of the same day first makes the start the day's own.
+    std::tm noon{};
+    noon.tm_year = year - 1900;
+    noon.tm_mon = month - 1;
+    noon.tm_mday = day;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    std::mktime(&noon);
     std::tm parts{};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;
@@ -25,41 +40,52 @@ std::time_t MakeLocalDate(int year, int month, int day) {
     return std::mktime(&parts);
 }
 
-int ParseDate(std::string_view text, std::time_t& out) {
+std::optional<DateFields> ReadDateFields(std::string_view text) {
+    // Each field is read as atol reads its digits. A value beyond every
+    // limit below is as good as any larger one, so it stops growing there
+    // instead of overflowing.
+    constexpr long kBeyondLimits = kLargestYear + 1;
+    long field = 0;
     long month = 0;
     long day = 0;
     int separators = 0;
-    std::size_t fieldStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9')
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            field = std::min(field * 10 + (c - '0'), kBeyondLimits);
             continue;
+        }
         if (c != '/' && c != '-')
-            return 0;
-        long field = ParseLong(text.substr(fieldStart, i - fieldStart));
+            return std::nullopt;
         ++separators;
         if (separators == 1) {
             month = field;
             if (month > 12)
-                return 0;
+                return std::nullopt;
         } else if (separators == 2) {
             day = field;
             if (day > 31)
-                return 0;
+                return std::nullopt;
         }
-        fieldStart = i + 1;
+        field = 0;
     }
     if (separators != 2)
-        return 0;
-    long year = ParseLong(text.substr(fieldStart));
+        return std::nullopt;
+    long year = field;
     if (year < 50) {
         year += 2000;
     } else if (year < 100) {
         year += 1900;
     }
     if (month == 0 || day == 0 || year > kLargestYear)
+        return std::nullopt;
+    return DateFields{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
+
+int ParseDate(std::string_view text, std::time_t& out) {
+    std::optional<DateFields> fields = ReadDateFields(text);
+    if (!fields)
         return 0;
-    out = MakeLocalDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    out = MakeLocalDate(fields->year, fields->month, fields->day);
     return 1;
 }
 
@@ -79,6 +105,61 @@ std::string FormatListDate(std::time_t t) {
 
 std::string FormatEntryDate(std::time_t t) {
     return FormatC("%d/%d/%d", DateMonth(t), DateDay(t), DateYear(t));
+}
+
+namespace {
+
+constexpr int kFirstCommonYear = 1900;
+constexpr int kCommonYears = 256;
+constexpr std::size_t kDaysPerYear = 12 * 31;
+
+}  // namespace
+
+DateReader::DateReader() = default;
+DateReader::~DateReader() = default;
+
+DateReader::Day* DateReader::Slot(const DateFields& f) {
+    try {
+        const auto dayOfYear = static_cast<std::size_t>((f.month - 1) * 31 + (f.day - 1));
+        if (f.year >= kFirstCommonYear && f.year < kFirstCommonYear + kCommonYears) {
+            if (common_.empty())
+                common_.resize(kCommonYears * kDaysPerYear);
+            return &common_[static_cast<std::size_t>(f.year - kFirstCommonYear) * kDaysPerYear +
+                            dayOfYear];
+        }
+        const std::uint64_t key = (static_cast<std::uint64_t>(f.year) << 16) | dayOfYear;
+        return &rare_[key];
+    } catch (const std::bad_alloc&) {
+        spare_.known = false;
+        return &spare_;
+    }
+}
+
+const DateReader::Day* DateReader::Read(std::string_view text) {
+    std::optional<DateFields> fields = ReadDateFields(text);
+    if (!fields)
+        return nullptr;
+    Day* day = Slot(*fields);
+    if (!day->known) {
+        day->time = MakeLocalDate(fields->year, fields->month, fields->day);
+        // Once per day, so the plain formatter costs nothing.
+        const std::string shown = FormatListDate(day->time);
+        const std::size_t n = std::min(shown.size(), sizeof day->listText - 1);
+        std::memcpy(day->listText, shown.data(), n);
+        day->listText[n] = '\0';
+        day->listLength = static_cast<std::uint8_t>(n);
+        day->known = true;
+        day->number = kNoNumber;
+        if (day != &spare_) {
+            try {
+                times_.push_back(day->time);
+                day->number = static_cast<std::uint32_t>(times_.size() - 1);
+            } catch (const std::bad_alloc&) {
+                // Stays without a number.
+            }
+        }
+    }
+    return day;
 }
 
 }  // namespace tavrin

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -17,20 +18,36 @@
 namespace tavrin {
 namespace {
 
-// Writes all of `bytes` to an open file, syncs and closes it.
-bool WriteSyncClose(int fd, std::string_view bytes) {
-    bool ok = true;
+bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
-    while (ok && done < bytes.size()) {
+    while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// A temporary's bytes as a producer writes them.
+class FdSink : public FileSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    bool Write(std::string_view bytes) override { return ok_ = ok_ && WriteAll(fd_, bytes); }
+
+private:
+    int fd_;
+    bool ok_ = true;
+};
+
+using Producer = std::function<bool(FileSink&)>;
+
+// Writes all the bytes `produce` gives to an open file, syncs and closes it.
+bool WriteSyncClose(int fd, const Producer& produce) {
+    FdSink sink(fd);
+    bool ok = produce(sink);
     if (ok && ::fsync(fd) != 0)
         ok = false;
     if (::close(fd) != 0)
@@ -40,7 +57,7 @@ bool WriteSyncClose(int fd, std::string_view bytes) {
 
 // Writes a new temporary of a unique name in `dir` and syncs it. Its path,
 // or empty with `error` set, leaving nothing behind.
-std::filesystem::path WriteTemporary(const std::filesystem::path& dir, std::string_view bytes,
+std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Producer& produce,
                                      int& error) {
     std::string pattern = (dir / ".tavrin-XXXXXX.tmp").string();
     int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
@@ -49,7 +66,8 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& dir, std::stri
         return {};
     }
     ::fchmod(fd, 0644);
-    if (WriteSyncClose(fd, bytes))
+    errno = 0;
+    if (WriteSyncClose(fd, produce))
         return pattern;
     error = errno != 0 ? errno : EIO;
     ::unlink(pattern.c_str());
@@ -186,6 +204,7 @@ FileContents& FileContents::operator=(FileContents&& other) noexcept {
     reason = std::move(other.reason);
     map_ = std::exchange(other.map_, nullptr);
     mapLength_ = std::exchange(other.mapLength_, 0);
+    released_ = std::exchange(other.released_, 0);
     const bool copied = !other.bytes.empty() && map_ == nullptr;
     copy_ = std::move(other.copy_);
     bytes = copied ? std::string_view(copy_) : other.bytes;
@@ -197,11 +216,24 @@ FileContents::~FileContents() {
     Release();
 }
 
+void FileContents::ReleaseBefore(std::size_t offset) {
+    if (map_ == nullptr)
+        return;  // a copy is ordinary memory
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = std::min(offset, mapLength_) / page * page;
+    if (end <= released_)
+        return;
+    // A private read-only mapping of a file: dropped pages read back from it.
+    ::madvise(static_cast<char*>(map_) + released_, end - released_, MADV_DONTNEED);
+    released_ = end;
+}
+
 void FileContents::Release() noexcept {
     if (map_ != nullptr)
         ::munmap(map_, mapLength_);
     map_ = nullptr;
     mapLength_ = 0;
+    released_ = 0;
     copy_.clear();
     bytes = {};
 }
@@ -221,16 +253,30 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
     return ec ? path : target;
 }
 
+int NotReplaceable(const std::filesystem::path& target) {
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+        return 0;
+    // A rename would put a file in place of a folder, a device or a pipe.
+    return S_ISDIR(status.st_mode) ? EISDIR : EPERM;
+}
+
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteFileReplacing(path, [bytes](FileSink& sink) { return sink.Write(bytes); });
+}
+
+int WriteFileReplacing(const std::filesystem::path& path, const Producer& produce) {
     try {
         const std::filesystem::path target = WriteTargetOf(path);
+        if (int refusal = NotReplaceable(target))
+            return refusal;
         std::filesystem::path dir = target.parent_path();
         if (dir.empty())
             dir = ".";
         int error = 0;
         if (AskCommitStep(CommitStep::kCreateTemporary, target) != StepOutcome::kGo)
             return EIO;
-        const std::filesystem::path temporary = WriteTemporary(dir, bytes, error);
+        const std::filesystem::path temporary = WriteTemporary(dir, produce, error);
         if (temporary.empty())
             return error;
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -266,7 +312,7 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
                     continue;
                 return {};
             }
-            if (!WriteSyncClose(fd, bytes)) {
+            if (!WriteSyncClose(fd, [bytes](FileSink& sink) { return sink.Write(bytes); })) {
                 ::unlink(copy.c_str());
                 return {};
             }

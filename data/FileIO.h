@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,12 +50,18 @@ public:
     FileContents& operator=(const FileContents&) = delete;
     ~FileContents();
 
+    // Says that the bytes before `offset` will not be read again: a mapped
+    // file gives their pages back, so that a load that turns the file into
+    // tables does not hold both whole at once. The bytes stay valid to read.
+    void ReleaseBefore(std::size_t offset);
+
 private:
     friend FileContents ReadFileContents(const std::filesystem::path& path);
     void Release() noexcept;
     void* map_ = nullptr;
     std::size_t mapLength_ = 0;
     std::string copy_;  // where a file that cannot be mapped is read into
+    std::size_t released_ = 0;
 };
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
@@ -67,11 +74,23 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // it points to, so that the link stays a link.
 std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 
+// 0 when `target` is missing or a regular file, which a write may replace;
+// else EISDIR for a folder and EPERM for anything else (a device, a pipe),
+// which a write must not put a file in place of.
+int NotReplaceable(const std::filesystem::path& target);
+
 // Replaces `path` with `bytes` through a temporary of a unique, short name
 // beside it (so a name as long as the file system allows still works). 0 on
 // success, else the errno of the step that failed; the old file is then
-// untouched and no temporary is left behind.
+// untouched and no temporary is left behind. A target that is not a regular
+// file is refused (NotReplaceable).
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+class FileSink;
+// The same for bytes that `produce` writes to the temporary in pieces (a
+// large text never held whole); its false fails the write with EIO.
+int WriteFileReplacing(const std::filesystem::path& path,
+                       const std::function<bool(FileSink&)>& produce);
 
 // Keeps an untouched copy of a damaged file's bytes beside it, as
 // "<name>.damaged", or "<name>.damaged.1", ".2"... when earlier copies exist;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -93,6 +94,36 @@ double ParseDouble(std::string_view text) {
         return 0.0;  // no number: plain 0, never -0 (which prints as "-0.00")
     }
     return negative ? -value : value;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    // Beyond this, and for NaN and infinities, printf itself is the reference.
+    constexpr double kFastLimit = 1e15;
+    char buffer[64];
+    if (decimals >= 0 && decimals <= 9 && std::fabs(value) < kFastLimit) {
+        const double whole = std::trunc(value);
+        if (whole == value && !(value == 0 && std::signbit(value))) {
+            // A whole number (most quantities and prices): its digits and zeros.
+            auto [end, ec] = std::to_chars(buffer, buffer + 32, static_cast<long long>(whole));
+            if (ec == std::errc()) {
+                if (decimals > 0) {
+                    *end++ = '.';
+                    for (int i = 0; i < decimals; ++i)
+                        *end++ = '0';
+                }
+                out.append(buffer, end);
+                return;
+            }
+        }
+        // to_chars rounds the exact binary value as printf does.
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::fixed, decimals);
+        if (ec == std::errc()) {
+            out.append(buffer, end);
+            return;
+        }
+    }
+    out += FormatC("%.*f", decimals, value);
 }
 
 std::string FormatC(const char* format, ...) {

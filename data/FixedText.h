@@ -58,5 +58,9 @@ long ParseLong(std::string_view text);
 double ParseDouble(std::string_view text);
 // printf-style formatting in the C locale.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Appends the bytes of printf's "%.*f" with `decimals` (0 to 9) in the C
+// locale. Lists format millions of figures: this takes the shortest road to
+// the same bytes.
+void AppendFixed(std::string& out, double value, int decimals);
 
 }  // namespace tavrin

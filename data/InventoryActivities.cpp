@@ -77,6 +77,7 @@ int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
     }
     RecomputeItem(position);
     query_.Refresh(items_);
+    MarkChanged(true, true, false);
     return 1;
 }
 
@@ -107,6 +108,7 @@ bool CInventoryData::RemoveActivity(const ActivityRecord& activity) {
         list.erase(it);
         RecomputeItem(activity.itemIndex);
         query_.Refresh(items_);
+        MarkChanged(true, true, false);
         return true;
     }
     return false;
@@ -122,13 +124,17 @@ void CInventoryData::RecomputeItemsRead() {
 void CInventoryData::RecomputeItem(int tablePosition) {
     if (tablePosition < 0 || static_cast<std::size_t>(tablePosition) >= items_.size())
         return;
-    ItemRecord& item = items_[static_cast<std::size_t>(tablePosition)];
+    RecomputeDerived(items_[static_cast<std::size_t>(tablePosition)],
+                     activities_[static_cast<std::size_t>(tablePosition)]);
+}
+
+void CInventoryData::RecomputeDerived(ItemRecord& item, const ActivityList& activities) {
     item.soldToDate = item.soldThisCycle = 0;
     item.grossToDate = item.grossThisCycle = 0;
     item.netToDate = item.netThisCycle = 0;
     item.quantityOrdered = 0;
     item.quantityInStock = item.baseQuantity;
-    for (const ActivityRecord& a : activities_[static_cast<std::size_t>(tablePosition)]) {
+    for (const ActivityRecord& a : activities) {
         switch (a.kind) {
             case kOrdered:
                 item.quantityOrdered += a.ordered.quantity;
@@ -181,10 +187,44 @@ std::vector<ActivityRecord> CInventoryData::GetAllActivities() const {
     }
 }
 
+CInventoryData::ActivityRefs CInventoryData::AllActivityRefs() const {
+    try {
+        ActivityRefs all;
+        all.reserve(ActivityCount());
+        for (const ActivityList& list : activities_) {
+            for (const ActivityRecord& a : list)
+                all.push_back(&a);
+        }
+        return all;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
 std::vector<ActivityRecord> CInventoryData::QueryActivities(int type,
                                                             const ActivityQuery& criteria) const {
     try {
-        std::vector<ActivityRecord> passed;
+        const ActivityRefs passed = QueryActivityRefs(type, criteria);
+        std::vector<ActivityRecord> copies;
+        copies.reserve(passed.size());
+        for (const ActivityRecord* a : passed)
+            copies.push_back(*a);
+        return copies;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+CInventoryData::ActivityRefs CInventoryData::QueryActivityRefs(
+    int type, const ActivityQuery& criteria) const {
+    try {
+        ActivityRefs passed;
+        auto keep = [&passed](const ActivityList& list, auto pass) {
+            for (const ActivityRecord& a : list) {
+                if (pass(a))
+                    passed.push_back(&a);
+            }
+        };
         switch (type) {
             case 0: {
                 if (criteria.item < 0 || static_cast<std::size_t>(criteria.item) >= items_.size()) {
@@ -193,19 +233,14 @@ std::vector<ActivityRecord> CInventoryData::QueryActivities(int type,
                 std::string_view name =
                     FieldText(items_[static_cast<std::size_t>(criteria.item)].itemName);
                 for (std::size_t i = 0; i < items_.size(); ++i) {
-                    if (!EqualNoCase(FieldText(items_[i].itemName), name))
-                        continue;
-                    passed.insert(passed.end(), activities_[i].begin(), activities_[i].end());
+                    if (EqualNoCase(FieldText(items_[i].itemName), name))
+                        keep(activities_[i], [](const ActivityRecord&) { return true; });
                 }
                 break;
             }
             case 5:
-                for (const ActivityList& list : activities_) {
-                    for (const ActivityRecord& a : list) {
-                        if (a.kind == criteria.kind)
-                            passed.push_back(a);
-                    }
-                }
+                for (const ActivityList& list : activities_)
+                    keep(list, [&](const ActivityRecord& a) { return a.kind == criteria.kind; });
                 break;
             case 6: {
                 // Bounds that do not read pass nothing, as do dates that do not.
@@ -217,11 +252,10 @@ std::vector<ActivityRecord> CInventoryData::QueryActivities(int type,
                 }
                 DateTextReader reader;
                 for (const ActivityList& list : activities_) {
-                    for (const ActivityRecord& a : list) {
+                    keep(list, [&](const ActivityRecord& a) {
                         ActivityDate d = reader.Read(a);
-                        if (d.readable && d.time >= from && d.time <= to)
-                            passed.push_back(a);
-                    }
+                        return d.readable && d.time >= from && d.time <= to;
+                    });
                 }
                 break;
             }
@@ -239,6 +273,15 @@ void CInventoryData::SortActivities(std::vector<ActivityRecord>& activities, int
         ApplyOrder(activities, ActivityOrder(activities, key, items_));
     } catch (const std::bad_alloc&) {
         // The array keeps its order.
+    }
+}
+
+void CInventoryData::SortActivityRefs(ActivityRefs& activities, int key) const {
+    try {
+        ActivityPositions order = ActivityOrder(activities, key, items_);
+        ApplyOrderInPlace(activities, order);
+    } catch (const std::bad_alloc&) {
+        // The index keeps its order.
     }
 }
 

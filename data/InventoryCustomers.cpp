@@ -98,7 +98,7 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
 }
 
 std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
-                                                          bool& fromFile) {
+                                                          bool& fromFile, bool& mended) {
     std::vector<CustomerRecord> customers;
     FileContents file = ReadDataFile(customerPath_, damage_, keepCustomers_, loadMode_);
     if (file.state == FileContents::State::kNoMemory)
@@ -109,17 +109,20 @@ std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const Activi
         if (!customers.empty())
             std::memcpy(customers.data(), file.bytes.data(),
                         customers.size() * sizeof(CustomerRecord));
-    } else {
-        OfferSaleCustomers(customers, lists, customerSortKey_);
     }
+    if (!fromFile)
+        OfferSaleCustomers(customers, lists, customerSortKey_);
+    mended = !fromFile || file.bytes.size() % sizeof(CustomerRecord) != 0;
     return customers;
 }
 
 int CInventoryData::LoadCustomers() {
     try {
         bool fromFile = false;
-        std::vector<CustomerRecord> customers = ReadCustomers(activities_, fromFile);
+        bool mended = false;
+        std::vector<CustomerRecord> customers = ReadCustomers(activities_, fromFile, mended);
         customers_.swap(customers);
+        customersDirty_ = mended;
         return fromFile ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -134,7 +137,10 @@ int CInventoryData::WriteCustomers() const {
             customerPath_, [this](FileSink& out) {
                 return out.Write(RecordBytes(customers_.data(), customers_.size()));
             }};
-        return CommitFiles(directory_, {&file, 1}).Saved() ? 1 : 0;
+        if (!CommitFiles(directory_, {&file, 1}).Saved())
+            return 0;
+        customersDirty_ = false;
+        return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -158,11 +164,13 @@ int CInventoryData::AddCustomer(CustomerRecord customer) {
             // nothing.
             customers_.insert(
                 std::upper_bound(customers_.begin(), customers_.end(), customer, less), customer);
+            MarkChanged(false, false, true);
         } else {
             std::vector<CustomerRecord> grown = customers_;
             grown.push_back(customer);
             ApplyOrder(grown, CustomerOrder(grown, customerSortKey_));
             customers_.swap(grown);
+            MarkChanged(false, false, true);
         }
         return kCustomerAdded;
     } catch (const std::bad_alloc&) {
@@ -177,12 +185,16 @@ int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
     CustomerRecord& slot = customers_[static_cast<std::size_t>(position)];
     CustomerRecord old = slot;
     slot = customer;
+    bool salesChanged = false;
     for (ActivityList& list : activities_) {
         for (ActivityRecord& a : list) {
-            if (a.kind == kSold && SameSaleIdentity(a.sold.customer, old))
+            if (a.kind == kSold && SameSaleIdentity(a.sold.customer, old)) {
                 a.sold.customer = customer;
+                salesChanged = true;
+            }
         }
     }
+    MarkChanged(false, salesChanged, true);
     return 0;
 }
 
@@ -191,6 +203,7 @@ int CInventoryData::RebuildCustomers() {
         std::vector<CustomerRecord> rebuilt;
         OfferSaleCustomers(rebuilt, activities_, customerSortKey_);
         customers_.swap(rebuilt);
+        MarkChanged(false, false, true);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -202,9 +215,13 @@ void CInventoryData::SortCustomers(int key) {
         return;
     customerSortKey_ = key;
     try {
+        const std::vector<std::size_t> order = CustomerOrder(customers_, key);
+        if (IsIdentity(order))
+            return;
         std::vector<CustomerRecord> sorted = customers_;
-        ApplyOrder(sorted, CustomerOrder(sorted, key));
+        ApplyOrder(sorted, order);
         customers_.swap(sorted);
+        MarkChanged(false, false, true);
     } catch (const std::bad_alloc&) {
         // The table keeps its order.
     }

@@ -64,6 +64,17 @@ public:
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
     // is missing or cannot be read (every list is then empty).
     int LoadActivities();
+    // What closing writes: those of the three files whose table changed
+    // since they were last read or written, or that are missing (Items.DDG
+    // and Activity.DDG always together, so that they stay in step). Adds
+    // nothing when nothing needs writing; refuses as InventoryFiles does.
+    bool ChangedInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    // After a commit of InventoryFiles() or ChangedInventoryFiles() made
+    // elsewhere: the files now hold the tables as they stand.
+    void MarkWritten() const { itemsDirty_ = activityDirty_ = customersDirty_ = false; }
+    // true from any change of the items, the activities or the customers
+    // until the files are next read or written.
+    bool HasUnsavedChanges() const { return itemsDirty_ || activityDirty_ || customersDirty_; }
     // Writes Activity.DDG alone, through a temporary (never over a file kept
     // as WriteInventory says).
     int WriteActivities() const;
@@ -139,6 +150,15 @@ public:
     std::vector<ActivityRecord> QueryActivities(int type, const ActivityQuery& criteria) const;
     // Sorts copies from the two operations above by key 0, 5 or 6.
     void SortActivities(std::vector<ActivityRecord>& activities, int key) const;
+
+    // A listing's index of the table's own activities, without copying them:
+    // pointers in the order the two operations above give, valid until the
+    // next change.
+    using ActivityRefs = std::vector<const ActivityRecord*>;
+    ActivityRefs AllActivityRefs() const;
+    ActivityRefs QueryActivityRefs(int type, const ActivityQuery& criteria) const;
+    // Sorts an index as SortActivities sorts copies.
+    void SortActivityRefs(ActivityRefs& activities, int key) const;
     // The activities of the item at a whole-table position, read-only.
     std::span<const ActivityRecord> ActivitiesOf(int tablePosition) const;
     std::size_t ActivityCount() const;
@@ -218,15 +238,26 @@ private:
     // After a read: recomputes every item that has activities; the others keep
     // the derived values read with them.
     void RecomputeItemsRead();
-    void SortWholeTable();
+    static void RecomputeDerived(ItemRecord& item, const ActivityList& activities);
+    // true when it moved any item.
+    bool SortWholeTable();
+    void MarkChanged(bool items, bool activities, bool customers) const;
     void SetAsideOrphanActivities();
-    bool ReadActivityFile(std::vector<ActivityList>& lists);
+    // `items`, when given, are the lists' items: each is recomputed as soon
+    // as its list is read, while the list is still in the cache.
+    bool ReadActivityFile(std::vector<ActivityList>& lists,
+                          std::vector<ItemRecord>* items = nullptr);
+    // Adds Items.DDG and Activity.DDG, Customer.DDG, or both to `files`.
+    bool AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
+                           bool itemsAndActivity, bool customers) const;
 
     // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
     // The customer table a load gives: Customer.DDG's records, or, when it
     // is missing or cannot be read, the customers of the sales in `lists` (and
-    // `fromFile` false). May throw std::bad_alloc.
-    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists, bool& fromFile);
+    // `fromFile` false). `mended` is set when the table is not the file's
+    // bytes as they stand. May throw std::bad_alloc.
+    std::vector<CustomerRecord> ReadCustomers(std::span<const ActivityList> lists, bool& fromFile,
+                                              bool& mended);
 
     std::filesystem::path directory_;
     std::filesystem::path itemsPath_;
@@ -253,6 +284,11 @@ private:
     bool keepItems_ = false;
     bool keepActivity_ = false;
     bool keepCustomers_ = false;
+    // Each table differs from its file; set by every change, cleared by a
+    // successful write (and set again by a load that had to mend a file).
+    mutable bool itemsDirty_ = false;
+    mutable bool activityDirty_ = false;
+    mutable bool customersDirty_ = false;
 };
 
 }  // namespace tavrin

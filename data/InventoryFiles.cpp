@@ -15,10 +15,9 @@ std::string_view ItemsBytes(std::span<const ItemRecord> items) {
     return RecordBytes(items.data(), items.size());
 }
 
-std::string ActivityBytes(std::span<const ActivityList> lists) {
-    std::string bytes;
-    AppendActivityStream(lists, bytes);
-    return bytes;
+// The activity stream in pieces, never whole in memory.
+bool WriteActivityStream(std::span<const ActivityList> lists, FileSink& out) {
+    return ProduceActivityStream(lists, [&out](std::string_view piece) { return out.Write(piece); });
 }
 
 }  // namespace
@@ -26,13 +25,17 @@ std::string ActivityBytes(std::span<const ActivityList> lists) {
 // Reads Activity.DDG into `lists` (one per item, all empty); false when the
 // file is missing or cannot be read. Damage is reported and the damaged file
 // kept aside before anything can overwrite it. May throw std::bad_alloc.
-bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists) {
+bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
+                                      std::vector<ItemRecord>* items) {
     FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_, loadMode_);
     if (file.state == FileContents::State::kNoMemory)
         throw std::bad_alloc();
     if (file.state != FileContents::State::kRead)
         return false;
-    ActivityStreamRead read = ReadActivityStream(file.bytes, lists);
+    ActivityStreamRead read = ReadActivityStream(file, lists, [&](std::size_t group) {
+        if (items != nullptr && group < items->size())
+            RecomputeDerived((*items)[group], lists[group]);
+    });
     if (!read.problem.empty()) {
         std::filesystem::path kept;
         if (loadMode_ == LoadMode::kSetAside)
@@ -67,19 +70,28 @@ int CInventoryData::LoadInventory() {
         std::vector<ItemRecord> items(file.bytes.size() / sizeof(ItemRecord));
         if (!items.empty())
             std::memcpy(items.data(), file.bytes.data(), items.size() * sizeof(ItemRecord));
+        const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
         file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());
-        ReadActivityFile(lists);
+        const std::size_t damageBefore = damage_.size();
+        ReadActivityFile(lists, &items);  // recomputes each item as its list fills
+        const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
-        std::vector<CustomerRecord> customers = ReadCustomers(lists, customersFromFile);
+        bool customersMended = false;
+        std::vector<CustomerRecord> customers =
+            ReadCustomers(lists, customersFromFile, customersMended);
         query_.Reserve(items.size());
         // Nothing below can fail.
         items_.swap(items);
         activities_.swap(lists);
         customers_.swap(customers);
-        RecomputeItemsRead();
         query_.Rebuild(items_);
         SortItems(itemSortKey_);
+        // Neither the derived fields recomputed nor the order sorted count as
+        // changes: every load recomputes and sorts again.
+        itemsDirty_ = itemsMended;
+        activityDirty_ = streamMended;
+        customersDirty_ = customersMended;
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -104,8 +116,10 @@ int CInventoryData::LoadActivities() {
     damage_.clear();
     try {
         std::vector<ActivityList> lists(items_.size());
+        const std::size_t damageBefore = damage_.size();
         bool read = ReadActivityFile(lists);
         activities_.swap(lists);
+        activityDirty_ = damage_.size() > damageBefore;
         RecomputeItemsRead();
         query_.Refresh(items_);
         return read ? 1 : 0;
@@ -115,6 +129,11 @@ int CInventoryData::LoadActivities() {
 }
 
 bool CInventoryData::InventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
+    return AddInventoryFiles(files, refusal, true, true);
+}
+
+bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
+                                       bool itemsAndActivity, bool customers) const {
     for (const auto& [path, keep] : {std::pair{&itemsPath_, keepItems_},
                                      {&activityPath_, keepActivity_},
                                      {&customerPath_, keepCustomers_}}) {
@@ -123,12 +142,18 @@ bool CInventoryData::InventoryFiles(std::vector<FileToCommit>& files, SaveResult
             return false;
         }
     }
-    files.push_back({itemsPath_, [this](FileSink& out) { return out.Write(ItemsBytes(items_)); }});
-    files.push_back(
-        {activityPath_, [this](FileSink& out) { return out.Write(ActivityBytes(activities_)); }});
-    files.push_back({customerPath_, [this](FileSink& out) {
-                         return out.Write(RecordBytes(customers_.data(), customers_.size()));
-                     }});
+    if (itemsAndActivity) {
+        files.push_back(
+            {itemsPath_, [this](FileSink& out) { return out.Write(ItemsBytes(items_)); }});
+        files.push_back({activityPath_, [this](FileSink& out) {
+                             return WriteActivityStream(activities_, out);
+                         }});
+    }
+    if (customers) {
+        files.push_back({customerPath_, [this](FileSink& out) {
+                             return out.Write(RecordBytes(customers_.data(), customers_.size()));
+                         }});
+    }
     return true;
 }
 
@@ -141,18 +166,34 @@ int CInventoryData::WriteInventory(SaveResult* result) const {
     } catch (const std::bad_alloc&) {
         outcome = SaveResult::Failed(itemsPath_.filename().string(), ENOMEM);
     }
+    if (outcome.Saved())
+        MarkWritten();
     if (result != nullptr)
         *result = outcome;
     return outcome.Saved() ? 1 : 0;
+}
+
+bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
+                                           SaveResult& refusal) const {
+    const bool itemsAndActivity = itemsDirty_ || activityDirty_ ||
+                                  !ModificationTime(itemsPath_) || !ModificationTime(activityPath_);
+    const bool customers = customersDirty_ || !ModificationTime(customerPath_);
+    if (!itemsAndActivity && !customers)
+        return true;
+    return AddInventoryFiles(files, refusal, itemsAndActivity, customers);
 }
 
 int CInventoryData::WriteActivities() const {
     if (keepActivity_)
         return 0;
     try {
-        const FileToCommit file{
-            activityPath_, [this](FileSink& out) { return out.Write(ActivityBytes(activities_)); }};
-        return CommitFiles(directory_, {&file, 1}).Saved() ? 1 : 0;
+        const FileToCommit file{activityPath_, [this](FileSink& out) {
+                                    return WriteActivityStream(activities_, out);
+                                }};
+        if (!CommitFiles(directory_, {&file, 1}).Saved())
+            return 0;
+        activityDirty_ = false;
+        return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -30,17 +30,18 @@ void CInventoryData::RenumberFrom(std::size_t position) {
     }
 }
 
-void CInventoryData::SortWholeTable() {
-    // Files are written sorted, so a load usually finds the order in place.
-    if (std::is_sorted(items_.begin(), items_.end(),
-                       [key = itemSortKey_](const ItemRecord& a, const ItemRecord& b) {
-                           return CompareItemKey(a, b, key) < 0;
-                       })) {
-        return;
-    }
+void CInventoryData::MarkChanged(bool items, bool activities, bool customers) const {
+    itemsDirty_ = itemsDirty_ || items;
+    activityDirty_ = activityDirty_ || activities;
+    customersDirty_ = customersDirty_ || customers;
+}
+
+bool CInventoryData::SortWholeTable() {
+    // Files are written sorted, so a load usually finds the order in place;
+    // the order then comes back as the identity and nothing moves.
     std::vector<std::size_t> order = ItemOrder(items_, itemSortKey_);
-    if (order.size() != items_.size())
-        return;
+    if (order.size() != items_.size() || IsIdentity(order))
+        return false;
     std::vector<ItemRecord> items;
     items.reserve(items_.size());
     std::vector<ActivityList> lists;
@@ -53,6 +54,8 @@ void CInventoryData::SortWholeTable() {
     items_.swap(items);
     activities_.swap(lists);
     RenumberFrom(0);
+    MarkChanged(true, true, false);
+    return true;
 }
 
 int CInventoryData::ShownToTable(int row) const {
@@ -94,6 +97,7 @@ int CInventoryData::AddItem(ItemRecord item) {
             }
         }
         query_.Rebuild(items_);
+        MarkChanged(true, true, false);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -108,6 +112,7 @@ int CInventoryData::ReplaceItem(ItemRecord item, int row) {
     items_[static_cast<std::size_t>(position)] = item;
     RecomputeItem(position);
     query_.Rebuild(items_);  // the result can only shrink: no allocation
+    MarkChanged(true, false, false);
     return 0;
 }
 
@@ -119,6 +124,7 @@ int CInventoryData::RemoveItem(int row) {
     activities_.erase(activities_.begin() + position);
     RenumberFrom(static_cast<std::size_t>(position));
     query_.Rebuild(items_);
+    MarkChanged(true, true, false);
     return 0;
 }
 
@@ -126,6 +132,7 @@ void CInventoryData::RemoveAllItems() {
     std::vector<ItemRecord>().swap(items_);
     std::vector<ActivityList>().swap(activities_);
     query_.Forget();
+    MarkChanged(true, true, false);
 }
 
 void CInventoryData::SortItems(int key) {
@@ -170,11 +177,16 @@ int CInventoryData::FindItem(ItemRecord criteria) const {
 }
 
 int CInventoryData::RenameVendor(std::string_view oldName, std::string_view newName) {
+    bool itemsRenamed = false;
+    bool activitiesRenamed = false;
     for (ItemRecord& item : items_) {
-        if (EqualNoCase(FieldText(item.primaryVendor), oldName))
+        if (EqualNoCase(FieldText(item.primaryVendor), oldName)) {
             SetField(item.primaryVendor, newName);
+            itemsRenamed = true;
+        }
         if (EqualNoCase(FieldText(item.secondaryVendor), oldName)) {
             SetField(item.secondaryVendor, newName);
+            itemsRenamed = true;
         }
     }
     for (ActivityList& list : activities_) {
@@ -185,12 +197,14 @@ int CInventoryData::RenameVendor(std::string_view oldName, std::string_view newN
             if (vendor != nullptr &&
                 EqualNoCase(FieldText(vendor, sizeof a.ordered.vendor), oldName)) {
                 SetField(vendor, sizeof a.ordered.vendor, newName);
+                activitiesRenamed = true;
             }
         }
     }
     // The shown list shows the new names; which items it holds changes at
     // the next query run, as with any other change.
     query_.Refresh(items_);
+    MarkChanged(itemsRenamed, activitiesRenamed, false);
     return 1;
 }
 

@@ -17,12 +17,14 @@ bool CInventoryData::PurgeActivities(std::string_view cutoffDate) {
     if (!ParseDate(cutoffDate, cutoff))
         return false;
     DateTextReader reader;
+    std::size_t removed = 0;
     for (ActivityList& list : activities_) {
-        std::erase_if(list, [&](const ActivityRecord& a) {
+        removed += std::erase_if(list, [&](const ActivityRecord& a) {
             ActivityDate d = reader.Read(a);
             return d.readable && d.time < cutoff;
         });
     }
+    MarkChanged(false, removed > 0, false);
     return true;
 }
 

@@ -11,13 +11,14 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "data/Dates.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -54,17 +55,21 @@ struct ActivityDate {
     friend auto operator<=>(const ActivityDate&, const ActivityDate&) = default;
 };
 
-// Reads date texts, remembering each distinct text: activities share few
-// dates, and reading one costs a mktime. Never throws.
+// Reads activity dates with one mktime per distinct day (see DateReader).
+// Never throws.
 class DateTextReader {
 public:
     ActivityDate Read(std::string_view text);
     ActivityDate Read(const ActivityRecord& activity);
+    // The date as the lists show it: "%02d/%02d/%04d" when the text reads,
+    // else the text itself. Valid until the next call.
+    std::string_view ListText(const ActivityRecord& activity);
+    // The day itself, or nullptr when the date does not read.
+    const DateReader::Day* Day(const ActivityRecord& activity);
+    const DateReader& Days() const { return days_; }
 
 private:
-    static ActivityDate ReadUncached(std::string_view text);
-
-    std::unordered_map<std::string, ActivityDate> known_;
+    DateReader days_;
 };
 
 // The text of an activity's date field (at most 19 characters).
@@ -81,6 +86,19 @@ std::vector<std::size_t> VendorOrder(std::span<const VendorRecord> vendors, int 
 std::vector<std::size_t> ItemOrder(std::span<const ItemRecord> items, int key);
 std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activities, int key,
                                        std::span<const ItemRecord> allItems);
+// The same order of activities held by pointer (a listing's index), in
+// 32-bit positions: a listing's index is large, and so is its order.
+using ActivityPositions = std::vector<std::uint32_t>;
+ActivityPositions ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
+                                std::span<const ItemRecord> allItems);
+
+// The stable order of texts as CompareNoCase compares them. Each text is
+// folded to lower case once, not at every comparison; texts already in order
+// give the identity after one pass.
+std::vector<std::size_t> NoCaseTextOrder(std::span<const std::string_view> texts);
+
+// true when `order` leaves every element where it is.
+bool IsIdentity(const std::vector<std::size_t>& order);
 
 // Rearranges `values` by `order` (from one of the functions above); an order
 // of another size (an unknown key's) leaves them alone. May throw
@@ -94,6 +112,28 @@ void ApplyOrder(std::vector<T>& values, const std::vector<std::size_t>& order) {
     for (std::size_t from : order)
         sorted.push_back(std::move(values[from]));
     values.swap(sorted);
+}
+
+// The same without a second copy of `values`, following each cycle of the
+// permutation; `order` is used up (it ends as the identity). Never throws.
+template <typename T, typename Position>
+void ApplyOrderInPlace(std::vector<T>& values, std::vector<Position>& order) {
+    if (order.size() != values.size())
+        return;
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        T first = std::move(values[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            values[at] = std::move(values[from]);
+            order[at] = static_cast<Position>(at);
+            at = from;
+        }
+        values[at] = std::move(first);
+        order[at] = static_cast<Position>(at);
+    }
 }
 
 }  // namespace tavrin

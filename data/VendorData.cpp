@@ -37,6 +37,8 @@ int CVendorData::LoadVendors() {
             std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
         query_.Reserve(loaded.size());
         vendors_.swap(loaded);
+        // A partial last record is dropped: the next close writes the table.
+        dirty_ = bytes.size() % sizeof(VendorRecord) != 0;
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);
         return 1;
@@ -65,9 +67,17 @@ int CVendorData::SaveVendors(SaveResult* result) const {
     } catch (const std::bad_alloc&) {
         outcome = SaveResult::Failed(path_.filename().string(), ENOMEM);
     }
+    if (outcome.Saved())
+        dirty_ = false;
     if (result != nullptr)
         *result = outcome;
     return outcome.Saved() ? 1 : 0;
+}
+
+bool CVendorData::ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
+    if (!dirty_ && ModificationTime(path_))
+        return true;
+    return VendorFiles(files, refusal);
 }
 
 int CVendorData::AddVendor(VendorRecord vendor) {
@@ -92,6 +102,7 @@ int CVendorData::AddVendor(VendorRecord vendor) {
             vendors_.swap(grown);
         }
         query_.Rebuild(vendors_);
+        dirty_ = true;
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -109,6 +120,7 @@ int CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
     Terminate(vendor);
     vendors_[static_cast<std::size_t>(position)] = vendor;
     query_.Rebuild(vendors_);  // the result can only shrink: no allocation
+    dirty_ = true;
     return 0;
 }
 
@@ -118,6 +130,7 @@ int CVendorData::RemoveVendor(int row) {
         return 1;
     vendors_.erase(vendors_.begin() + position);
     query_.Rebuild(vendors_);
+    dirty_ = true;
     return 0;
 }
 
@@ -142,9 +155,13 @@ void CVendorData::SortVendors(int key) {
         if (query_.IsActive()) {
             query_.Reorder(VendorOrder(query_.Records(), key));
         } else {
+            const std::vector<std::size_t> order = VendorOrder(vendors_, key);
+            if (IsIdentity(order))
+                return;
             std::vector<VendorRecord> vendors = vendors_;
-            ApplyOrder(vendors, VendorOrder(vendors_, key));
+            ApplyOrder(vendors, order);
             vendors_.swap(vendors);
+            dirty_ = true;
         }
     } catch (const std::bad_alloc&) {
         // The list keeps its order.

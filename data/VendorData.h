@@ -47,6 +47,14 @@ public:
     bool VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
     // How the next loads treat a damaged file; kSetAside unless set.
     void SetLoadMode(LoadMode mode) { loadMode_ = mode; }
+    // What closing writes: Vendors.DDG when the table changed since the file
+    // was last read or written, or when the file is missing; else nothing.
+    bool ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    // true from any change of the table until it is next read or written.
+    bool HasUnsavedChanges() const { return dirty_; }
+    // After a commit of VendorFiles() or ChangedVendorFiles() made
+    // elsewhere: the file now holds the table as it stands.
+    void MarkWritten() const { dirty_ = false; }
     // The damage the last load found; cleared at each load.
     const std::vector<FileDamage>& LoadDamage() const { return damage_; }
 
@@ -117,6 +125,8 @@ private:
     LoadMode loadMode_ = LoadMode::kSetAside;
     // Set for good when Vendors.DDG could neither be read nor set aside.
     bool keepFile_ = false;
+    // The table differs from the file; a successful write clears it.
+    mutable bool dirty_ = false;
 };
 
 }  // namespace tavrin

@@ -89,7 +89,7 @@ std::optional<unsigned char> UnicodeToCp1252(char32_t c) {
     return std::nullopt;
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
     // Every byte's UTF-8 form, made once: list texts of a million rows go
     // through here line by line.
     struct Encoded {
@@ -110,14 +110,21 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
         length += kTable[static_cast<unsigned char>(b)].length;
     }
     if (length == bytes.size()) {
-        return std::string(bytes);  // plain ASCII
+        out += bytes;  // plain ASCII
+        return;
     }
-    std::string out(length, '\0');
-    char* to = out.data();
+    const std::size_t at = out.size();
+    out.resize(at + length);
+    char* to = out.data() + at;
     for (char b : bytes) {
         const Encoded& e = kTable[static_cast<unsigned char>(b)];
         to = std::copy(e.bytes, e.bytes + e.length, to);
     }
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    AppendCp1252AsUtf8(out, bytes);
     return out;
 }
 

@@ -20,6 +20,8 @@ std::optional<unsigned char> UnicodeToCp1252(char32_t c);
 
 // Record bytes as UTF-8 (for text files and the tool's output).
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same appended to `out`, for text written line by line.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // UTF-8 text as record bytes. `unstorable` gets each character the set
 // lacks, once, in the order met (a byte that is no UTF-8 counts as U+FFFD);

@@ -60,7 +60,9 @@ bool SaveAllData(IListHost& host, QWidget* parent) {
 }
 
 bool SaveBeforeClose(IListHost& host, QWidget* parent) {
-    const SaveResult result = WriteAllDataFiles(host.Vendors(), host.Inventory());
+    // Only what changed, and files that are missing: closing after reading
+    // rewrites nothing.
+    const SaveResult result = WriteChangedDataFiles(host.Vendors(), host.Inventory());
     if (result.Saved()) {
         return true;
     }

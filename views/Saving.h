@@ -21,7 +21,8 @@ bool SaveVendors(IListHost& host, QWidget* parent);
 // Writes all four files as one set, for a change that reaches both tables
 // (a restore, a vendor renamed in the items); false after telling the user.
 bool SaveAllData(IListHost& host, QWidget* parent);
-// At close: writes all four files. When they could not be saved, says why
+// At close: writes those of the four files that changed or are missing
+// (see WriteChangedDataFiles). When they could not be saved, says why
 // and asks whether to close anyway; true when the window may close.
 bool SaveBeforeClose(IListHost& host, QWidget* parent);
 // Before a command that replaces data wholesale: writes the safety copy into

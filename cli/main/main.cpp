@@ -1,11 +1,35 @@
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
 
+namespace {
+
+// The reader of our output went away (a listing piped into `head`).
+bool OutputPipeClosed() {
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    return ::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // A write to a closed pipe must fail instead of killing the tool in the
+    // middle of its work: the command stops at the failure and lets go of
+    // what it holds (files, locks, temporaries) before the tool ends.
+    ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return tavrin::RunCli(std::move(args), std::cout, std::cerr);
+    int status = tavrin::RunCli(std::move(args), std::cout, std::cerr);
+    if (std::cout.fail() && OutputPipeClosed()) {
+        // Everything is let go of: end as a pipeline expects.
+        ::signal(SIGPIPE, SIG_DFL);
+        ::raise(SIGPIPE);
+    }
+    return status;
 }

@@ -59,10 +59,13 @@ ListTextWriter::ListTextWriter(std::ostream& out, std::span<const std::string> c
     starts_ = LayoutColumns(widths.first(n), settings_.charsPerLine);
 }
 
-void ListTextWriter::WriteLine(const std::string& line) {
+void ListTextWriter::WriteLine(std::string_view line) {
     // Laid out in record characters, one byte each; written as UTF-8, which
     // editors and spreadsheets read.
-    out_ << Cp1252ToUtf8(line) << "\r\n";
+    utf8_.clear();
+    AppendCp1252AsUtf8(utf8_, line);
+    utf8_ += "\r\n";
+    out_.write(utf8_.data(), static_cast<std::streamsize>(utf8_.size()));
     ++lineCount_;
 }
 
@@ -81,12 +84,17 @@ void ListTextWriter::WritePageHeader() {
 }
 
 void ListTextWriter::WriteRow(std::span<const std::string> cells) {
-    std::string line(static_cast<std::size_t>(settings_.charsPerLine), ' ');
+    std::vector<std::string_view> views(cells.begin(), cells.end());
+    WriteRow(views);
+}
+
+void ListTextWriter::WriteRow(std::span<const std::string_view> cells) {
+    line_.assign(static_cast<std::size_t>(settings_.charsPerLine), ' ');
     for (std::size_t i = 0; i < captions_.size(); ++i) {
-        std::string_view cell = i < cells.size() ? std::string_view(cells[i]) : std::string_view();
-        Put(line, starts_[i], cell, kTrailingBlanks);
+        std::string_view cell = i < cells.size() ? cells[i] : std::string_view();
+        Put(line_, starts_[i], cell, kTrailingBlanks);
     }
-    WriteLine(line);
+    WriteLine(line_);
     // A row that fills the page is followed by a new header at once, even the last.
     if (lineCount_ == settings_.linesPerPage) {
         lineCount_ = 0;

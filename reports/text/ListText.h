@@ -13,6 +13,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrin {
@@ -43,12 +44,13 @@ public:
     // Once before the first row; the writer repeats it itself at each page end.
     void WritePageHeader();
     // Missing cells are empty; cells beyond the printed columns are ignored.
+    void WriteRow(std::span<const std::string_view> cells);
     void WriteRow(std::span<const std::string> cells);
 
     const std::vector<int>& ColumnStarts() const { return starts_; }
 
 private:
-    void WriteLine(const std::string& line);
+    void WriteLine(std::string_view line);
 
     std::ostream& out_;
     std::vector<std::string> captions_;
@@ -57,6 +59,8 @@ private:
     std::string title_;
     std::time_t today_;
     int lineCount_ = 0;  // lines since the current page header began, header included
+    std::string line_;   // the row being laid out, kept to spare an allocation per row
+    std::string utf8_;   // the line as written
 };
 
 // The whole text: the header, then every row.

@@ -1,5 +1,6 @@
 // `dump`: the SQLite database and the SQL script, read back with SQLite.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "data/InventoryData.h"
 #include "tests/cli/CliFixture.h"
@@ -138,6 +139,10 @@ TEST_F(CliDumpTest, RefusesBadRequestsAndWritesNothing) {
     EXPECT_NE(onData.err.find("is one of the data files"), std::string::npos);
     EXPECT_EQ(Run({"dump", "--sql", (data_ / "no-such-folder" / "x.sql").string()}).status,
               kExitFailed);
+    ASSERT_EQ(::mkfifo((data_ / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(Run({"dump", "--sqlite", "pipe"}).status, kExitFailed);
+    EXPECT_TRUE(std::filesystem::is_fifo(data_ / "pipe"));
+    std::filesystem::remove(data_ / "pipe");
     EXPECT_EQ(Snapshot(), before);
 }
 

@@ -3,6 +3,11 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "platform/settings/ProfileSettings.h"
 #include "reports/text/ListText.h"
 #include "tests/cli/CliFixture.h"
@@ -98,6 +103,26 @@ TEST_F(CliTest, ListsPurchasesOfOneCustomer) {
                             "Widget\t01/31/1997\tPURCHASED\t2.0 items @ $10.00 : Cost/Item $6.00"));
     r = Run({"list", "purchases", "--last", "doe", "--first", "Jo", "--street=", "--city="});
     EXPECT_THAT(FirstCells(r.out), IsEmpty());  // case counts
+}
+
+// The tool as a shell runs it: a listing piped into head goes on writing
+// after head has gone, and must still end cleanly, leaving nothing behind.
+TEST_F(CliTest, AListingPipedIntoHeadLeavesNothingBehind) {
+    WriteShop();
+    lists_[2].assign(20000, Activity(kOrdered, "2/1/1997", Ordered(1, "acme")));
+    std::string stream;
+    AppendActivityStream(lists_, stream);
+    WriteData("Activity.DDG", stream);
+    const std::filesystem::path scratch = dir_ / "tmp";
+    std::filesystem::create_directory(scratch);
+    const std::string command =
+        "TMPDIR='" + scratch.string() + "' '" TAVRIN_BINARY_DIR "/cli/tavrin-cli' -C '" +
+        data_.string() + "' list activities | head -n 2 >'" + (dir_ / "head.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream head(dir_ / "head.txt");
+    const std::string text(std::istreambuf_iterator<char>(head), {});
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));
 }
 
 TEST_F(CliTest, ActivityItemThatNoItemHasFails) {

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "data/Clock.h"
 #include "data/Dates.h"
+#include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "tests/data/DataFixtures.h"
 
@@ -52,6 +60,113 @@ TEST(ParseDateTest, ReadsMonthDayYear) {
         EXPECT_EQ(DateYear(t), c.year) << c.text;
         EXPECT_EQ(DateMonth(t), c.month) << c.text;
         EXPECT_EQ(DateDay(t), c.day) << c.text;
+    }
+}
+
+// The time zone of one test; the program's is put back after it.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            previous_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (previous_)
+            setenv("TZ", previous_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+// The reading rules word for word: atol of each field at its separator.
+std::optional<DateFields> LiteralFields(const std::string& text) {
+    long month = 0, day = 0;
+    int separators = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(text[i])))
+            continue;
+        if (text[i] != '/' && text[i] != '-')
+            return std::nullopt;
+        const long field = ParseLong(text.substr(start, i - start));
+        if (++separators == 1 && (month = field) > 12)
+            return std::nullopt;
+        if (separators == 2 && (day = field) > 31)
+            return std::nullopt;
+        start = i + 1;
+    }
+    long year = ParseLong(text.substr(start));
+    year += year < 50 ? 2000 : year < 100 ? 1900 : 0;
+    if (separators != 2 || month == 0 || day == 0 || year > 100000)
+        return std::nullopt;
+    return DateFields{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
+
+// What ParseDate and FormatListDate give for a text, as one string; ParseDate
+// must read the fields the rules name.
+std::string Reference(const std::string& text) {
+    std::time_t t = 0;
+    const std::optional<DateFields> literal = LiteralFields(text);
+    if (!ParseDate(text, t)) {
+        EXPECT_FALSE(literal) << text;
+        return "refused";
+    }
+    EXPECT_TRUE(literal && t == MakeLocalDate(literal->year, literal->month, literal->day)) << text;
+    return std::to_string(t) + " " + FormatListDate(t);
+}
+
+std::string ByReader(DateReader& reader, const std::string& text) {
+    const DateReader::Day* day = reader.Read(text);
+    if (day == nullptr)
+        return "refused";
+    return std::to_string(day->time) + " " + std::string(day->listText, day->listLength);
+}
+
+// The reader takes each day's time from one mktime and reuses it: it must
+// agree with ParseDate on every text, in zones with daylight saving too
+// (Sao Paulo's clocks skipped midnight).
+TEST(DateReaderTest, GivesWhatParseDateGives) {
+    const std::vector<std::string> edges = {
+        "12/25/1997",  "12-25-97",   "12/25/",     "3/7/3",
+        "1/1/49",      "1/1/50",     "2/30/1997",  "2/29/1996",
+        "2/29/1997",   "12/31/1995", "1/31/1997",  "0/5/1997",
+        "13/1/1997",   "12/32/1997", "1/0/1997",   "12/25",
+        "12/ 25/1997", "1/1/1/1997", "",           "/",
+        "//",          "1//1997",    "/1/1997",    "a/b/c",
+        "007/008/09",  "1/1/100000", "1/1/100001", "1/1/99999",
+        "1/1/1899",    "1/1/2156",   "10/15/1989", "10/16/1994",
+        "2/15/2009",   "11/4/2018",  "3/31/1996",  "99999999999999999999/1/1",
+        "1/31/99",     "4/31/2000",  "6/31/2004",  "9/31/12",
+        "1/1/0",       "1/1/2000x",
+    };
+    std::vector<std::string> texts = edges;
+    std::mt19937 random(14);
+    const char kAlphabet[] = "0123456789//--0123456789 x";
+    for (int i = 0; i < 1000000; ++i) {
+        std::string text;
+        if (i % 2 == 0) {
+            // Mostly well formed: the fields in and just beyond their ranges.
+            text = std::to_string(random() % 14) + (random() % 4 ? "/" : "-") +
+                   std::to_string(random() % 33) + (random() % 4 ? "/" : "-") +
+                   std::to_string(random() % 3 == 0 ? random() % 100 : 1890 + random() % 280);
+        } else {
+            const std::size_t length = random() % 12;
+            for (std::size_t k = 0; k < length; ++k)
+                text += kAlphabet[random() % (sizeof kAlphabet - 1)];
+        }
+        texts.push_back(std::move(text));
+    }
+    for (const char* zone : {"UTC", "America/Sao_Paulo", "Europe/Berlin"}) {
+        ZoneScope scope(zone);
+        DateReader reader;
+        for (const std::string& text : texts)
+            ASSERT_EQ(ByReader(reader, text), Reference(text)) << zone << ": \"" << text << '"';
     }
 }
 

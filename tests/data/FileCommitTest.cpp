@@ -234,6 +234,15 @@ TEST_F(FileCommitTest, NamesAsLongAsTheFileSystemAllowsCanBeWritten) {
     EXPECT_EQ(WriteFileReplacing(Path("no-such-folder/f"), "x"), ENOENT);
 }
 
+TEST_F(FileCommitTest, AFolderDeviceOrPipeIsNeverReplacedByAFile) {
+    std::filesystem::create_directory(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(WriteFileReplacing(Path("folder"), "x"), EISDIR);
+    EXPECT_EQ(WriteFileReplacing(Path("pipe"), "x"), EPERM);
+    EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe")));
+}
+
 TEST_F(FileCommitTest, OneRunLockHolderAtATime) {
     HeldLock first, second;
     EXPECT_EQ(RunLock::TryAcquire(dir_, first), RunLock::Outcome::kHeld);

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "data/ActivityStream.h"
 #include "data/FileIO.h"
+#include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
 #include "tests/data/DataFixtures.h"
@@ -151,6 +155,55 @@ TEST_F(InventoryFilesTest, DamagedStreamsAreReportedAndKept) {
         ASSERT_EQ(table.LoadInventory(), 1);
         EXPECT_EQ(table.LoadDamage()[0].keptCopy, Path("Activity.DDG.damaged.1").string());
         EXPECT_EQ(Read("Activity.DDG.damaged"), c.bytes) << c.name;
+    }
+}
+
+// A load gives a file's pages back as it fills the lists: what it reads,
+// faults far into the file included, must come out as from the bytes alone.
+TEST_F(InventoryFilesTest, AStreamReadFromItsFileReadsAsTheBytesAlone) {
+    std::vector<ActivityList> lists(300);
+    for (std::size_t n = 0; n < 120000; ++n) {
+        ActivityRecord a = ZeroRecord<ActivityRecord>();
+        a.kind = static_cast<std::uint8_t>(kOrdered + n % 3);
+        a.itemIndex = static_cast<int>(n * 7 % lists.size());
+        SetField(a.date, kDateCapacity, std::to_string(n % 12 + 1) + "/1/1997");
+        a.sold.price = static_cast<double>(n);
+        lists[static_cast<std::size_t>(a.itemIndex)].push_back(a);
+    }
+    std::string sound;
+    AppendActivityStream(lists, sound);
+    ASSERT_GT(sound.size(), 10u << 20);
+    const std::size_t far = (9u << 20) + 12345;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"sound", sound},
+        {"ends far in", sound.substr(0, far)},
+        {"a stray byte far in", sound.substr(0, far) + std::string(1, 0x07) + sound.substr(far)},
+        {"bytes after the end", sound + std::string(3, 0x01)},
+    };
+    for (const Case& c : cases) {
+        Write("Activity.DDG", c.bytes);
+        FileContents file = ReadFileContents(Path("Activity.DDG"));
+        ASSERT_EQ(file.state, FileContents::State::kRead);
+        std::vector<ActivityList> inPieces(lists.size());
+        std::vector<std::size_t> groupsRead;
+        const ActivityStreamRead pieces = ReadActivityStream(
+            file, inPieces, [&](std::size_t group) { groupsRead.push_back(group); });
+        std::vector<ActivityList> whole(lists.size());
+        const ActivityStreamRead all = ReadActivityStream(c.bytes, whole);
+        EXPECT_EQ(pieces.problem, all.problem) << c.name;
+        ASSERT_EQ(inPieces.size(), whole.size());
+        std::size_t nonEmpty = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            ASSERT_EQ(inPieces[i].size(), whole[i].size()) << c.name << ", item " << i;
+            nonEmpty += whole[i].empty() ? 0 : 1;
+            for (std::size_t k = 0; k < whole[i].size(); ++k)
+                ASSERT_EQ(std::memcmp(&inPieces[i][k], &whole[i][k], sizeof(ActivityRecord)), 0)
+                    << c.name << ", item " << i << ", activity " << k;
+        }
+        EXPECT_EQ(groupsRead.size(), nonEmpty) << c.name;  // each list once it is complete
     }
 }
 

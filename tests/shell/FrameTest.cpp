@@ -1,5 +1,7 @@
 // The main frame: start-up, the menus and routing, view memory, bar state,
 // and the frame's own commands over real data files.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -10,6 +12,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWindow>
+
+#include <functional>
+#include <map>
+#include <set>
 
 #include "data/DataFixtures.h"
 #include "forms/SplashDlg.h"
@@ -398,6 +404,75 @@ protected:
         ASSERT_EQ(inventory.WriteInventory(), 1);
     }
 };
+
+// Every write replaces its file through a temporary, so a file written has a
+// new inode.
+std::map<std::string, ino_t> DataInodes(const std::filesystem::path& dir) {
+    std::map<std::string, ino_t> inodes;
+    for (const char* name : {"Vendors.DDG", "Items.DDG", "Activity.DDG", "Customer.DDG"}) {
+        struct stat st {};
+        inodes[name] = ::stat((dir / name).c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+    return inodes;
+}
+
+TEST_F(ShellDataTest, ClosingWritesOnlyTheFilesThatChangedOrAreMissing) {
+    std::filesystem::remove(Data("Customer.DDG"));
+    auto before = DataInodes(Data(""));
+    Start();
+    Stop();
+    auto after = DataInodes(Data(""));
+    EXPECT_NE(after["Customer.DDG"], 0u);  // a missing file is written
+    after.erase("Customer.DDG");
+    before.erase("Customer.DDG");
+    EXPECT_EQ(after, before);
+
+    // Opened and closed with nothing changed: nothing is written.
+    before = DataInodes(Data(""));
+    Start();
+    Stop();
+    EXPECT_EQ(DataInodes(Data("")), before);
+
+    struct Case {
+        const char* change;
+        std::function<void(CMainFrame&)> make;
+        std::set<std::string> written;
+    } cases[] = {
+        {"a vendor", [](CMainFrame& f) { f.Vendors().AddVendor(Vendor("Cog")); }, {"Vendors.DDG"}},
+        {"an item's price",
+         [](CMainFrame& f) {
+             ItemRecord item = f.Inventory().GetItems()[0];
+             item.sellingPrice += 1;
+             f.Inventory().ReplaceItem(item, 0);
+         },
+         {"Items.DDG", "Activity.DDG"}},
+        {"a sale with a new customer",
+         [](CMainFrame& f) {
+             SoldActivity sale{};
+             sale.quantity = 1;
+             SetField(sale.customer.lastName, "Ames");
+             f.Inventory().AddSold(sale, 0, "1/2/1998", 1);
+         },
+         {"Items.DDG", "Activity.DDG", "Customer.DDG"}},
+        {"a customer",
+         [](CMainFrame& f) {
+             CustomerRecord c = ZeroRecord<CustomerRecord>();
+             SetField(c.lastName, "Zorn");
+             f.Inventory().AddCustomer(c);
+         },
+         {"Customer.DDG"}},
+    };
+    for (const Case& c : cases) {
+        before = DataInodes(Data(""));
+        c.make(Start());
+        Stop();
+        after = DataInodes(Data(""));
+        for (const auto& [name, inode] : after) {
+            EXPECT_EQ(inode != before[name], c.written.count(name) == 1)
+                << c.change << ": " << name;
+        }
+    }
+}
 
 TEST_F(ShellDataTest, PurgeFromTheFrameRemovesOlderActivitiesAndWrites) {
     CMainFrame& frame = Start();

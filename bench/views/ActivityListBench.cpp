@@ -6,18 +6,17 @@
 //
 //   tavrin_view_bench [benchmark flags]
 //
-// A run on a shared 15-core machine (load below 4), seconds per command:
-//   fill by item name 0.43, by type 0.54, by date 0.68; column click 0.68;
-//   the first fill after a write, which reads the files again, 0.85;
-//   date-range query through its form (one year of ten, 99,740 rows) 0.39;
-//   Remove Activity 1.03, of which the list's own part is 0.02 and the rest
-//   the write of the three files (WriteInventory alone: 1.02 in the data
-//   benchmark); Purge with its write and fill 2.28. 33 of the 1,000,000
-//   rows drawn after a fill.
-//   The literal fill at 20,000 activities: 3.5 s by item name, 2.2 s by type,
-//   20 s by date; grown by its quadratic sort to 1,000,000, about 8,700 s,
-//   5,500 s and 51,000 s (x20,000, x10,000, x74,000 ours). A literal Remove
-//   builds the list and fills it again: two such sorts.
+// A run on a shared 15-core machine (load 14), seconds per command:
+//   fill by item name 0.33, by type 0.29, by date 0.39; column click 0.36;
+//   the first fill after a write, which reads the files again, 0.48;
+//   date-range query through its form (one year of ten, 99,740 rows) 0.28;
+//   Remove Activity 0.75, nearly all of it the write of the three files
+//   (the list's own part is about 0.02); Purge with its write and fill 1.76.
+//   33 of the 1,000,000 rows drawn after a fill.
+//   The literal fill at 20,000 activities: 5.3 s by item name, 2.5 s by type,
+//   14 s by date; grown by its quadratic sort to 1,000,000, about 13,000 s,
+//   6,300 s and 35,000 s (x40,000, x21,000, x91,000 ours). A literal Remove
+//   builds the list and fills it again: two such sorts (~70,000 s).
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>

@@ -76,7 +76,7 @@ int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
         return 0;
     }
     RecomputeItem(position);
-    query_.Refresh(items_);
+    query_.RefreshPosition(items_, position, row);
     MarkChanged(true, true, false);
     return 1;
 }
@@ -107,7 +107,7 @@ bool CInventoryData::RemoveActivity(const ActivityRecord& activity) {
             continue;
         list.erase(it);
         RecomputeItem(activity.itemIndex);
-        query_.Refresh(items_);
+        query_.RefreshPosition(items_, activity.itemIndex);
         MarkChanged(true, true, false);
         return true;
     }

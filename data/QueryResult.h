@@ -102,6 +102,23 @@ public:
             records_[k] = table[static_cast<std::size_t>(positions_[k])];
     }
 
+    // Refreshes only the copy of the record at whole-table `position` (an
+    // activity changes one item, and copying every match for it would make a
+    // run over many selected rows quadratic). `hint` is the shown row it is
+    // likely at; any other row is looked for.
+    void RefreshPosition(std::span<const Record> table, int position, int hint = -1) {
+        if (!active_)
+            return;
+        if (hint >= 0 && static_cast<std::size_t>(hint) < positions_.size() &&
+            positions_[static_cast<std::size_t>(hint)] == position) {
+            records_[static_cast<std::size_t>(hint)] = table[static_cast<std::size_t>(position)];
+            return;
+        }
+        for (std::size_t k = 0; k < positions_.size(); ++k)
+            if (positions_[k] == position)
+                records_[k] = table[static_cast<std::size_t>(position)];
+    }
+
     // Rearranges the matches by `order`, a permutation of Records() as the
     // sort orders give; an order of another size leaves them alone.
     void Reorder(const std::vector<std::size_t>& order) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,6 +21,8 @@
 
 namespace tavrin {
 namespace {
+
+constexpr char kNotANumber[] = "Please enter a number.";
 
 QString ControlText(const QWidget* w) {
     if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
@@ -95,6 +98,66 @@ bool ReadStrictInt(std::string_view text, long long& value) {
     }
     value = negative ? -v : v;
     return value >= INT_MIN && value <= INT_MAX;
+}
+
+// A decimal number as the C library reads one in the C locale, with nothing
+// after it but blanks: digits with an optional point and exponent. Empty (or
+// blank) text counts as 0. Hexadecimal, "inf" and "nan" are no numbers a
+// user means, and a number too large for a double is refused too.
+bool ReadsAsNumber(std::string_view text) {
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    while (i < text.size() && blank(text[i])) {
+        ++i;
+    }
+    if (i == text.size()) {
+        return true;
+    }
+    const std::size_t start = i;
+    if (text[i] == '+' || text[i] == '-') {
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < text.size() && digit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && digit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        std::size_t exponentDigits = 0;
+        while (i < text.size() && digit(text[i])) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0) {
+            return false;
+        }
+    }
+    const std::size_t end = i;
+    while (i < text.size() && blank(text[i])) {
+        ++i;
+    }
+    return i == text.size() && std::isfinite(ParseDouble(text.substr(start, end - start)));
+}
+
+bool ReadsAsInteger(std::string_view text) {
+    long long value = 0;
+    return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos ||
+           ReadStrictInt(text, value);
 }
 
 // Mnemonic marks and a closing colon are not part of a field's name.
@@ -197,7 +260,12 @@ void DataExchange::Int(int id, int& value) {
 void DataExchange::Double(int id, double& value) {
     if (QWidget* w = Prepare(id)) {
         if (save_) {
-            value = ParseDouble(FromQString(ControlText(w)));
+            const std::string text = FromQString(ControlText(w));
+            if (!ReadsAsNumber(text)) {
+                Fail(lastId_, kNotANumber);
+                return;
+            }
+            value = ParseDouble(text);
         } else {
             SetControlText(w, ToQString(FormatC("%.15g", value)));
         }
@@ -306,6 +374,24 @@ void DataExchange::MinMaxInt(int value, int min, int max) {
     bool whole = ReadStrictInt(FromQString(ControlText(last_)), read);
     if (!whole || value < min || value > max) {
         Fail(lastId_, FormatC("Please enter an integer between %d and %d.", min, max));
+    }
+}
+
+void DataExchange::Number(const std::string& value) {
+    if (failed_ || last_ == nullptr || !save_) {
+        return;
+    }
+    if (!ReadsAsNumber(value)) {
+        Fail(lastId_, kNotANumber);
+    }
+}
+
+void DataExchange::Integer(const std::string& value) {
+    if (failed_ || last_ == nullptr || !save_) {
+        return;
+    }
+    if (!ReadsAsInteger(value)) {
+        Fail(lastId_, "Please enter an integer.");
     }
 }
 

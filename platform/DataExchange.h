@@ -37,7 +37,8 @@ public:
     void Text(int id, std::string& value);
     // An integer: text read as atoi does (text that is no number gives 0).
     void Int(int id, int& value);
-    // A number: text read as atof does in the C locale; written as "%.15g".
+    // A number: text read in the C locale; written as "%.15g". Reading
+    // refuses text that is not a number as Number() does.
     void Double(int id, double& value);
     // A check box: ticked or not (int: 0, 1, or 2 for the third state).
     void Check(int id, bool& value);
@@ -60,6 +61,14 @@ public:
     // reading refuses anything else with "Please enter an integer between
     // MIN and MAX.".
     void MinMaxInt(int value, int min, int max);
+
+    // The text of the control just exchanged reads as a number in the C
+    // locale (blanks around it allowed; empty stands for 0): reading refuses
+    // anything else, "12,50" or "12abc" say, with "Please enter a number.".
+    void Number(const std::string& value);
+    // The same for a whole number: "3.7" is refused with "Please enter an
+    // integer.".
+    void Integer(const std::string& value);
 
     // Refuses control `id` with `message`, as a failed validation does (for a
     // form's own checks).

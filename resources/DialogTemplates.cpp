@@ -1,6 +1,7 @@
 #include "resources/DialogTemplates.h"
 
 #include "resources/ActivityListTemplates.h"
+#include "resources/ItemTemplates.h"
 #include "resources/VendorTemplates.h"
 
 namespace tavrin {
@@ -25,6 +26,20 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &VendorSortDialogTemplate();
         case kVendorSearchDialogId:
             return &VendorSearchDialogTemplate();
+        case kAddItemDialogId:
+            return &AddItemDialogTemplate();
+        case kItemSearchDialogId:
+            return &ItemSearchDialogTemplate();
+        case kItemSortDialogId:
+            return &ItemSortDialogTemplate();
+        case kItemDetailsDialogId:
+            return &ItemDetailsDialogTemplate();
+        case kItemsSoldDialogId:
+            return &ItemsSoldDialogTemplate();
+        case kReceiveOrderDialogId:
+            return &ReceiveOrderDialogTemplate();
+        case kPlaceOrderDialogId:
+            return &PlaceOrderDialogTemplate();
         case kActivityQueryDialogId:
             return &ActivityQueryDialogTemplate();
         case kActivitySortDialogId:

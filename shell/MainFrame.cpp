@@ -637,6 +637,12 @@ void CMainFrame::OnViewItemReport() {
                          MsgStyle::IconExclamation);
         return;
     }
+    // The report is of the item the list shows selected.
+    if (view_ == nullptr || view_->SelectedRow() < 0) {
+        MessageBox::Show(this, "You must select an item for report.", "Item Report",
+                         MsgStyle::IconExclamation);
+        return;
+    }
     ShowView(kItemReport);
 }
 

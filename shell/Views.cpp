@@ -4,6 +4,7 @@
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
 #include "views/ActivityViewList.h"
+#include "views/ItemViewList.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -30,7 +31,7 @@ std::string ViewTitle(int number) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kActivities;
+    return number == kVendors || number == kItems || number == kActivities;
 }
 
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
@@ -39,6 +40,11 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CVendorViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CVendorViewList>>(std::move(view));
+        }
+        case kItems: {
+            auto view = std::make_unique<CItemViewList>(frame, &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CItemViewList>>(std::move(view));
         }
         case kActivities: {
             auto view = std::make_unique<CActivityViewList>(frame, &frame);

@@ -4,7 +4,7 @@
 // each beside the literal algorithm (copy, exchange sort, one stored row of
 // texts per activity) on a size that it can finish.
 //
-//   tavrin_view_bench [benchmark flags]
+//   tavrin_activity_bench [benchmark flags]
 //
 // A run on a shared 15-core machine (load 14), seconds per command:
 //   fill by item name 0.33, by type 0.29, by date 0.39; column click 0.36;

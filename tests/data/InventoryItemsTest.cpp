@@ -159,7 +159,10 @@ TEST_F(InventoryItemsTest, QuerySortsAndRowsWithinTheResult) {
     table.AddOrdered(Ordered(4), 0, "1/1/1997", 1);
     EXPECT_EQ(table.GetAllItems()[2].quantityOrdered, 4);
     EXPECT_EQ(table.GetItems()[0].quantityOrdered, 4);  // the shown copy too
+    EXPECT_EQ(table.GetItems()[1].quantityOrdered, 0);
     EXPECT_EQ(table.ActivitiesOf(2).size(), 1u);
+    ASSERT_TRUE(table.RemoveActivity(table.ActivitiesOf(2)[0]));
+    EXPECT_EQ(table.GetItems()[0].quantityOrdered, 0);
 
     ItemRecord prefix = ZeroRecord<ItemRecord>();
     SetField(prefix.itemName, "c");

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -264,13 +265,13 @@ TEST_F(DataExchangeTest, ChoicesGoBothWays) {
 
     form.ControlAs<QRadioButton>(11)->setChecked(true);
     form.ControlAs<QComboBox>(30)->setCurrentIndex(0);
-    form.ControlAs<QLineEdit>(50)->setText("3,75");  // atof: the C locale stops at ','
+    form.ControlAs<QLineEdit>(50)->setText(" 3.75 ");
     ASSERT_TRUE(form.UpdateData(true));
     EXPECT_EQ(form.sortKey, 1);
     EXPECT_TRUE(form.tick);
     EXPECT_EQ(form.comboText, "Acme");
     EXPECT_EQ(form.comboIndex, 0);
-    EXPECT_EQ(form.price, 3.0);
+    EXPECT_EQ(form.price, 3.75);
 
     // -1 clears the group and the combo; reading them back gives -1 and "".
     form.sortKey = -1;
@@ -281,6 +282,89 @@ TEST_F(DataExchangeTest, ChoicesGoBothWays) {
     EXPECT_EQ(form.sortKey, -1);
     EXPECT_EQ(form.comboIndex, -1);
     EXPECT_EQ(form.comboText, "");
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// One number box, exchanged as a double and, beside it, as texts checked to
+// be a number and a whole number.
+class NumberForm : public TemplateDialog {
+public:
+    NumberForm() : TemplateDialog(Template()) {}
+    double price = 0;
+    std::string amount;
+    std::string count;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override {
+        dx.Double(50, price);
+        dx.Text(51, amount);
+        dx.Number(amount);
+        dx.Text(52, count);
+        dx.Integer(count);
+    }
+
+private:
+    static const DialogTemplate& Template() {
+        using namespace ctl;
+        static const DialogTemplate t{9003,
+                                      "Numbers",
+                                      200,
+                                      80,
+                                      {},
+                                      DlgStyle::Modal,
+                                      {
+                                          Edit(50, 10, 10, 80, 14),
+                                          Edit(51, 10, 30, 80, 14),
+                                          Edit(52, 10, 50, 80, 14),
+                                      }};
+        return t;
+    }
+};
+
+TEST_F(DataExchangeTest, NumberBoxesRefuseTextThatIsNoNumberInTheCLocale) {
+    const struct {
+        const char* text;
+        bool number;
+        bool integer;
+    } cases[] = {
+        {"", true, true},        {"  ", true, true},      {"12", true, true},
+        {" -7 ", true, true},    {"+3", true, true},      {"12.50", true, false},
+        {".5", true, false},     {"5.", true, false},     {"1e3", true, false},
+        {"12,50", false, false}, {"12abc", false, false}, {"abc", false, false},
+        {"1e", false, false},    {".", false, false},     {"-", false, false},
+        {"inf", false, false},   {"nan", false, false},   {"0x10", false, false},
+        {"1e999", false, false}, {"3.7", true, false},    {"99999999999", true, false},
+    };
+    for (const auto& c : cases) {
+        NumberForm form;
+        form.show();
+        for (int id : {50, 51, 52}) {
+            form.ControlAs<QLineEdit>(id)->setText(QString::fromLatin1(c.text));
+        }
+        MessageBox::ClearShown();
+        form.UpdateData(true);
+        const std::vector<ShownMessage>& shown = MessageBox::Shown();
+        if (!c.number) {
+            // The first box refuses; the others are not read.
+            ASSERT_EQ(shown.size(), 1u) << c.text;
+            EXPECT_EQ(shown[0].text, "Please enter a number.") << c.text;
+            EXPECT_EQ(form.focusWidget(), form.ControlAs<QLineEdit>(50)) << c.text;
+            EXPECT_EQ(form.price, 0.0);
+            continue;
+        }
+        if (!c.integer) {
+            ASSERT_EQ(shown.size(), 1u) << c.text;
+            EXPECT_EQ(shown[0].text, "Please enter an integer.") << c.text;
+        } else {
+            EXPECT_TRUE(shown.empty()) << c.text;
+        }
+        EXPECT_EQ(form.amount, c.text);
+    }
 }
 
 }  // namespace

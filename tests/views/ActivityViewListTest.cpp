@@ -146,8 +146,8 @@ protected:
     CActivityViewList& Start(const std::string& items, const std::string& activities) {
         WriteBytes(Dir() / "Items.DDG", items);
         WriteBytes(Dir() / "Activity.DDG", activities);
-        frame_ = std::make_unique<TestFrame>(Dir(), 760, 300);
-        return frame_->ShowView();
+        frame_ = std::make_unique<TestFrame>(Dir(), QSize(760, 300));
+        return frame_->ShowList();
     }
     CActivityViewList& StartShop() {
         return Start(
@@ -380,7 +380,7 @@ TEST_F(ActivityViewListTest, AfterRemovingAnotherRowsEqualActivityTheListIsWhatA
     EXPECT_EQ(shown, (Strings{"1.0 items from Birch", "5.0 items from ACME"}));
     EXPECT_EQ(view.SelectedRow(), 1);
 
-    CActivityViewList& fresh = frame_->ShowView();
+    CActivityViewList& fresh = frame_->ShowList();
     ClickHeader(fresh, 1);
     EXPECT_EQ(Column(fresh, 3), shown);
 }
@@ -458,7 +458,7 @@ TEST_F(ActivityViewListTest, AnItemQueryOfTheItemListNarrowsNeitherTheRowsNorThe
     SetField(criteria.itemName, "Nut");
     ASSERT_EQ(frame_->Inventory().QueryItems(criteria), 0);
     ASSERT_EQ(frame_->Inventory().GetItems().size(), 1u);
-    CActivityViewList& view = frame_->ShowView();
+    CActivityViewList& view = frame_->ShowList();
     EXPECT_EQ(Column(view, 0), (Strings{"Bolt", "Bolt", "bolt", "Nut", "Nut"}));
 
     // Entry i is item i of the whole table, in table order, though the list
@@ -576,7 +576,7 @@ TEST_F(ActivityViewListTest, ColumnWidthsLiveUnderActivity) {
     frame_->CloseView();
     EXPECT_EQ(frame_->Settings().GetProfileInt("Activity", "Column3", -1), 410);
     EXPECT_EQ(frame_->Settings().GetProfileInt("Activity", "Column1", -1), 90);
-    EXPECT_EQ(frame_->ShowView().ColumnWidth(3), 410);
+    EXPECT_EQ(frame_->ShowList().ColumnWidth(3), 410);
 }
 
 TEST_F(ActivityViewListTest, ExportWritesTheItemActivityList) {

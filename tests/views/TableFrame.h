@@ -1,8 +1,9 @@
-// The window a list view lives in when a test shows it without the main
-// frame: it owns the two tables over a data directory, a settings file there
-// and the print settings, and shows one view of class View at a time.
+// The window a list view lives in for its tests, as the main frame would
+// hold it: it owns the two tables over a data directory, the settings and the
+// print settings, and shows one view of the list at a time.
 #pragma once
 
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,13 +20,13 @@ namespace tavrin::testing {
 template <typename View>
 class TableFrame : public QWidget, public IListHost {
 public:
-    // Loads the tables from the files in `dir`.
-    TableFrame(const std::filesystem::path& dir, int width, int height)
+    // Loads the tables from `dir`; the settings live in dir/settings.ini.
+    TableFrame(const std::filesystem::path& dir, QSize size)
         : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
         vendors_.LoadVendors();
         inventory_.LoadInventory();
         new QVBoxLayout(this);
-        resize(width, height);
+        resize(size);
     }
 
     CVendorData& Vendors() override { return vendors_; }
@@ -34,11 +35,13 @@ public:
     ListPrintSettings PrintSettings() const override { return print_; }
     std::filesystem::path DataDirectory() const override { return dir_; }
 
-    // A new view in place of the one shown, after its first update.
-    View& ShowView() {
+    // A new view of the list, shown and initialised; the one before it goes.
+    View& ShowList() {
+        view_.reset();
         view_ = std::make_unique<View>(*this, this);
         layout()->addWidget(view_.get());
         show();
+        (void)QTest::qWaitForWindowExposed(this);
         view_->OnInitialUpdate();
         return *view_;
     }

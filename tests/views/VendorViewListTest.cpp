@@ -35,8 +35,8 @@
 #include "resources/VendorTemplates.h"
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
-#include "tests/views/TableFrame.h"
 #include "views/ListHost.h"
+#include "views/TableFrame.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -107,8 +107,8 @@ protected:
     // Starts the program's list over a Vendors.DDG holding these vendors.
     CVendorViewList& Start(std::initializer_list<VendorRecord> vendors) {
         WriteBytes(VendorFile(), FileOf(vendors));
-        frame_ = std::make_unique<TestFrame>(Dir(), 900, 320);
-        return frame_->ShowView();
+        frame_ = std::make_unique<TestFrame>(Dir(), QSize(900, 320));
+        return frame_->ShowList();
     }
     CVendorViewList& StartWithFour() { return Start({kAcme, kBirch, kCobalt, kDelta}); }
 
@@ -577,7 +577,7 @@ TEST_F(VendorViewListTest, ColumnWidthsOutliveTheView) {
     EXPECT_EQ(frame_->Settings().GetProfileInt("Vendor", "Column5", -1), 0);
     EXPECT_EQ(frame_->Settings().GetProfileInt("Vendor", "Column6", -1), 133);
 
-    CVendorViewList& second = frame_->ShowView();
+    CVendorViewList& second = frame_->ShowList();
     EXPECT_EQ(second.ColumnWidth(0), 210);
     EXPECT_EQ(second.ColumnWidth(5), 0);
     EXPECT_TRUE(second.isColumnHidden(5));

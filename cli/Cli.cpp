@@ -19,8 +19,8 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] list purchases  --last TEXT --first TEXT --street TEXT --city TEXT
             (every list also takes --format tsv|csv|json)
   tavrin-cli [-C DIR] export LIST FILE [the options of list] [--chars N] [--lines N] [--company TEXT]
-  tavrin-cli [-C DIR] report inventory
-  tavrin-cli [-C DIR] report item NAME
+  tavrin-cli [-C DIR] report inventory [--pdf FILE]
+  tavrin-cli [-C DIR] report item NAME [--pdf FILE]
   tavrin-cli [-C DIR] backup FILE
   tavrin-cli [-C DIR] restore FILE
   tavrin-cli [-C DIR] purge DATE
@@ -41,7 +41,8 @@ the current directory); relative FILE names are taken from DIR too.
   export    writes the list as the printed page text; --chars, --lines and
             --company override the Custom Print settings.
   report    prints the inventory report, or the report of the first item
-            whose name begins with NAME.
+            whose name begins with NAME; --pdf writes it to FILE as the
+            one printed page instead.
   backup    writes the whole inventory to a backup file.
   restore   reads a backup file and writes it to all four data files; the
             customers on file are kept and those of the backup's sales added.

@@ -1,8 +1,10 @@
-// `report inventory` and `report item NAME`: the report lines, one per line.
+// `report inventory` and `report item NAME`: the report lines, one per line,
+// or with --pdf FILE the printed page as a PDF file.
 #include <ctime>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "cli/ReportPdf.h"
 #include "data/Clock.h"
 #include "data/FixedText.h"
 #include "data/Windows1252.h"
@@ -14,6 +16,7 @@ namespace {
 class ReportCommand : public Command {
 public:
     std::string_view Name() const override { return "report"; }
+    std::span<const OptionSpec> Options() const override { return kOptions; }
 
     int Run(const ParsedArguments& args, CommandContext& context) override {
         Reporter& report = context.report;
@@ -64,9 +67,18 @@ public:
             lines = ItemReportLines(items[static_cast<std::size_t>(found)], totals, earliest,
                                     Clock::Now());
         }
+        if (auto pdf = args.Value("--pdf")) {
+            std::string error;
+            if (!WriteReportPdf(lines, context.Resolve(*pdf), error))
+                return report.Failure(error);
+            return kExitOk;
+        }
         context.out << Cp1252ToUtf8(RenderReportLines(lines));
         return kExitOk;
     }
+
+private:
+    static constexpr OptionSpec kOptions[] = {{"--pdf"}};
 };
 
 }  // namespace

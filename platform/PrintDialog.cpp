@@ -1,11 +1,14 @@
 #include "platform/PrintDialog.h"
 
+#include <algorithm>
 #include <deque>
 
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include "platform/QtText.h"
 
@@ -128,6 +131,19 @@ bool PrintDialog::Setup(QWidget* parent) {
     setup.printerName = printer->printerName();
     setup.layout = printer->pageLayout();
     return true;
+}
+
+void PrintDialog::Preview(QWidget* parent, const std::function<void(QPrinter&)>& paint) {
+    std::unique_ptr<QPrinter> printer = MakePrinter();
+    QPrintPreviewDialog dialog(printer.get(), parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    // Big enough to read a whole page at once.
+    if (QScreen* screen = dialog.screen()) {
+        const QSize room = screen->availableGeometry().size();
+        dialog.resize(std::min(900, room.width()), room.height() * 9 / 10);
+    }
+    dialog.exec();
 }
 
 void PrintDialog::SetTestMode(bool on) {

@@ -9,6 +9,7 @@
 // recorded for the test to read back.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ public:
     static std::optional<PrintChoice> Choose(QWidget* parent, const PageRangeRequest& range);
     // The Print Setup dialog over the program's printer settings; true on OK.
     static bool Setup(QWidget* parent);
+    // Print preview: a preview window over a printer with the Print Setup
+    // settings, whose pages `paint` draws (and draws again when the user
+    // changes the paper). It opens in test mode too: tests drive it as they
+    // drive a form.
+    static void Preview(QWidget* parent, const std::function<void(QPrinter&)>& paint);
 
     // Test mode: switching it on or off forgets the script and the record.
     static void SetTestMode(bool on);

@@ -26,6 +26,7 @@ enum CommandId : int {
     ID_FILE_SAVE = 57603,
     ID_FILE_PRINT_SETUP = 57606,
     ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
 
     // Edit (accelerators only).
     ID_EDIT_COPY = 57634,

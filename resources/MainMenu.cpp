@@ -24,6 +24,7 @@ std::vector<MenuEntry> Build() {
                 Sep(),
                 Cmd("&Export List", ID_FILE_EXPORT),
                 Cmd("&Print...\tCtrl+P", ID_FILE_PRINT),
+                Cmd("Print Pre&view", ID_FILE_PRINT_PREVIEW),
                 Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),
                 Cmd("&Custom Print Setup...", ID_FILE_CUSTOM_PRINT),
                 Sep(),

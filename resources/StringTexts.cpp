@@ -83,6 +83,7 @@ constexpr StringText kStrings[] = {
     {ID_FILE_SAVE, "Save the document\nSave"},
     {ID_FILE_PRINT_SETUP, "Choose the printer and its options\nPrint Setup"},
     {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
     {ID_EDIT_COPY, "Copy the selection to the clipboard\nCopy"},
     {ID_EDIT_CUT, "Cut the selection to the clipboard\nCut"},
     {ID_EDIT_PASTE, "Insert the clipboard's contents\nPaste"},

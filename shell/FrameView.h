@@ -17,6 +17,7 @@ class QWidget;
 namespace tavrin {
 
 class CMainFrame;
+struct ItemRecord;
 
 namespace view_number {
 inline constexpr int kVendors = 0;
@@ -46,8 +47,10 @@ std::string ViewTitle(int number);
 // True when this build has view `number`.
 bool CanCreateFrameView(int number);
 // A new view `number` over the frame's tables, or nullptr when there is no
-// such view.
+// such view. The item report is made with CreateItemReportView instead.
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame);
+// The item report of `item`, with the shares of the frame's whole inventory.
+std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item);
 
 // The adapter for a view class that routes commands itself.
 template <typename View>

@@ -483,7 +483,10 @@ bool CMainFrame::ShowView(int number) {
     if (view_ && CanCreateFrameView(number)) {
         view_->SaveState();
     }
-    std::unique_ptr<CFrameView> view = CreateFrameView(number, *this);
+    return InstallView(number, CreateFrameView(number, *this));
+}
+
+bool CMainFrame::InstallView(int number, std::unique_ptr<CFrameView> view) {
     if (view) {
         std::unique_ptr<CFrameView> old = std::move(view_);
         if (old) {
@@ -637,13 +640,16 @@ void CMainFrame::OnViewItemReport() {
                          MsgStyle::IconExclamation);
         return;
     }
-    // The report is of the item the list shows selected.
-    if (view_ == nullptr || view_->SelectedRow() < 0) {
+    // The row the item list shows selected, read before the list goes.
+    const int row = view_ ? view_->SelectedRow() : -1;
+    const std::span<const ItemRecord> items = inventory_.GetItems();
+    if (row < 0 || static_cast<std::size_t>(row) >= items.size()) {
         MessageBox::Show(this, "You must select an item for report.", "Item Report",
                          MsgStyle::IconExclamation);
         return;
     }
-    ShowView(kItemReport);
+    view_->SaveState();
+    InstallView(kItemReport, CreateItemReportView(*this, items[static_cast<std::size_t>(row)]));
 }
 
 void CMainFrame::OnAddVendor() {

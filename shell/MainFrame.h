@@ -116,6 +116,9 @@ private:
     void ShowFloatingBars();
     void ReportLoadDamage();
     void RetireView(std::unique_ptr<CFrameView> view);
+    // Shows `view` (made for view `number`) in place of the current one; as
+    // ShowView once the view is made.
+    bool InstallView(int number, std::unique_ptr<CFrameView> view);
 
     // The frame's commands: menu and toolbar ids to their handlers.
     static const CommandMap<CMainFrame>& Commands();

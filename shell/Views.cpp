@@ -1,6 +1,8 @@
 // The views this program has, by number, and the frame's title for each.
 #include <QWidget>
 
+#include "reports/InvReportVw.h"
+#include "reports/ItemReportVw.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
 #include "views/ActivityViewList.h"
@@ -10,6 +12,40 @@
 namespace tavrin {
 
 using namespace view_number;
+
+namespace {
+
+// The date after each "Since " in the reports: the earliest activity's, or
+// today's when there is none.
+std::string ReportSince(const CInventoryData& inventory) {
+    std::time_t earliest = 0;
+    inventory.GetEarliestActivityDate(earliest);
+    return ReportSinceDate(earliest);
+}
+
+template <typename View>
+std::unique_ptr<CFrameView> Framed(std::unique_ptr<View> view) {
+    view->OnInitialUpdate();
+    return std::make_unique<FrameViewOf<View>>(std::move(view));
+}
+
+// The whole-inventory report; the item report needs its item and is made by
+// CreateItemReportView.
+std::unique_ptr<CFrameView> CreateReportView(int number, CMainFrame& frame) {
+    if (number != kInventoryReport) {
+        return nullptr;
+    }
+    // The whole table's items, as the totals are: a query narrows the item
+    // list, not the inventory.
+    const CInventoryData& inventory = frame.Inventory();
+    const InventoryTotals totals = inventory.ComputeInventoryTotals();
+    auto view = std::make_unique<CInvReportVw>(&frame);
+    view->SetReportData(static_cast<int>(inventory.GetAllItems().size()), totals.quantityInStock,
+                        totals.quantityOrdered, totals, ReportSince(inventory));
+    return Framed(std::move(view));
+}
+
+}  // namespace
 
 std::string ViewTitle(int number) {
     switch (number) {
@@ -31,7 +67,15 @@ std::string ViewTitle(int number) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kItems || number == kActivities;
+    return number == kVendors || number == kItems || number == kActivities ||
+           number == kItemReport || number == kInventoryReport;
+}
+
+std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
+    const CInventoryData& inventory = frame.Inventory();
+    auto view = std::make_unique<CItemReportVw>(&frame);
+    view->SetReportData(item, inventory.ComputeInventoryTotals(), ReportSince(inventory));
+    return Framed(std::move(view));
 }
 
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
@@ -52,7 +96,7 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             return std::make_unique<FrameViewOf<CActivityViewList>>(std::move(view));
         }
         default:
-            return nullptr;
+            return CreateReportView(number, frame);
     }
 }
 

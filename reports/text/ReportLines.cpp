@@ -54,17 +54,18 @@ std::string ReportSinceDate(std::time_t earliestActivity) {
                    DateYear(earliestActivity));
 }
 
-ReportLines InventoryReportLines(int itemCount, const InventoryTotals& t,
-                                 std::time_t earliestActivity, std::time_t today) {
-    const std::string since = ReportSinceDate(earliestActivity);
+ReportLines InventoryReportLines(int itemCount, double quantityInStock, double quantityOrdered,
+                                 const InventoryTotals& t, std::string_view sinceDate,
+                                 std::time_t today) {
+    const std::string since(sinceDate);
     ReportLines lines;
     lines.title = "Inventory Report";
     lines.subtitle = "All Items as of " + TodayText(today);
     using enum ReportColumn;
     Add(lines, 1, kLeft, "Number of Items", FormatC("%d", itemCount));
     Add(lines, 1, kRight, "Cost Of Inventory", FormatC("$%.2lf", t.inventoryCost));
-    Add(lines, 2, kLeft, "Quantity Stocked", FormatC("%.1lf", t.quantityInStock));
-    Add(lines, 2, kRight, "Quantity Ordered", FormatC("%.1lf", t.quantityOrdered));
+    Add(lines, 2, kLeft, "Quantity Stocked", FormatC("%.1lf", quantityInStock));
+    Add(lines, 2, kRight, "Quantity Ordered", FormatC("%.1lf", quantityOrdered));
     Add(lines, 3, kLeft, "Sold This Cycle", FormatC("%.1lf ", t.soldThisCycle));
     Add(lines, 3, kRight, "Sold Since " + since, FormatC("%.1lf", t.soldToDate));
     Add(lines, 4, kLeft, "Gross This Cycle", FormatC("$%.2lf", t.grossThisCycle));
@@ -76,8 +77,8 @@ ReportLines InventoryReportLines(int itemCount, const InventoryTotals& t,
 }
 
 ReportLines ItemReportLines(const ItemRecord& item, const InventoryTotals& t,
-                            std::time_t earliestActivity, std::time_t today) {
-    const std::string since = ReportSinceDate(earliestActivity);
+                            std::string_view sinceDate, std::time_t today) {
+    const std::string since(sinceDate);
     const std::string name = Field(FieldText(item.itemName));
     ReportLines lines;
     lines.title = "Inventory Item Report";
@@ -111,6 +112,17 @@ ReportLines ItemReportLines(const ItemRecord& item, const InventoryTotals& t,
         Share("$%.2lf (%.3lf%% of net to date)", "$%.2lf", item.netToDate, t.netToDate));
     AddFootnotes(lines, 9);
     return lines;
+}
+
+ReportLines InventoryReportLines(int itemCount, const InventoryTotals& totals,
+                                 std::time_t earliestActivity, std::time_t today) {
+    return InventoryReportLines(itemCount, totals.quantityInStock, totals.quantityOrdered, totals,
+                                ReportSinceDate(earliestActivity), today);
+}
+
+ReportLines ItemReportLines(const ItemRecord& item, const InventoryTotals& totals,
+                            std::time_t earliestActivity, std::time_t today) {
+    return ItemReportLines(item, totals, ReportSinceDate(earliestActivity), today);
 }
 
 std::string RenderReportLines(const ReportLines& lines) {

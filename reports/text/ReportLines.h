@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Records.h"
@@ -45,6 +46,16 @@ struct ReportLines {
 // "%02d/%02d/%02d" of month, day and four-digit year: the date after "Since ".
 std::string ReportSinceDate(std::time_t earliestActivity);
 
+// `sinceDate` is the text after "Since "; the stocked and ordered lines show
+// the two quantities given, the other lines the totals.
+ReportLines InventoryReportLines(int itemCount, double quantityInStock, double quantityOrdered,
+                                 const InventoryTotals& totals, std::string_view sinceDate,
+                                 std::time_t today);
+ReportLines ItemReportLines(const ItemRecord& item, const InventoryTotals& totals,
+                            std::string_view sinceDate, std::time_t today);
+
+// The same, the since date made from the earliest activity and the
+// quantities taken from the totals.
 ReportLines InventoryReportLines(int itemCount, const InventoryTotals& totals,
                                  std::time_t earliestActivity, std::time_t today);
 ReportLines ItemReportLines(const ItemRecord& item, const InventoryTotals& totals,

@@ -258,6 +258,25 @@ TEST_F(FileCommitTest, OneRunLockHolderAtATime) {
 TEST(Crc32Test, MatchesTheStandardCheckValue) {
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
     EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926u);
+    // Against the bit-at-a-time definition, over every length and start
+    // that the eight-byte steps and their tail can meet.
+    const auto reference = [](std::string_view bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char byte : bytes) {
+            crc ^= byte;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return ~crc;
+    };
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) & 0xFF);
+    for (std::size_t start = 0; start < 9; ++start)
+        for (std::size_t length = 0; start + length <= bytes.size(); length += 7)
+            ASSERT_EQ(Crc32(std::string_view(bytes).substr(start, length)),
+                      reference(std::string_view(bytes).substr(start, length)))
+                << start << "+" << length;
 }
 
 }  // namespace

@@ -25,11 +25,16 @@ check_tree() {  # ROOT: an installed /usr tree
           "0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ] ||
             fail "the ${size}px icon has another size"
     done
-    readelf -d "$usr/bin/tavrin" | grep -q 'RUNPATH.*\[\$ORIGIN/../lib/tallyvane\]' ||
+    # Outputs are taken whole before they are searched: with pipefail, a
+    # `grep -q` that stops reading early would fail the pipeline by SIGPIPE.
+    local dynamic libraries
+    dynamic=$(readelf -d "$usr/bin/tavrin")
+    grep -q 'RUNPATH.*\[\$ORIGIN/../lib/tallyvane\]' <<<"$dynamic" ||
         fail "tavrin has no relative run path"
     # The loader finds the picture library of this tree, with no help.
-    env -u LD_LIBRARY_PATH ldd "$usr/bin/tavrin" | grep -q "=> $usr/bin/../lib/tallyvane/libtavart.so" ||
-        fail "tavrin does not find its picture library: $(ldd "$usr/bin/tavrin" | grep tavart)"
+    libraries=$(env -u LD_LIBRARY_PATH ldd "$usr/bin/tavrin")
+    grep -q "=> $usr/bin/../lib/tallyvane/libtavart.so" <<<"$libraries" ||
+        fail "tavrin does not find its picture library: $(grep tavart <<<"$libraries")"
     env -u LD_LIBRARY_PATH "$usr/bin/tavrin-cli" --help >/dev/null || fail "tavrin-cli does not run"
     grep -qx "StartupWMClass=Tavrin" "$usr/share/applications/$id.desktop" || fail "no StartupWMClass"
     grep -qx "Categories=Office;Finance;" "$usr/share/applications/$id.desktop" || fail "categories"

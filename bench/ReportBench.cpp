@@ -1,0 +1,88 @@
+// What showing a report costs on a large inventory (100,000 items, 1,000,000
+// activities): the figures the frame hands to a report when it is made, the
+// nine totals and the earliest activity date. Each run also times the
+// anchor, one bare pass that touches every item and every activity's date
+// text, and reports the ratio as "x_anchor".
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "bench/Generate.h"
+#include "data/InventoryData.h"
+
+namespace tavrin::bench {
+namespace {
+
+// The large inventory, loaded once; its scratch directory goes at exit.
+class ReportTable {
+public:
+    ReportTable() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavrin-report-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        dir_ = pattern;
+        if (!WriteDataDirectory(dir_, GenerateInventory(InventorySizes{})))
+            std::abort();
+        table_ = std::make_unique<CInventoryData>(dir_);
+        if (table_->LoadInventory() != 1)
+            std::abort();
+    }
+    ~ReportTable() {
+        table_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const CInventoryData& Table() const { return *table_; }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<CInventoryData> table_;
+};
+
+const CInventoryData& Large() {
+    static ReportTable table;
+    return table.Table();
+}
+
+// Every item's cost and every activity's first date character, summed.
+double AnchorPass(const CInventoryData& table) {
+    double sum = 0;
+    const auto items = table.GetAllItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        sum += items[i].cost;
+        for (const ActivityRecord& a : table.ActivitiesOf(static_cast<int>(i)))
+            sum += static_cast<unsigned char>(a.date[0]);
+    }
+    return sum;
+}
+
+void BM_ReportFigures(benchmark::State& state) {
+    const CInventoryData& table = Large();
+    double anchorSeconds = 0;
+    double oursSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        InventoryTotals totals = table.ComputeInventoryTotals();
+        std::time_t earliest = 0;
+        table.GetEarliestActivityDate(earliest);
+        benchmark::DoNotOptimize(totals);
+        benchmark::DoNotOptimize(earliest);
+        const auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(AnchorPass(table));
+        const auto end = std::chrono::steady_clock::now();
+        oursSeconds += std::chrono::duration<double>(middle - start).count();
+        anchorSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["ours_ms"] = 1000 * oursSeconds / static_cast<double>(state.iterations());
+    state.counters["anchor_ms"] = 1000 * anchorSeconds / static_cast<double>(state.iterations());
+    state.counters["x_anchor"] = anchorSeconds > 0 ? oursSeconds / anchorSeconds : 0;
+}
+BENCHMARK(BM_ReportFigures)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+}  // namespace tavrin::bench

@@ -6,12 +6,12 @@
 //
 //   tavrin_activity_bench [benchmark flags]
 //
-// A run on a shared 15-core machine (load 14), seconds per command:
-//   fill by item name 0.33, by type 0.29, by date 0.39; column click 0.36;
-//   the first fill after a write, which reads the files again, 0.48;
-//   date-range query through its form (one year of ten, 99,740 rows) 0.28;
-//   Remove Activity 0.75, nearly all of it the write of the three files
-//   (the list's own part is about 0.02); Purge with its write and fill 1.76.
+// A run on a shared 15-core machine (load 3 to 5), seconds per command:
+//   fill by item name 0.26, by type 0.25, by date 0.26; column click 0.26;
+//   the first fill after a write, which reads the files again, 0.34;
+//   date-range query through its form (one year of ten, 99,740 rows) 0.25;
+//   Remove Activity 0.38, nearly all of it the write of the three files
+//   (the list's own part is about 0.02); Purge with its write and fill 1.14.
 //   33 of the 1,000,000 rows drawn after a fill.
 //   The literal fill at 20,000 activities: 5.3 s by item name, 2.5 s by type,
 //   14 s by date; grown by its quadratic sort to 1,000,000, about 13,000 s,

@@ -13,9 +13,10 @@
 //   Remove Activity 0.38, nearly all of it the write of the three files
 //   (the list's own part is about 0.02); Purge with its write and fill 1.14.
 //   33 of the 1,000,000 rows drawn after a fill.
-//   The literal fill at 20,000 activities: 5.3 s by item name, 2.5 s by type,
-//   14 s by date; grown by its quadratic sort to 1,000,000, about 13,000 s,
-//   6,300 s and 35,000 s (x40,000, x21,000, x91,000 ours). A literal Remove
+//   The literal fill at 20,000 activities (a run at load 14): 5.3 s by item
+//   name, 2.5 s by type, 14 s by date; grown by its quadratic sort to
+//   1,000,000, about 13,000 s, 6,300 s and 35,000 s (x51,000, x25,000,
+//   x135,000 the fills above). A literal Remove
 //   builds the list and fills it again: two such sorts (~70,000 s).
 #include <QApplication>
 #include <QLineEdit>

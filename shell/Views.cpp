@@ -5,6 +5,7 @@
 #include "reports/ItemReportVw.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
+#include "views/ActivityViewList.h"
 #include "views/ItemViewList.h"
 #include "views/VendorViewList.h"
 
@@ -66,8 +67,8 @@ std::string ViewTitle(int number) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kItems || number == kItemReport ||
-           number == kInventoryReport;
+    return number == kVendors || number == kItems || number == kActivities ||
+           number == kItemReport || number == kInventoryReport;
 }
 
 std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
@@ -88,6 +89,11 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CItemViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CItemViewList>>(std::move(view));
+        }
+        case kActivities: {
+            auto view = std::make_unique<CActivityViewList>(frame, &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CActivityViewList>>(std::move(view));
         }
         default:
             return CreateReportView(number, frame);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "bench/Generate.h"
 #include "data/DataFiles.h"
 #include "data/Dates.h"
@@ -34,13 +35,6 @@
 
 namespace tavrin::bench {
 namespace {
-
-std::filesystem::path MakeScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    return pattern;
-}
 
 // The large data directory, written once.
 const std::filesystem::path& LargeDir() {
@@ -62,23 +56,6 @@ CInventoryData& LargeTable() {
     }();
     return *table;
 }
-
-// Seconds per iteration of each benchmark, for the ratios printed at the end.
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            Seconds()[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 // --- Loading ------------------------------------------------------------
 

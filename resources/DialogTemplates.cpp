@@ -1,5 +1,6 @@
 #include "resources/DialogTemplates.h"
 
+#include "resources/ActivityListTemplates.h"
 #include "resources/CustomerTemplates.h"
 #include "resources/ItemTemplates.h"
 #include "resources/VendorTemplates.h"
@@ -46,6 +47,10 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &ReceiveOrderDialogTemplate();
         case kPlaceOrderDialogId:
             return &PlaceOrderDialogTemplate();
+        case kActivityQueryDialogId:
+            return &ActivityQueryDialogTemplate();
+        case kActivitySortDialogId:
+            return &ActivitySortDialogTemplate();
         default:
             return nullptr;
     }

@@ -24,7 +24,6 @@
 #include "data/SafetyBackup.h"
 #include "forms/BitmapDialog.h"
 #include "forms/CustomPrintDlg.h"
-#include "forms/PurgeDlg.h"
 #include "forms/SplashDlg.h"
 #include "forms/ToolbarsDlg.h"
 #include "platform/DataLocation.h"
@@ -40,6 +39,7 @@
 #include "resources/ToolbarIcons.h"
 #include "resources/Toolbars.h"
 #include "shell/TavrinDoc.h"
+#include "views/ActivityPurge.h"
 #include "views/Saving.h"
 
 namespace tavrin {
@@ -741,32 +741,7 @@ void CMainFrame::OnRestore() {
 }
 
 void CMainFrame::OnPurge() {
-    CPurgeDlg dialog(this);
-    SetFamilyBackground(dialog, BitmapFamily::Activity);
-    dialog.date = "01/01/1996";
-    if (dialog.DoModal() != MsgResult::Ok) {
-        return;
-    }
-    std::time_t cutoff = 0;
-    if (CInventoryData::ParseDate(dialog.date, cutoff) == 0) {
-        MessageBox::Show(this,
-                         "\"" + dialog.date +
-                             "\" is not a date. Enter the date as month/day/year, for "
-                             "example 01/31/1996. No activities were removed.",
-                         "Purge Activities", MsgStyle::Ok | MsgStyle::IconExclamation);
-        return;
-    }
-    const std::string question = FormatC(
-        "You are about to remove all activities which occurred before %s", dialog.date.c_str());
-    if (MessageBox::Show(this, question, "Purge Activities", MsgStyle::OkCancel) != MsgResult::Ok) {
-        return;
-    }
-    if (!KeepSafetyCopy(*this, this, "Purge Activities")) {
-        return;
-    }
-    if (inventory_.PurgeActivities(dialog.date)) {
-        SaveInventory(*this, this);
-    }
+    PurgeActivitiesCommand(*this, this);
 }
 
 void CMainFrame::OnRemoveAll() {

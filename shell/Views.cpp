@@ -6,6 +6,7 @@
 #include "reports/ItemReportVw.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
+#include "views/ActivityViewList.h"
 #include "views/CustActViewList.h"
 #include "views/CustomerViewList.h"
 #include "views/ItemViewList.h"
@@ -76,8 +77,9 @@ std::string PurchasesTitle(const CustomerRecord& customer) {
 }
 
 bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kItems || number == kItemReport ||
-           number == kInventoryReport || number == kCustomers || number == kPurchases;
+    return number == kVendors || number == kItems || number == kActivities ||
+           number == kItemReport || number == kInventoryReport || number == kCustomers ||
+           number == kPurchases;
 }
 
 std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
@@ -98,6 +100,11 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CItemViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CItemViewList>>(std::move(view));
+        }
+        case kActivities: {
+            auto view = std::make_unique<CActivityViewList>(frame, &frame);
+            view->OnInitialUpdate();
+            return std::make_unique<FrameViewOf<CActivityViewList>>(std::move(view));
         }
         case kCustomers:
             return Framed(std::make_unique<CCustomerViewList>(

@@ -1,0 +1,258 @@
+#include "views/ActivityViewList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <span>
+#include <string_view>
+
+#include "data/Clock.h"
+#include "data/Dates.h"
+#include "data/FixedText.h"
+#include "data/InventoryData.h"
+#include "data/Sorting.h"
+#include "forms/ActivityQueryDlg.h"
+#include "forms/ActivitySortDlg.h"
+#include "forms/BitmapDialog.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "views/ActivityPurge.h"
+#include "views/Saving.h"
+#include "views/text/ListColumns.h"
+#include "views/text/RowCells.h"
+
+namespace tavrin {
+
+namespace {
+
+// The sort keys of the sort form's choices, and the query types of the query
+// form's, in the order of their radio groups.
+constexpr int kSortKeyOfChoice[] = {kActivityByItemName, kActivityByKind, kActivityByDate};
+constexpr int kQueryTypeOfChoice[] = {0, 5, 6};
+
+// The kind a type text names exactly (case counts), or 0 for none.
+int KindOfTypeText(std::string_view text) {
+    for (int k = 0; k < 3; ++k) {
+        if (text == kActivityTypeTexts[k]) {
+            return kOrdered + k;
+        }
+    }
+    return 0;
+}
+
+// Copies of one stored activity: equal in every byte that the record keeps.
+bool SameCopy(const ActivityRecord& a, const ActivityRecord& b) {
+    return a.kind == b.kind && a.itemIndex == b.itemIndex &&
+           std::memcmp(a.date, b.date, sizeof a.date) == 0 &&
+           std::memcmp(a.body, b.body, sizeof a.body) == 0;
+}
+
+}  // namespace
+
+CActivityViewList::CActivityViewList(IListHost& host, QWidget* parent)
+    : COwnerDrawListView(ActivityListColumns(), host, parent),
+      sortKey_(kActivityByItemName),
+      criteria_(ZeroRecord<ActivityQuery>()) {}
+
+const CommandMap<CActivityViewList>& CActivityViewList::Commands() {
+    using Map = CommandMap<CActivityViewList>;
+    static const Map map{
+        Map::On({ID_ACTIVITY_SORT, ID_ACTIVITY_SORT_TB}, &CActivityViewList::OnActivitySort),
+        Map::On({ID_ACTIVITY_QUERY}, &CActivityViewList::OnActivityQuery),
+        Map::On({ID_ACTIVITY_SHOW_ALL}, &CActivityViewList::OnActivityShowAll),
+        Map::On({ID_ACTIVITY_REMOVE}, &CActivityViewList::OnActivityRemove),
+        // Ahead of the frame's own purge while this list is shown, so the
+        // list shows what is left.
+        Map::On({ID_ACTIVITY_PURGE}, &CActivityViewList::OnActivityPurge),
+        Map::On({ID_FILE_PRINT}, &CActivityViewList::OnFilePrint),
+        Map::On({ID_FILE_EXPORT}, &CActivityViewList::OnExportList),
+    };
+    return map;
+}
+
+bool CActivityViewList::CanHandle(int id) const {
+    return Commands().CanRun(*this, id);
+}
+
+bool CActivityViewList::HandleCommand(int id) {
+    return Commands().Run(*this, id);
+}
+
+int CActivityViewList::RowCount() const {
+    return static_cast<int>(rows_.size());
+}
+
+std::vector<std::string> CActivityViewList::RowCells(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return {};
+    }
+    return ActivityRowCells(RowActivity(row), Host().Inventory().GetAllItems());
+}
+
+const ActivityRecord& CActivityViewList::RowActivity(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return rows_[order_.empty() ? r : order_[r]];
+}
+
+void CActivityViewList::RefillList() {
+    CInventoryData& inventory = Host().Inventory();
+    inventory.ReloadIfChanged();
+    // The old rows go first: a shop's history is large.
+    std::vector<ActivityRecord>().swap(rows_);
+    std::vector<std::size_t>().swap(order_);
+    rows_ = queryActive_ ? inventory.QueryActivities(criteria_.type, criteria_)
+                         : inventory.GetAllActivities();
+    // The order SortActivities gives, kept as an index: rearranging a
+    // million records as well would cost as much as finding their order.
+    try {
+        order_ = ActivityOrder(rows_, sortKey_, inventory.GetAllItems());
+    } catch (const std::bad_alloc&) {
+        // The rows keep the order they came in, as SortActivities leaves them.
+    }
+    if (order_.size() != rows_.size()) {
+        order_.clear();
+    }
+    ResetRows();
+}
+
+void CActivityViewList::SortBy(int key) {
+    sortKey_ = key;
+    RefillList();
+    SelectRow(0);
+}
+
+void CActivityViewList::OnColumnClick(int column) {
+    switch (column) {
+        case 0:
+            SortBy(kActivityByItemName);
+            break;
+        case 1:
+            SortBy(kActivityByDate);
+            break;
+        case 2:
+            SortBy(kActivityByKind);
+            break;
+        case 3:
+            // The description is no key: the same order again.
+            SortBy(sortKey_);
+            break;
+        default:
+            break;
+    }
+}
+
+void CActivityViewList::OnActivitySort() {
+    CActivitySortDlg dlg(this);
+    dlg.choice = 0;
+    SetFamilyBackground(dlg, BitmapFamily::Activity);
+    if (dlg.DoModal() != MsgResult::Ok || dlg.choice < 0 || dlg.choice > 2) {
+        return;
+    }
+    SortBy(kSortKeyOfChoice[dlg.choice]);
+}
+
+void CActivityViewList::OnActivityQuery() {
+    CInventoryData& inventory = Host().Inventory();
+    CActivityQueryDlg dlg(this);
+    dlg.choice = CActivityQueryDlg::kByItem;
+    dlg.SetItemList(inventory.GetAllItems());
+    std::time_t earliest = 0;
+    inventory.GetEarliestActivityDate(earliest);
+    dlg.fromDate = FormatListDate(earliest);
+    dlg.toDate = FormatListDate(Clock::Now());
+    dlg.activityType = kActivityTypeTexts[0];
+    SetFamilyBackground(dlg, BitmapFamily::Activity);
+    if (dlg.DoModal() == MsgResult::Ok && dlg.choice >= 0 && dlg.choice <= 2) {
+        queryActive_ = true;
+        criteria_.type = kQueryTypeOfChoice[dlg.choice];
+        criteria_.item = dlg.selectedItem;
+        if (const int kind = KindOfTypeText(dlg.activityType); kind != 0) {
+            criteria_.kind = kind;
+        }
+        SetField(criteria_.fromDate, dlg.fromDate);
+        SetField(criteria_.toDate, dlg.toDate);
+    }
+    // Cancel refills too: the list then shows the files as they are now.
+    RefillList();
+}
+
+void CActivityViewList::OnActivityShowAll() {
+    queryActive_ = false;
+    RefillList();
+}
+
+void CActivityViewList::OnActivityRemove() {
+    if (MessageBox::Show(this, "Are you sure you wish to remove this activity?", "Remove Activity",
+                         MsgStyle::YesNo) != MsgResult::Yes) {
+        return;
+    }
+    const int row = SelectedRow();
+    if (row < 0 || row >= RowCount()) {
+        return;
+    }
+    // The row's own copy: the activity the user saw there.
+    const ActivityRecord activity = RowActivity(row);
+    CInventoryData& inventory = Host().Inventory();
+    const std::span<const ActivityRecord> stored = inventory.ActivitiesOf(activity.itemIndex);
+    const std::vector<ActivityRecord> before(stored.begin(), stored.end());
+    const bool removed = inventory.RemoveActivity(activity);
+    const bool saved = SaveInventory(Host(), this);
+    // The table removes the first stored activity equal to the row's, which
+    // may be another row's copy. Taking that one out of the rows gives what a
+    // fill would show, since a fill's order ranks the remaining activities as
+    // before, without a million-row query and sort.
+    if (removed && saved && DropShownCopy(RemovedActivity(before, inventory))) {
+        ResetRows();
+    } else {
+        RefillList();
+    }
+    SelectRow(row);
+}
+
+std::optional<ActivityRecord> CActivityViewList::RemovedActivity(
+    const std::vector<ActivityRecord>& before, const CInventoryData& inventory) {
+    if (before.empty()) {
+        return std::nullopt;
+    }
+    const std::span<const ActivityRecord> after = inventory.ActivitiesOf(before.front().itemIndex);
+    if (after.size() + 1 != before.size()) {
+        return std::nullopt;
+    }
+    std::size_t k = 0;
+    while (k < after.size() && SameCopy(after[k], before[k])) {
+        ++k;
+    }
+    return before[k];
+}
+
+bool CActivityViewList::DropShownCopy(const std::optional<ActivityRecord>& activity) {
+    if (!activity) {
+        return false;
+    }
+    // Any row holding a copy will do: copies show the same texts.
+    const auto it = std::find_if(rows_.begin(), rows_.end(),
+                                 [&](const ActivityRecord& a) { return SameCopy(a, *activity); });
+    if (it == rows_.end()) {
+        return false;
+    }
+    const auto position = static_cast<std::size_t>(it - rows_.begin());
+    rows_.erase(it);
+    if (!order_.empty()) {
+        order_.erase(std::find(order_.begin(), order_.end(), position));
+        for (std::size_t& p : order_) {
+            if (p > position) {
+                --p;
+            }
+        }
+    }
+    return true;
+}
+
+void CActivityViewList::OnActivityPurge() {
+    if (PurgeActivitiesCommand(Host(), this)) {
+        RefillList();
+    }
+}
+
+}  // namespace tavrin

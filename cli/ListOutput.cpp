@@ -37,9 +37,16 @@ private:
     std::string buffer_;
 };
 
-class TabbedOutput : public ListOutput {
+// The cells of each row between separators, one line a row, the captions
+// first: tab-separated as the list shows them, or CSV quoted as RFC 4180
+// asks (a cell holding a comma, a quote or a line break is put in quotes,
+// its quotes doubled) with CRLF line ends.
+class DelimitedOutput : public ListOutput {
 public:
-    TabbedOutput(ListKind kind, std::ostream& out) : kind_(kind), lines_(out), format_(kind) {}
+    enum class Style { kTabs, kCsv };
+
+    DelimitedOutput(Style style, ListKind kind, std::ostream& out)
+        : style_(style), kind_(kind), lines_(out), format_(kind) {}
     void Begin() override {
         const std::vector<std::string> captions = ColumnsOf(kind_).Captions();
         Line(std::vector<std::string_view>(captions.begin(), captions.end()));
@@ -52,40 +59,16 @@ private:
         std::string& out = lines_.Buffer();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
-                out += '\t';
-            AppendCp1252AsUtf8(out, cells[i]);
+                out += style_ == Style::kTabs ? '\t' : ',';
+            if (style_ == Style::kTabs)
+                AppendCp1252AsUtf8(out, cells[i]);
+            else
+                AppendCsvField(out, Cp1252ToUtf8(cells[i]));
         }
-        out += '\n';
+        out += style_ == Style::kTabs ? "\n" : "\r\n";
         lines_.LineDone();
     }
-
-    ListKind kind_;
-    BufferedLines lines_;
-    ListRowFormatter format_;
-};
-
-class CsvOutput : public ListOutput {
-public:
-    CsvOutput(ListKind kind, std::ostream& out) : kind_(kind), lines_(out), format_(kind) {}
-    void Begin() override {
-        const std::vector<std::string> captions = ColumnsOf(kind_).Captions();
-        Line(std::vector<std::string_view>(captions.begin(), captions.end()));
-    }
-    void Row(const ListRecord& record) override { Line(format_.Cells(record)); }
-    void End() override { lines_.Flush(); }
-
-private:
-    void Line(std::span<const std::string_view> cells) {
-        std::string& out = lines_.Buffer();
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i)
-                out += ',';
-            Field(out, Cp1252ToUtf8(cells[i]));
-        }
-        out += "\r\n";
-        lines_.LineDone();
-    }
-    static void Field(std::string& out, const std::string& text) {
+    static void AppendCsvField(std::string& out, const std::string& text) {
         if (text.find_first_of(",\"\r\n") == std::string::npos) {
             out += text;
             return;
@@ -99,6 +82,7 @@ private:
         out += '"';
     }
 
+    Style style_;
     ListKind kind_;
     BufferedLines lines_;
     ListRowFormatter format_;
@@ -192,13 +176,13 @@ std::optional<ListFormat> ParseListFormat(std::string_view name) {
 std::unique_ptr<ListOutput> MakeListOutput(ListFormat format, ListKind kind, std::ostream& out) {
     switch (format) {
         case ListFormat::kCsv:
-            return std::make_unique<CsvOutput>(kind, out);
+            return std::make_unique<DelimitedOutput>(DelimitedOutput::Style::kCsv, kind, out);
         case ListFormat::kJson:
             return std::make_unique<JsonOutput>(kind, out);
         case ListFormat::kTsv:
             break;
     }
-    return std::make_unique<TabbedOutput>(kind, out);
+    return std::make_unique<DelimitedOutput>(DelimitedOutput::Style::kTabs, kind, out);
 }
 
 }  // namespace tavrin

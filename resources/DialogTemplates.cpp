@@ -1,6 +1,7 @@
 #include "resources/DialogTemplates.h"
 
 #include "resources/ActivityListTemplates.h"
+#include "resources/CustomerTemplates.h"
 #include "resources/ItemTemplates.h"
 #include "resources/VendorTemplates.h"
 
@@ -26,6 +27,12 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &VendorSortDialogTemplate();
         case kVendorSearchDialogId:
             return &VendorSearchDialogTemplate();
+        case kModifyCustomerDialogId:
+            return &ModifyCustomerDialogTemplate();
+        case kAddCustomerDialogId:
+            return &AddCustomerDialogTemplate();
+        case kCustomerSortDialogId:
+            return &CustomerSortDialogTemplate();
         case kAddItemDialogId:
             return &AddItemDialogTemplate();
         case kItemSearchDialogId:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Records.h"
 #include "shell/CommandTarget.h"
 
 class QWidget;
@@ -43,6 +44,8 @@ public:
 
 // The frame's title while view `number` is shown ("Tallyvane - Vendor List").
 std::string ViewTitle(int number);
+// The frame's title while the purchases of `customer` are shown.
+std::string PurchasesTitle(const CustomerRecord& customer);
 
 // True when this build has view `number`.
 bool CanCreateFrameView(int number);

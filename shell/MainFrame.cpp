@@ -504,6 +504,13 @@ bool CMainFrame::InstallView(int number, std::unique_ptr<CFrameView> view) {
     return view_ != nullptr && currentView_ == number;
 }
 
+void CMainFrame::ShowCustomerPurchases(const CustomerRecord& customer) {
+    purchasesCustomer_ = customer;
+    if (ShowView(kPurchases)) {
+        setWindowTitle(ToQString(PurchasesTitle(customer)));
+    }
+}
+
 void CMainFrame::RetireView(std::unique_ptr<CFrameView> view) {
     if (!view) {
         return;

@@ -76,6 +76,10 @@ public:
     // Replaces the view shown by a new view `number`; false (the old view
     // stays) when there is no such view. The title changes either way.
     bool ShowView(int number);
+    // Shows the purchases of `customer` (view 6), titled with its name.
+    void ShowCustomerPurchases(const CustomerRecord& customer);
+    // The customer the purchases view was last asked for.
+    const CustomerRecord& PurchasesCustomer() const { return purchasesCustomer_; }
 
     // --- Commands -----------------------------------------------------------
     // Routes command `id` as a menu item or button would; false when nothing
@@ -164,6 +168,7 @@ private:
     SaveResult startProblem_;
     bool firstSize_ = true;
     int currentView_ = -1;
+    CustomerRecord purchasesCustomer_{};
     std::unique_ptr<CFrameView> view_;
     // Views replaced while one of their own commands ran; destroyed once the
     // command has returned.

@@ -1,11 +1,14 @@
 // The views this program has, by number, and the frame's title for each.
 #include <QWidget>
 
+#include "data/FixedText.h"
 #include "reports/InvReportVw.h"
 #include "reports/ItemReportVw.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
 #include "views/ActivityViewList.h"
+#include "views/CustActViewList.h"
+#include "views/CustomerViewList.h"
 #include "views/ItemViewList.h"
 #include "views/VendorViewList.h"
 
@@ -66,9 +69,17 @@ std::string ViewTitle(int number) {
     }
 }
 
+std::string PurchasesTitle(const CustomerRecord& customer) {
+    // "Purchas" is how the program has always spelled this title.
+    return FormatC("Tallyvane - Customer Purchas List for %s %s",
+                   std::string(FieldText(customer.firstName)).c_str(),
+                   std::string(FieldText(customer.lastName)).c_str());
+}
+
 bool CanCreateFrameView(int number) {
     return number == kVendors || number == kItems || number == kActivities ||
-           number == kItemReport || number == kInventoryReport;
+           number == kItemReport || number == kInventoryReport || number == kCustomers ||
+           number == kPurchases;
 }
 
 std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
@@ -94,6 +105,17 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             auto view = std::make_unique<CActivityViewList>(frame, &frame);
             view->OnInitialUpdate();
             return std::make_unique<FrameViewOf<CActivityViewList>>(std::move(view));
+        }
+        case kCustomers:
+            return Framed(std::make_unique<CCustomerViewList>(
+                frame,
+                [&frame](const CustomerRecord& customer) { frame.ShowCustomerPurchases(customer); },
+                &frame));
+        case kPurchases: {
+            // The customer first: the first update lists its purchases.
+            auto view = std::make_unique<CCustActViewList>(frame, &frame);
+            view->SetCustomer(frame.PurchasesCustomer());
+            return Framed(std::move(view));
         }
         default:
             return CreateReportView(number, frame);

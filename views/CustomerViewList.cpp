@@ -125,6 +125,10 @@ void CCustomerViewList::RebuildCustomersCommand() {
     if (answer != MsgResult::Yes) {
         return;
     }
+    // The hand-added customers it drops can be had back from this copy.
+    if (!KeepSafetyCopy(Host(), this, "Rebuild Customer List")) {
+        return;
+    }
     Host().Inventory().RebuildCustomers();
     SaveInventory(Host(), this);
     RefillList();

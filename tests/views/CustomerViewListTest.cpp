@@ -454,6 +454,7 @@ TEST_F(CustomerViewListTest, RebuildAsksThenListsEachBuyerOnceAndDropsTheOthers)
     EXPECT_EQ(MessageBox::Shown()[0].style, 0x24u);
     EXPECT_EQ(Column(view, 0).size(), 4u);
     EXPECT_EQ(CustomerBytes(), before);
+    EXPECT_FALSE(fs::exists(Dir() / "Backups"));
 
     Select(view, 1);
     const std::string sales = ActivityBytes();
@@ -465,6 +466,14 @@ TEST_F(CustomerViewListTest, RebuildAsksThenListsEachBuyerOnceAndDropsTheOthers)
     EXPECT_EQ(Column(view, 0), (Strings{"Jones", "Smith"}));
     EXPECT_EQ(view.SelectedRow(), -1);
     EXPECT_EQ(CustomerBytes(), FileOf({kBob, kAnn}));
+    // A safety copy of the inventory was taken first.
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(Dir() / "Backups"))
+        copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    CVendorData vendors(Dir() / "restored");
+    CInventoryData restored(Dir() / "restored");
+    EXPECT_EQ(restored.ReadBackup(copies[0], vendors, nullptr), 1);
 }
 
 TEST_F(CustomerViewListTest, AFailedWriteIsToldAfterEveryChangingCommand) {

@@ -123,7 +123,7 @@ TEST_F(VendorFormsTest, OverLongTextIsRefusedInDeclaredOrderAndKeepsTheFormOpen)
         EXPECT_EQ(MessageBox::Shown()[0].text, "Enter no more than 20 characters.");
         EXPECT_EQ(MessageBox::Shown()[0].style & MsgStyle::IconMask, MsgStyle::IconExclamation);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), Box(d, kSecondaryFax));
+        EXPECT_EQ(d.focusWidget(), Box(d, kSecondaryFax));
 
         Box(d, kSecondaryFax)->setText("555");
         PressButton(d, kIdOk);

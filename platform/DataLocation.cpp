@@ -31,7 +31,7 @@ fs::path ChooseDataDirectory(const DataLocationInputs& inputs) {
     if (HoldsDataFiles(inputs.workingDirectory)) {
         return inputs.workingDirectory;
     }
-    // The base directory specification ignores a relative $XDG_DATA_HOME.
+    // A relative $XDG_DATA_HOME is not to be used, by the desktop's own rules.
     const fs::path xdg(inputs.xdgDataHome);
     const fs::path base = xdg.is_absolute() ? xdg : fs::path(inputs.home) / ".local" / "share";
     return base / "Tallyvane";

@@ -33,6 +33,7 @@
 #include "resources/DialogTemplates.h"
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
+#include "tests/support/FileBytes.h"
 #include "tests/views/TableFrame.h"
 #include "views/ActivityViewList.h"
 
@@ -40,6 +41,8 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::WriteBytes;
 using namespace activity_list_ids;
 using test::OnNextDialog;
 using testing::Bytes;
@@ -47,17 +50,6 @@ using testing::kGroupEnd;
 using testing::kGroupStart;
 using testing::kStreamEnd;
 using Strings = std::vector<std::string>;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // One activity of Activity.DDG, field by field.
 struct Entry {

@@ -34,6 +34,7 @@
 #include "resources/CustomerTemplates.h"
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
+#include "tests/support/FileBytes.h"
 #include "views/CustActViewList.h"
 #include "views/CustomerViewList.h"
 #include "views/ListHost.h"
@@ -42,6 +43,8 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileOf;
+using testing::ReadBytes;
 using namespace customer_ids;
 using test::OnNextDialog;
 using Strings = std::vector<std::string>;
@@ -67,22 +70,6 @@ CustomerRecord Rec(const C& c) {
     SetField(r.zip, c.zip);
     SetField(r.phone, c.phone);
     return r;
-}
-
-// Customer.DDG of these customers: their 135-byte records end to end.
-std::string FileOf(std::initializer_list<CustomerRecord> records) {
-    std::string bytes;
-    for (const CustomerRecord& r : records) {
-        bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-    }
-    return bytes;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 const CustomerRecord kAnn = Rec({"Smith", "Ann", "1 Elm St", "Dover", "NH", "03820", "555-0001"});

@@ -42,6 +42,7 @@
 #include "resources/ItemTemplates.h"
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
+#include "tests/support/FileBytes.h"
 #include "views/ItemViewList.h"
 #include "views/ListHost.h"
 #include "views/TableFrame.h"
@@ -50,6 +51,7 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadBytes;
 using namespace item_ids;
 using test::OnNextDialog;
 using Strings = std::vector<std::string>;
@@ -88,13 +90,6 @@ VendorRecord Vendor(const char* name) {
     VendorRecord r = ZeroRecord<VendorRecord>();
     SetField(r.vendorName, name);
     return r;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // Counts the data files a write puts in place: each write renames its

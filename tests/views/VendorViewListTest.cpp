@@ -35,6 +35,7 @@
 #include "resources/VendorTemplates.h"
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
+#include "tests/support/FileBytes.h"
 #include "views/ListHost.h"
 #include "views/TableFrame.h"
 #include "views/VendorViewList.h"
@@ -43,6 +44,9 @@ namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileOf;
+using testing::ReadBytes;
+using testing::WriteBytes;
 using namespace vendor_ids;
 using test::OnNextDialog;
 
@@ -67,26 +71,6 @@ VendorRecord Rec(const V& v) {
     SetField(r.primaryZip, v.zip);
     SetField(r.primaryPhone, v.phone);
     return r;
-}
-
-// The file of these vendors: their 375-byte records end to end.
-std::string FileOf(std::initializer_list<VendorRecord> records) {
-    std::string bytes;
-    for (const VendorRecord& r : records) {
-        bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-    }
-    return bytes;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 const VendorRecord kAcme = Rec({"Acme Tools", "A-1", "Ann", "Portsmouth", "NH", "03801", "555-1"});

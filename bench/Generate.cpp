@@ -105,10 +105,8 @@ GeneratedInventory GenerateInventory(const InventorySizes& sizes, unsigned seed,
     std::vector<std::size_t> order = ItemOrder(out.items, kItemByName);
     ApplyOrder(out.items, order);
     ApplyOrder(out.activities, order);
-    for (std::size_t i = 0; i < out.activities.size(); ++i) {
-        for (ActivityRecord& a : out.activities[i])
-            a.itemIndex = static_cast<int>(i);
-    }
+    for (std::size_t i = 0; i < out.activities.size(); ++i)
+        out.activities[i].SetItemIndex(static_cast<int>(i));
     return out;
 }
 

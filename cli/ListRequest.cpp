@@ -371,18 +371,23 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
             // memory: fetch them a few rows ahead so the misses overlap.
             constexpr std::size_t kAhead = 32;
             const std::size_t n = activities.size();
+            // One record, refilled row by row; the formatter reads only the
+            // body of the row's own kind.
+            ActivityRecord current = ZeroRecord<ActivityRecord>();
             for (std::size_t k = 0; k < n; ++k) {
                 if (k + kAhead < n) {
-                    const char* record = reinterpret_cast<const char*>(activities[k + kAhead]);
+                    const char* record = activities[k + kAhead].Address();
                     __builtin_prefetch(record);
                     __builtin_prefetch(record + 64);
+                    __builtin_prefetch(record + 128);
                 }
                 if (k + kAhead / 2 < n) {
-                    const int item = activities[k + kAhead / 2]->itemIndex;
+                    const int item = activities[k + kAhead / 2].ItemIndex();
                     if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
                         __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
                 }
-                if (!row({.activity = activities[k], .allItems = allItems}))
+                activities[k].DecodeInto(current);
+                if (!row({.activity = &current, .allItems = allItems}))
                     break;
             }
             return kExitOk;

@@ -1,6 +1,6 @@
 // The storage a load gives the activity lists: one block for all of them,
-// sized once from the count of activities, instead of a hundred thousand
-// allocations. The block asks for huge pages, so that filling it takes a
+// sized once from the bytes of their activities, instead of a hundred
+// thousand allocations. The block asks for huge pages, so that filling it takes a
 // few hundred page faults instead of tens of thousands.
 //
 // A list keeps the arena alive; what a list allocates later (a list that

@@ -8,18 +8,18 @@ namespace tavrin {
 namespace {
 
 constexpr char kGroupStart = 0x01;
-constexpr char kActivityStart = 0x05;
+constexpr char kActivityStart = kActivityTag;
 constexpr char kGroupEnd = 0x06;
 constexpr char kStreamEnd = 0x00;
+// What the arena rounds each list's block up by at most.
+constexpr std::size_t kArenaSlack = alignof(std::max_align_t);
 
 }  // namespace
 
 std::size_t ActivityStreamSize(std::span<const ActivityList> lists) {
     std::size_t size = 1 + 2 * lists.size();
-    for (const ActivityList& list : lists) {
-        for (const ActivityRecord& a : list)
-            size += 2 + kDateFileBytes + BodySize(a.kind);
-    }
+    for (const ActivityList& list : lists)
+        size += list.StreamBytes().size();
     return size;
 }
 
@@ -27,12 +27,7 @@ namespace {
 
 void AppendGroup(const ActivityList& list, std::string& out) {
     out.push_back(kGroupStart);
-    for (const ActivityRecord& a : list) {
-        out.push_back(kActivityStart);
-        out.push_back(static_cast<char>(a.kind));
-        out.append(a.date, kDateFileBytes);
-        out.append(reinterpret_cast<const char*>(a.body), BodySize(a.kind));
-    }
+    out.append(list.StreamBytes());
     out.push_back(kGroupEnd);
 }
 
@@ -63,32 +58,21 @@ bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& 
 
 namespace {
 
-// The bytes of a stream held whole. With `file`, the pages behind the cursor
-// are given back as it goes (a reading pass that fills tables).
+// The bytes of a stream held whole, read from a cursor.
 class WholeBytes {
 public:
-    explicit WholeBytes(std::string_view bytes, FileContents* file = nullptr)
-        : bytes_(bytes), file_(file) {}
+    explicit WholeBytes(std::string_view bytes) : bytes_(bytes) {}
     // `n` bytes from the cursor, or nullptr when the stream ends first.
     const char* Need(std::size_t n) const {
         return bytes_.size() - pos_ >= n ? bytes_.data() + pos_ : nullptr;
     }
-    void Advance(std::size_t n) {
-        pos_ += n;
-        if (file_ != nullptr && pos_ - released_ >= kReleaseStep) {
-            file_->ReleaseBefore(pos_);
-            released_ = pos_;
-        }
-    }
+    void Advance(std::size_t n) { pos_ += n; }
     std::size_t Offset() const { return pos_; }
     std::size_t TotalSize() { return bytes_.size(); }
 
 private:
-    static constexpr std::size_t kReleaseStep = 4 << 20;
     std::string_view bytes_;
-    FileContents* file_;
     std::size_t pos_ = 0;
-    std::size_t released_ = 0;
 };
 
 // Walks a stream of `groups` item groups, calling `visit(group, kind, date,
@@ -160,65 +144,68 @@ ActivityStreamRead WalkActivityStream(Source& in, std::size_t groups, Visit visi
     return result;
 }
 
-// Counts each group's activities, sizes every list once, then reads them.
-// `fresh` makes a new source over the same bytes.
-// `fresh(release)` makes a new source over the same bytes; the filling pass
-// gives back what it has read.
-template <typename MakeSource>
-ActivityStreamRead ReadSized(MakeSource fresh, std::vector<ActivityList>& lists,
+// Where a group's activities lie in the stream: a group's activities stand
+// one after another, so the group is one run of bytes.
+struct GroupRun {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t count = 0;
+};
+
+// One checking pass finds each group's run, then every list is sized once
+// and filled with one copy. With `file`, its pages are given back as the
+// lists fill.
+ActivityStreamRead ReadSized(std::string_view bytes, FileContents* file,
+                             std::vector<ActivityList>& lists,
                              const std::function<void(std::size_t)>& groupRead) {
-    {
-        std::vector<std::size_t> counts(lists.size(), 0);
-        auto in = fresh(false);
-        WalkActivityStream(in, lists.size(),
-                           [&](std::size_t group, std::uint8_t, const char*, const char*,
-                               std::size_t) { ++counts[group]; });
-        std::size_t total = 0;
-        for (std::size_t count : counts)
-            total += count;
-        auto arena = std::make_shared<ActivityArena>(total * sizeof(ActivityRecord));
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            if (counts[i] == 0)
-                continue;
-            ActivityList sized{ArenaAllocator<ActivityRecord>(arena)};
-            sized.reserve(lists[i].size() + counts[i]);
-            sized.insert(sized.end(), lists[i].begin(), lists[i].end());
-            lists[i].swap(sized);
+    std::vector<GroupRun> runs(lists.size());
+    WholeBytes in(bytes);
+    ActivityStreamRead read = WalkActivityStream(
+        in, lists.size(),
+        [&](std::size_t group, std::uint8_t, const char* date, const char*, std::size_t bodySize) {
+            // The tag and the kind stand just before the date.
+            const auto at = static_cast<std::size_t>(date - 2 - bytes.data());
+            GroupRun& run = runs[group];
+            if (run.count++ == 0)
+                run.begin = at;
+            run.end = at + kActivityHeadBytes + bodySize;
+        });
+    std::size_t total = 0;
+    for (const GroupRun& run : runs)
+        total += run.end - run.begin;
+    auto arena = std::make_shared<ActivityArena>(total + lists.size() * kArenaSlack);
+    constexpr std::size_t kReleaseStep = 4 << 20;
+    std::size_t released = 0;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        lists[i].SetItemIndex(static_cast<int>(i));
+        const GroupRun& run = runs[i];
+        if (run.count == 0)
+            continue;
+        ActivityList sized(arena);
+        sized.SetItemIndex(static_cast<int>(i));
+        sized.ReserveBytes(lists[i].StreamBytes().size() + (run.end - run.begin));
+        sized.AppendStored(lists[i].StreamBytes(), lists[i].size());
+        sized.AppendStored(bytes.substr(run.begin, run.end - run.begin), run.count);
+        lists[i] = std::move(sized);
+        if (groupRead)
+            groupRead(i);
+        if (file != nullptr && run.end - released >= kReleaseStep) {
+            file->ReleaseBefore(run.end);
+            released = run.end;
         }
     }
-    auto in = fresh(true);
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t filling = kNone;
-    ActivityStreamRead read =
-        WalkActivityStream(in, lists.size(),
-                           [&](std::size_t group, std::uint8_t kind, const char* date,
-                               const char* body, std::size_t bodySize) {
-                               if (group != filling && filling != kNone && groupRead)
-                                   groupRead(filling);
-                               filling = group;
-                               // Value-initialised: every byte not read is zero.
-                               ActivityRecord& a = lists[group].emplace_back();
-                               a.kind = kind;
-                               a.itemIndex = static_cast<int>(group);
-                               std::memcpy(a.date, date, kDateFileBytes);
-                               std::memcpy(a.body, body, bodySize);
-                           });
-    if (filling != kNone && groupRead)
-        groupRead(filling);
     return read;
 }
 
 }  // namespace
 
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists) {
-    return ReadSized([bytes](bool) { return WholeBytes(bytes); }, lists, {});
+    return ReadSized(bytes, nullptr, lists, {});
 }
 
 ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
                                       const std::function<void(std::size_t)>& groupRead) {
-    return ReadSized(
-        [&file](bool release) { return WholeBytes(file.bytes, release ? &file : nullptr); },
-        lists, groupRead);
+    return ReadSized(file.bytes, &file, lists, groupRead);
 }
 
 }  // namespace tavrin

@@ -11,15 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/ActivityArena.h"
+#include "data/ActivityList.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 
 namespace tavrin {
-
-// An item's activities in recording order. The lists a load fills share one
-// block of storage (see ActivityArena); any list works like any other.
-using ActivityList = std::vector<ActivityRecord, ArenaAllocator<ActivityRecord>>;
 
 // The bytes of the stream of `lists`, end mark included.
 std::size_t ActivityStreamSize(std::span<const ActivityList> lists);
@@ -40,8 +36,9 @@ struct ActivityStreamRead {
 };
 
 // Reads a stream into `lists`, whose size is the number of items; group n
-// goes to lists[n] with itemIndex n. A first pass counts each group's
-// activities, so that every list is sized once. Stops at the first fault (the stream ends
+// goes to lists[n] with itemIndex n. A first pass measures each group, so
+// that every list is sized once; the lists a load fills share one block of
+// storage (see ActivityArena), and any list works like any other. Stops at the first fault (the stream ends
 // early, a group beyond the last item, a byte that is not the tag or kind that
 // must stand there); what was read whole up to then is kept. A stream must
 // fill `bytes` exactly: an end mark before every item has its group, or bytes

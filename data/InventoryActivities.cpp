@@ -102,16 +102,12 @@ bool CInventoryData::RemoveActivity(const ActivityRecord& activity) {
         return false;
     }
     ActivityList& list = activities_[static_cast<std::size_t>(activity.itemIndex)];
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (!SameActivity(*it, activity))
-            continue;
-        list.erase(it);
-        RecomputeItem(activity.itemIndex);
-        query_.RefreshPosition(items_, activity.itemIndex);
-        MarkChanged(true, true, false);
-        return true;
-    }
-    return false;
+    if (!list.RemoveFirst([&](ActivityView a) { return SameActivity(a.Record(), activity); }))
+        return false;
+    RecomputeItem(activity.itemIndex);
+    query_.RefreshPosition(items_, activity.itemIndex);
+    MarkChanged(true, true, false);
+    return true;
 }
 
 void CInventoryData::RecomputeItemsRead() {
@@ -134,25 +130,29 @@ void CInventoryData::RecomputeDerived(ItemRecord& item, const ActivityList& acti
     item.netToDate = item.netThisCycle = 0;
     item.quantityOrdered = 0;
     item.quantityInStock = item.baseQuantity;
-    for (const ActivityRecord& a : activities) {
-        switch (a.kind) {
+    for (ActivityView a : activities) {
+        switch (a.Kind()) {
             case kOrdered:
-                item.quantityOrdered += a.ordered.quantity;
+                item.quantityOrdered += a.Number(offsetof(OrderedActivity, quantity));
                 break;
-            case kReceived:
-                item.quantityOrdered -= a.received.quantity;
-                item.quantityInStock += a.received.quantity;
+            case kReceived: {
+                const double quantity = a.Number(offsetof(ReceivedActivity, quantity));
+                item.quantityOrdered -= quantity;
+                item.quantityInStock += quantity;
                 item.soldThisCycle = item.grossThisCycle = item.netThisCycle = 0;
                 break;
+            }
             case kSold: {
-                const SoldActivity& s = a.sold;
-                item.soldToDate += s.quantity;
-                item.soldThisCycle += s.quantity;
-                item.grossToDate += s.quantity * s.price;
-                item.grossThisCycle += s.quantity * s.price;
-                item.netToDate += (s.price - s.cost) * s.quantity;
-                item.netThisCycle += (s.price - s.cost) * s.quantity;
-                item.quantityInStock -= s.quantity;
+                const double quantity = a.Number(offsetof(SoldActivity, quantity));
+                const double price = a.Number(offsetof(SoldActivity, price));
+                const double cost = a.Number(offsetof(SoldActivity, cost));
+                item.soldToDate += quantity;
+                item.soldThisCycle += quantity;
+                item.grossToDate += quantity * price;
+                item.grossThisCycle += quantity * price;
+                item.netToDate += (price - cost) * quantity;
+                item.netThisCycle += (price - cost) * quantity;
+                item.quantityInStock -= quantity;
                 break;
             }
             default:
@@ -161,9 +161,10 @@ void CInventoryData::RecomputeDerived(ItemRecord& item, const ActivityList& acti
     }
 }
 
-std::span<const ActivityRecord> CInventoryData::ActivitiesOf(int tablePosition) const {
+const ActivityList& CInventoryData::ActivitiesOf(int tablePosition) const {
     if (tablePosition < 0 || static_cast<std::size_t>(tablePosition) >= activities_.size()) {
-        return {};
+        static const ActivityList kNone;
+        return kNone;
     }
     return activities_[static_cast<std::size_t>(tablePosition)];
 }
@@ -179,8 +180,10 @@ std::vector<ActivityRecord> CInventoryData::GetAllActivities() const {
     try {
         std::vector<ActivityRecord> all;
         all.reserve(ActivityCount());
-        for (const ActivityList& list : activities_)
-            all.insert(all.end(), list.begin(), list.end());
+        for (const ActivityList& list : activities_) {
+            for (ActivityView a : list)
+                all.push_back(a.Record());
+        }
         return all;
     } catch (const std::bad_alloc&) {
         return {};
@@ -191,10 +194,8 @@ CInventoryData::ActivityRefs CInventoryData::AllActivityRefs() const {
     try {
         ActivityRefs all;
         all.reserve(ActivityCount());
-        for (const ActivityList& list : activities_) {
-            for (const ActivityRecord& a : list)
-                all.push_back(&a);
-        }
+        for (const ActivityList& list : activities_)
+            all.insert(all.end(), list.begin(), list.end());
         return all;
     } catch (const std::bad_alloc&) {
         return {};
@@ -207,8 +208,8 @@ std::vector<ActivityRecord> CInventoryData::QueryActivities(int type,
         const ActivityRefs passed = QueryActivityRefs(type, criteria);
         std::vector<ActivityRecord> copies;
         copies.reserve(passed.size());
-        for (const ActivityRecord* a : passed)
-            copies.push_back(*a);
+        for (ActivityView a : passed)
+            copies.push_back(a.Record());
         return copies;
     } catch (const std::bad_alloc&) {
         return {};
@@ -220,9 +221,9 @@ CInventoryData::ActivityRefs CInventoryData::QueryActivityRefs(
     try {
         ActivityRefs passed;
         auto keep = [&passed](const ActivityList& list, auto pass) {
-            for (const ActivityRecord& a : list) {
+            for (ActivityView a : list) {
                 if (pass(a))
-                    passed.push_back(&a);
+                    passed.push_back(a);
             }
         };
         switch (type) {
@@ -234,13 +235,13 @@ CInventoryData::ActivityRefs CInventoryData::QueryActivityRefs(
                     FieldText(items_[static_cast<std::size_t>(criteria.item)].itemName);
                 for (std::size_t i = 0; i < items_.size(); ++i) {
                     if (EqualNoCase(FieldText(items_[i].itemName), name))
-                        keep(activities_[i], [](const ActivityRecord&) { return true; });
+                        keep(activities_[i], [](ActivityView) { return true; });
                 }
                 break;
             }
             case 5:
                 for (const ActivityList& list : activities_)
-                    keep(list, [&](const ActivityRecord& a) { return a.kind == criteria.kind; });
+                    keep(list, [&](ActivityView a) { return a.Kind() == criteria.kind; });
                 break;
             case 6: {
                 // Bounds that do not read pass nothing, as do dates that do not.
@@ -252,7 +253,7 @@ CInventoryData::ActivityRefs CInventoryData::QueryActivityRefs(
                 }
                 DateTextReader reader;
                 for (const ActivityList& list : activities_) {
-                    keep(list, [&](const ActivityRecord& a) {
+                    keep(list, [&](ActivityView a) {
                         ActivityDate d = reader.Read(a);
                         return d.readable && d.time >= from && d.time <= to;
                     });

@@ -81,10 +81,11 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
         known.insert(IdentityKey(c));
     std::size_t before = grown.size();
     for (const ActivityList& list : lists) {
-        for (const ActivityRecord& a : list) {
-            if (a.kind != kSold)
+        for (ActivityView a : list) {
+            if (a.Kind() != kSold)
                 continue;
-            CustomerRecord c = a.sold.customer;
+            CustomerRecord c;
+            std::memcpy(&c, a.Body() + offsetof(SoldActivity, customer), sizeof c);
             Terminate(c);
             if (IsBlank(c) || !known.insert(IdentityKey(c)).second)
                 continue;
@@ -187,12 +188,12 @@ int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
     slot = customer;
     bool salesChanged = false;
     for (ActivityList& list : activities_) {
-        for (ActivityRecord& a : list) {
-            if (a.kind == kSold && SameSaleIdentity(a.sold.customer, old)) {
-                a.sold.customer = customer;
-                salesChanged = true;
-            }
-        }
+        salesChanged |= list.Update([&](ActivityRecord& a) {
+            if (a.kind != kSold || !SameSaleIdentity(a.sold.customer, old))
+                return false;
+            a.sold.customer = customer;
+            return true;
+        });
     }
     MarkChanged(false, salesChanged, true);
     return 0;
@@ -234,9 +235,12 @@ std::vector<ActivityRecord> CInventoryData::CustomerPurchases(
         Terminate(who);
         std::vector<ActivityRecord> bought;
         for (const ActivityList& list : activities_) {
-            for (const ActivityRecord& a : list) {
-                if (a.kind == kSold && SamePurchaser(a.sold.customer, who))
-                    bought.push_back(a);
+            for (ActivityView a : list) {
+                if (a.Kind() != kSold)
+                    continue;
+                ActivityRecord sale = a.Record();
+                if (SamePurchaser(sale.sold.customer, who))
+                    bought.push_back(sale);
             }
         }
         ApplyOrder(bought, ActivityOrder(bought, kActivityByDate, items_));

@@ -152,15 +152,16 @@ public:
     void SortActivities(std::vector<ActivityRecord>& activities, int key) const;
 
     // A listing's index of the table's own activities, without copying them:
-    // pointers in the order the two operations above give, valid until the
-    // next change.
-    using ActivityRefs = std::vector<const ActivityRecord*>;
+    // views in the order the two operations above give, valid until the next
+    // change.
+    using ActivityRefs = std::vector<ActivityView>;
     ActivityRefs AllActivityRefs() const;
     ActivityRefs QueryActivityRefs(int type, const ActivityQuery& criteria) const;
     // Sorts an index as SortActivities sorts copies.
     void SortActivityRefs(ActivityRefs& activities, int key) const;
-    // The activities of the item at a whole-table position, read-only.
-    std::span<const ActivityRecord> ActivitiesOf(int tablePosition) const;
+    // The activities of the item at a whole-table position, read-only (an
+    // empty list for a position outside the table).
+    const ActivityList& ActivitiesOf(int tablePosition) const;
     std::size_t ActivityCount() const;
     // Recomputes the item's derived fields from baseQuantity and its list.
     void RecomputeItem(int tablePosition);

@@ -19,15 +19,10 @@ CInventoryData::CInventoryData(std::filesystem::path directory)
       query_(kItemCriteriaFields) {}
 
 // Every activity's itemIndex is its item's position: fixes the lists from
-// `position` on whose item has moved.
+// `position` on, whose item may have moved.
 void CInventoryData::RenumberFrom(std::size_t position) {
-    for (std::size_t i = position; i < activities_.size(); ++i) {
-        ActivityList& list = activities_[i];
-        if (list.empty() || list.front().itemIndex == static_cast<int>(i))
-            continue;
-        for (ActivityRecord& a : list)
-            a.itemIndex = static_cast<int>(i);
-    }
+    for (std::size_t i = position; i < activities_.size(); ++i)
+        activities_[i].SetItemIndex(static_cast<int>(i));
 }
 
 void CInventoryData::MarkChanged(bool items, bool activities, bool customers) const {
@@ -84,10 +79,11 @@ int CInventoryData::AddItem(ItemRecord item) {
             items_.insert(place, item);
             activities_.insert(activities_.begin() + static_cast<std::ptrdiff_t>(at),
                                ActivityList());
-            RenumberFrom(at + 1);
+            RenumberFrom(at);
         } else {
             items_.push_back(item);
             activities_.emplace_back();
+            activities_.back().SetItemIndex(static_cast<int>(n));
             try {
                 SortWholeTable();
             } catch (const std::bad_alloc&) {
@@ -190,16 +186,17 @@ int CInventoryData::RenameVendor(std::string_view oldName, std::string_view newN
         }
     }
     for (ActivityList& list : activities_) {
-        for (ActivityRecord& a : list) {
+        activitiesRenamed |= list.Update([&](ActivityRecord& a) {
             char* vendor = a.kind == kOrdered    ? a.ordered.vendor
                            : a.kind == kReceived ? a.received.vendor
                                                  : nullptr;
-            if (vendor != nullptr &&
-                EqualNoCase(FieldText(vendor, sizeof a.ordered.vendor), oldName)) {
-                SetField(vendor, sizeof a.ordered.vendor, newName);
-                activitiesRenamed = true;
+            if (vendor == nullptr ||
+                !EqualNoCase(FieldText(vendor, sizeof a.ordered.vendor), oldName)) {
+                return false;
             }
-        }
+            SetField(vendor, sizeof a.ordered.vendor, newName);
+            return true;
+        });
     }
     // The shown list shows the new names; which items it holds changes at
     // the next query run, as with any other change.

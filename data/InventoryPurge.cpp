@@ -19,7 +19,7 @@ bool CInventoryData::PurgeActivities(std::string_view cutoffDate) {
     DateTextReader reader;
     std::size_t removed = 0;
     for (ActivityList& list : activities_) {
-        removed += std::erase_if(list, [&](const ActivityRecord& a) {
+        removed += list.RemoveIf([&](ActivityView a) {
             ActivityDate d = reader.Read(a);
             return d.readable && d.time < cutoff;
         });
@@ -32,7 +32,7 @@ void CInventoryData::GetEarliestActivityDate(std::time_t& out) const {
     std::time_t earliest = Clock::Now();
     DateTextReader reader;
     for (const ActivityList& list : activities_) {
-        for (const ActivityRecord& a : list) {
+        for (ActivityView a : list) {
             ActivityDate d = reader.Read(a);
             if (d.readable && d.time < earliest)
                 earliest = d.time;

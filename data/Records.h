@@ -103,8 +103,11 @@ constexpr std::size_t BodySize(int kind) {
     }
 }
 
-// One activity as held in memory. The body is one of the three bodies above,
-// chosen by `kind`; only the first BodySize(kind) bytes are significant.
+// One activity as a whole record: what the forms, the lists' rows and the
+// copies the table hands out hold (the table itself keeps its activities as
+// the stream does, see ActivityList). The body is one of the three bodies
+// above, chosen by `kind`; only the first BodySize(kind) bytes are
+// significant.
 struct ActivityRecord {
     std::uint8_t kind;
     int itemIndex;  // position of the owning item in the whole item table

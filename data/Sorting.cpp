@@ -142,6 +142,19 @@ ActivityPositions CountingOrder(const std::vector<std::uint32_t>& keys, std::uin
     return order;
 }
 
+int ItemIndexOf(const ActivityRecord& a) {
+    return a.itemIndex;
+}
+int ItemIndexOf(ActivityView a) {
+    return a.ItemIndex();
+}
+std::uint8_t KindOf(const ActivityRecord& a) {
+    return a.kind;
+}
+std::uint8_t KindOf(ActivityView a) {
+    return a.Kind();
+}
+
 // The activity orders over any way of holding activities: `at(i)` is the
 // i-th activity.
 template <typename At>
@@ -153,7 +166,7 @@ ActivityPositions ActivityOrderOf(std::size_t n, int key, std::span<const ItemRe
             std::vector<std::uint32_t> keys(n);
             std::uint32_t top = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                const int item = at(i).itemIndex;
+                const int item = ItemIndexOf(at(i));
                 keys[i] = item >= 0 && static_cast<std::size_t>(item) < ranks.size()
                               ? ranks[static_cast<std::size_t>(item)]
                               : 0;
@@ -164,7 +177,7 @@ ActivityPositions ActivityOrderOf(std::size_t n, int key, std::span<const ItemRe
         case kActivityByKind: {
             std::vector<std::uint32_t> keys(n);
             for (std::size_t i = 0; i < n; ++i)
-                keys[i] = at(i).kind;
+                keys[i] = KindOf(at(i));
             return CountingOrder(keys, 256, true);
         }
         case kActivityByDate: {
@@ -352,10 +365,10 @@ std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activitie
     return std::vector<std::size_t>(order.begin(), order.end());
 }
 
-ActivityPositions ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
+ActivityPositions ActivityOrder(std::span<const ActivityView> activities, int key,
                                 std::span<const ItemRecord> allItems) {
     return ActivityOrderOf(activities.size(), key, allItems,
-                           [&](std::size_t i) -> const ActivityRecord& { return *activities[i]; });
+                           [&](std::size_t i) { return activities[i]; });
 }
 
 }  // namespace tavrin

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ActivityList.h"
 #include "data/Dates.h"
 #include "data/Records.h"
 
@@ -61,11 +62,13 @@ class DateTextReader {
 public:
     ActivityDate Read(std::string_view text);
     ActivityDate Read(const ActivityRecord& activity);
+    ActivityDate Read(ActivityView activity) { return Read(activity.DateField()); }
     // The date as the lists show it: "%02d/%02d/%04d" when the text reads,
     // else the text itself. Valid until the next call.
     std::string_view ListText(const ActivityRecord& activity);
     // The day itself, or nullptr when the date does not read.
     const DateReader::Day* Day(const ActivityRecord& activity);
+    const DateReader::Day* Day(ActivityView activity) { return days_.Read(activity.DateField()); }
     const DateReader& Days() const { return days_; }
 
 private:
@@ -86,10 +89,10 @@ std::vector<std::size_t> VendorOrder(std::span<const VendorRecord> vendors, int 
 std::vector<std::size_t> ItemOrder(std::span<const ItemRecord> items, int key);
 std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activities, int key,
                                        std::span<const ItemRecord> allItems);
-// The same order of activities held by pointer (a listing's index), in
+// The same order of the table's own activities (a listing's index), in
 // 32-bit positions: a listing's index is large, and so is its order.
 using ActivityPositions = std::vector<std::uint32_t>;
-ActivityPositions ActivityOrder(std::span<const ActivityRecord* const> activities, int key,
+ActivityPositions ActivityOrder(std::span<const ActivityView> activities, int key,
                                 std::span<const ItemRecord> allItems);
 
 // The stable order of texts as CompareNoCase compares them. Each text is

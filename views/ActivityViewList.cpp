@@ -194,7 +194,7 @@ void CActivityViewList::OnActivityRemove() {
     // The row's own copy: the activity the user saw there.
     const ActivityRecord activity = RowActivity(row);
     CInventoryData& inventory = Host().Inventory();
-    const std::span<const ActivityRecord> stored = inventory.ActivitiesOf(activity.itemIndex);
+    const ActivityList& stored = inventory.ActivitiesOf(activity.itemIndex);
     const std::vector<ActivityRecord> before(stored.begin(), stored.end());
     const bool removed = inventory.RemoveActivity(activity);
     const bool saved = SaveInventory(Host(), this);
@@ -215,12 +215,12 @@ std::optional<ActivityRecord> CActivityViewList::RemovedActivity(
     if (before.empty()) {
         return std::nullopt;
     }
-    const std::span<const ActivityRecord> after = inventory.ActivitiesOf(before.front().itemIndex);
+    const ActivityList& after = inventory.ActivitiesOf(before.front().itemIndex);
     if (after.size() + 1 != before.size()) {
         return std::nullopt;
     }
     std::size_t k = 0;
-    while (k < after.size() && SameCopy(after[k], before[k])) {
+    for (auto it = after.begin(); it != after.end() && SameCopy((*it).Record(), before[k]); ++it) {
         ++k;
     }
     return before[k];

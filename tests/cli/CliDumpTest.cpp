@@ -63,7 +63,7 @@ protected:
         std::vector<VendorRecord> vendors{Vendor("O'Brien \x80 caf\xe9", "Cork", "Q1")};
         WriteData("Vendors.DDG", RecordBytes(vendors));
         lists_[2] = {Activity(kOrdered, "someday", Ordered(7, "acme"))};
-        lists_[2][0].itemIndex = 2;
+        lists_[2].SetItemIndex(2);
         std::string stream;
         AppendActivityStream(lists_, stream);
         WriteData("Activity.DDG", stream);

@@ -141,8 +141,7 @@ protected:
         lists_[1] = {Activity(kReceived, "12/31/1995", Received(3, "acme", 0.5)),
                      Activity(kSold, "1/1/1997", Sold(1, 2, 1, "Roe", "Al"))};
         for (std::size_t i = 0; i < lists_.size(); ++i)
-            for (auto& a : lists_[i])
-                a.itemIndex = static_cast<int>(i);
+            lists_[i].SetItemIndex(static_cast<int>(i));
         std::string stream;
         AppendActivityStream(lists_, stream);
         WriteData("Activity.DDG", stream);

@@ -122,7 +122,7 @@ TEST_F(CliTest, CsvQuotesWhatNeedsItAndJsonKeepsTypes) {
 
     // Dates as ISO 8601; a stored date that does not read keeps its text.
     lists_[2] = {Activity(kOrdered, "someday", Ordered(7, "acme"))};
-    lists_[2][0].itemIndex = 2;
+    lists_[2].SetItemIndex(2);
     std::string stream;
     AppendActivityStream(lists_, stream);
     WriteData("Activity.DDG", stream);

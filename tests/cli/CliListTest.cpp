@@ -109,7 +109,9 @@ TEST_F(CliTest, ListsPurchasesOfOneCustomer) {
 // after head has gone, and must still end cleanly, leaving nothing behind.
 TEST_F(CliTest, AListingPipedIntoHeadLeavesNothingBehind) {
     WriteShop();
-    lists_[2].assign(20000, Activity(kOrdered, "2/1/1997", Ordered(1, "acme")));
+    const std::vector<ActivityRecord> orders(20000,
+                                             Activity(kOrdered, "2/1/1997", Ordered(1, "acme")));
+    lists_[2] = ActivityList(orders.begin(), orders.end());
     std::string stream;
     AppendActivityStream(lists_, stream);
     WriteData("Activity.DDG", stream);

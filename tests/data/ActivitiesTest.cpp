@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "data/ActivityList.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
 #include "tests/data/DataFixtures.h"
@@ -11,6 +13,64 @@ namespace tavrin::testing {
 namespace {
 
 class ActivitiesTest : public DataDirTest {};
+
+ActivityRecord Stored(std::uint8_t kind, std::string_view date, const void* body) {
+    ActivityRecord a = ZeroRecord<ActivityRecord>();
+    a.kind = kind;
+    SetField(a.date, kDateCapacity, date);
+    std::memcpy(a.body, body, BodySize(kind));
+    return a;
+}
+
+// The list holds each activity as the stream does, whatever mix of kinds
+// (and so of sizes) it holds, and keeps that through removing and changing.
+TEST_F(ActivitiesTest, AListHoldsTheStreamBytesThroughRemovalsAndChanges) {
+    const OrderedActivity order = Ordered(5, "Apex");
+    const SoldActivity sale = Sold(2, 4.5, 3, "Roe", "Al");
+    const ReceivedActivity receipt = Received(5, "Apex", 2.25);
+    ActivityList list{Stored(kOrdered, "1/2/1997", &order), Stored(kSold, "1/3/1997", &sale),
+                      Stored(kReceived, "1/4/1997", &receipt), Stored(kSold, "1/5/1997", &sale)};
+    list.SetItemIndex(7);
+    Bytes all;
+    OrderedEntry(all, "1/2/1997", 5, "Apex");
+    SoldEntry(all, "1/3/1997", 4.5, 3, 2, "Roe", "Al");
+    ReceivedEntry(all, "1/4/1997", 5, "Apex", 2.25);
+    SoldEntry(all, "1/5/1997", 4.5, 3, 2, "Roe", "Al");
+    EXPECT_EQ(list.StreamBytes(), all.str());
+    EXPECT_EQ(list.size(), 4u);
+
+    const ActivityRecord third = list.At(2);
+    EXPECT_EQ(third.kind, kReceived);
+    EXPECT_EQ(third.itemIndex, 7);
+    EXPECT_EQ(FieldText(third.date), "1/4/1997");
+    EXPECT_EQ(third.received.cost, 2.25);
+    EXPECT_EQ(list.At(4).kind, 0) << "past the end: an empty record";
+
+    // The sales go; the order and the receipt keep their order.
+    EXPECT_EQ(list.RemoveIf([](ActivityView a) { return a.Kind() == kSold; }), 2u);
+    Bytes rest;
+    OrderedEntry(rest, "1/2/1997", 5, "Apex");
+    ReceivedEntry(rest, "1/4/1997", 5, "Apex", 2.25);
+    EXPECT_EQ(list.StreamBytes(), rest.str());
+    EXPECT_EQ(list.size(), 2u);
+
+    // A change is stored back in place; an unchanged record stays as it was.
+    EXPECT_TRUE(list.Update([](ActivityRecord& a) {
+        if (a.kind != kReceived)
+            return false;
+        SetField(a.received.vendor, "Birch");
+        return true;
+    }));
+    Bytes renamed;
+    OrderedEntry(renamed, "1/2/1997", 5, "Apex");
+    ReceivedEntry(renamed, "1/4/1997", 5, "Birch", 2.25);
+    EXPECT_EQ(list.StreamBytes(), renamed.str());
+
+    EXPECT_TRUE(list.RemoveFirst([](ActivityView a) { return a.Kind() == kOrdered; }));
+    EXPECT_FALSE(list.RemoveFirst([](ActivityView a) { return a.Kind() == kOrdered; }));
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ((*list.begin()).DateField(), "1/4/1997");
+}
 
 // The derived fields after a sequence of recorded activities.
 TEST_F(ActivitiesTest, RecomputationFollowsRecordingOrder) {
@@ -70,10 +130,10 @@ TEST_F(ActivitiesTest, RemovesOnlyTheFirstOfTwoEqualActivities) {
     table.AddSold(second, 0, "3/7/1997", 1);
     EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 6);
 
-    ActivityRecord copy = table.ActivitiesOf(0)[1];
+    ActivityRecord copy = table.ActivitiesOf(0).At(1);
     ASSERT_TRUE(table.RemoveActivity(copy));
     ASSERT_EQ(table.ActivitiesOf(0).size(), 1u);
-    EXPECT_EQ(FieldText(table.ActivitiesOf(0)[0].sold.customer.city), "Elko");
+    EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(0).sold.customer.city), "Elko");
     EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 8);
 
     ActivityRecord other = copy;
@@ -90,8 +150,8 @@ TEST_F(ActivitiesTest, RemoveComparesTheFieldsOfEachKind) {
     table.AddItem(Item("Bolt"));
     table.AddOrdered(Ordered(5, "Acme"), 0, "1/1/1997", 1);
     table.AddReceived(Received(5, "Acme", 2.0), 0, "1/1/1997", 1);
-    ActivityRecord ordered = table.ActivitiesOf(0)[0];
-    ActivityRecord received = table.ActivitiesOf(0)[1];
+    ActivityRecord ordered = table.ActivitiesOf(0).At(0);
+    ActivityRecord received = table.ActivitiesOf(0).At(1);
     SetField(ordered.ordered.vendor, "ACME");
     SetField(ordered.date, kDateCapacity, "1/1/1997");
     received.received.cost = 2.5;
@@ -110,7 +170,7 @@ TEST_F(ActivitiesTest, DatesAndFieldsAreCutToTheirWidth) {
     OrderedActivity o = Ordered(1);
     std::memset(o.vendor, 'v', sizeof o.vendor);
     table.AddOrdered(o, 0, "12/25/1997 and a long tail", 1);
-    const ActivityRecord& a = table.ActivitiesOf(0)[0];
+    const ActivityRecord& a = table.ActivitiesOf(0).At(0);
     EXPECT_EQ(ActivityDateField(a), "12/25/1997 and a lo");
     EXPECT_EQ(FieldText(a.ordered.vendor), std::string(23, 'v'));
 }

@@ -41,10 +41,8 @@ std::string RecordBytes(std::span<const Record> records) {
 
 std::string StreamOf(const CInventoryData& table) {
     std::vector<ActivityList> lists;
-    for (std::size_t i = 0; i < table.GetAllItems().size(); ++i) {
-        std::span<const ActivityRecord> list = table.ActivitiesOf(static_cast<int>(i));
-        lists.emplace_back(list.begin(), list.end());
-    }
+    for (std::size_t i = 0; i < table.GetAllItems().size(); ++i)
+        lists.push_back(table.ActivitiesOf(static_cast<int>(i)));
     std::string out;
     AppendActivityStream(lists, out);
     return out;

@@ -183,8 +183,8 @@ TEST_F(DatesPurgeTest, PurgeKeepsTheCutoffDayAndUnreadableDates) {
 
     ASSERT_TRUE(table.PurgeActivities("01/01/1996"));
     ASSERT_EQ(table.ActivitiesOf(0).size(), 2u);
-    EXPECT_EQ(table.ActivitiesOf(0)[0].ordered.quantity, 2);
-    EXPECT_EQ(table.ActivitiesOf(0)[1].ordered.quantity, 3);
+    EXPECT_EQ(table.ActivitiesOf(0).At(0).ordered.quantity, 2);
+    EXPECT_EQ(table.ActivitiesOf(0).At(1).ordered.quantity, 3);
     EXPECT_EQ(table.GetAllItems()[0].quantityOrdered, 10);  // not recomputed by the purge
 }
 

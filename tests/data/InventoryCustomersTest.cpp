@@ -149,12 +149,12 @@ TEST_F(InventoryCustomersTest, ModifyCarriesTheChangeIntoMatchingSalesOnly) {
     ASSERT_EQ(table.ModifyCustomer(changed, 0), 0);
 
     EXPECT_EQ(FieldText(table.GetCustomers()[0].phone), "555-9");
-    EXPECT_EQ(FieldText(table.ActivitiesOf(0)[0].sold.customer.phone), "555-9");
-    const ActivityRecord& far = table.ActivitiesOf(1)[0];
+    EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(0).sold.customer.phone), "555-9");
+    const ActivityRecord& far = table.ActivitiesOf(1).At(0);
     EXPECT_EQ(FieldText(far.sold.customer.phone), "555-9");
     EXPECT_EQ(FieldText(far.sold.customer.street), "1 Elm");  // the whole new record
-    EXPECT_EQ(FieldText(table.ActivitiesOf(1)[1].sold.customer.phone), "555-2");
-    EXPECT_EQ(table.ActivitiesOf(1)[2].ordered.quantity, 3);
+    EXPECT_EQ(FieldText(table.ActivitiesOf(1).At(1).sold.customer.phone), "555-2");
+    EXPECT_EQ(table.ActivitiesOf(1).At(2).ordered.quantity, 3);
 }
 
 TEST_F(InventoryCustomersTest, ModifyOutsideTheTableChangesNothing) {

@@ -88,7 +88,7 @@ TEST_F(InventoryFilesTest, StreamAfterEachKindOfChange) {
     b.Byte(kGroupEnd).Byte(kStreamEnd);
     EXPECT_EQ(Read("Activity.DDG"), b.str());
 
-    table.RemoveActivity(table.ActivitiesOf(0)[0]);
+    table.RemoveActivity(table.ActivitiesOf(0).At(0));
     table.RemoveItem(1);
     ASSERT_EQ(table.WriteActivities(), 1);
     Bytes after;
@@ -199,9 +199,9 @@ TEST_F(InventoryFilesTest, AStreamReadFromItsFileReadsAsTheBytesAlone) {
         for (std::size_t i = 0; i < whole.size(); ++i) {
             ASSERT_EQ(inPieces[i].size(), whole[i].size()) << c.name << ", item " << i;
             nonEmpty += whole[i].empty() ? 0 : 1;
-            for (std::size_t k = 0; k < whole[i].size(); ++k)
-                ASSERT_EQ(std::memcmp(&inPieces[i][k], &whole[i][k], sizeof(ActivityRecord)), 0)
-                    << c.name << ", item " << i << ", activity " << k;
+            ASSERT_EQ(inPieces[i].StreamBytes(), whole[i].StreamBytes())
+                << c.name << ", item " << i;
+            ASSERT_EQ(inPieces[i].ItemIndex(), whole[i].ItemIndex()) << c.name << ", item " << i;
         }
         EXPECT_EQ(groupsRead.size(), nonEmpty) << c.name;  // each list once it is complete
     }
@@ -257,9 +257,8 @@ TEST_F(InventoryFilesTest, AHalfAppliedSetIsNotReloaded) {
     ASSERT_EQ(table.AddItem(Item("A new one")), 0);  // sorts first: Old moves to 1
     // Items.DDG is replaced, Activity.DDG is not: the record stays.
     SetCommitStepHookForTesting([](CommitStep step, const std::filesystem::path& path) {
-        return step == CommitStep::kRename && path.filename() == "Activity.DDG"
-                   ? StepOutcome::kFail
-                   : StepOutcome::kGo;
+        return step == CommitStep::kRename && path.filename() == "Activity.DDG" ? StepOutcome::kFail
+                                                                                : StepOutcome::kGo;
     });
     SaveResult result;
     EXPECT_EQ(table.WriteInventory(&result), 0);

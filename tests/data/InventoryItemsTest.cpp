@@ -136,7 +136,7 @@ TEST_F(InventoryItemsTest, SortMovesActivitiesWithTheirItems) {
     table.AddSold(Sold(5, 1, 1), 0, "1/1/1997", 1);  // A: 5
     table.SortItems(kItemByQuantityInStock);
     EXPECT_THAT(Names(table.GetItems()), ElementsAre("C", "A", "B"));
-    EXPECT_EQ(table.ActivitiesOf(0)[0].sold.quantity, 9);
+    EXPECT_EQ(table.ActivitiesOf(0).At(0).sold.quantity, 9);
     ExpectIndicesMatch(table);
     table.AddItem(Item("D", "", 0));  // table no longer sorted by stock: full sort
     EXPECT_THAT(Names(table.GetItems()), ElementsAre("D", "C", "A", "B"));
@@ -161,7 +161,7 @@ TEST_F(InventoryItemsTest, QuerySortsAndRowsWithinTheResult) {
     EXPECT_EQ(table.GetItems()[0].quantityOrdered, 4);  // the shown copy too
     EXPECT_EQ(table.GetItems()[1].quantityOrdered, 0);
     EXPECT_EQ(table.ActivitiesOf(2).size(), 1u);
-    ASSERT_TRUE(table.RemoveActivity(table.ActivitiesOf(2)[0]));
+    ASSERT_TRUE(table.RemoveActivity(table.ActivitiesOf(2).At(0)));
     EXPECT_EQ(table.GetItems()[0].quantityOrdered, 0);
 
     ItemRecord prefix = ZeroRecord<ItemRecord>();
@@ -190,11 +190,11 @@ TEST_F(InventoryItemsTest, RenameVendorMatchesWholeNamesInAnyCase) {
     const ItemRecord& renamed = table.GetAllItems()[0];
     EXPECT_EQ(FieldText(renamed.primaryVendor), "Apex");
     EXPECT_EQ(FieldText(renamed.secondaryVendor), "Acme Tools");
-    EXPECT_EQ(FieldText(table.ActivitiesOf(0)[0].ordered.vendor), "Apex");
-    EXPECT_EQ(FieldText(table.ActivitiesOf(0)[1].received.vendor), "Acme Tools");
+    EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(0).ordered.vendor), "Apex");
+    EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(1).received.vendor), "Acme Tools");
     // A new name longer than an activity's vendor field is cut to it.
     table.RenameVendor("apex", std::string(40, 'v'));
-    EXPECT_EQ(FieldText(table.ActivitiesOf(0)[0].ordered.vendor), std::string(23, 'v'));
+    EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(0).ordered.vendor), std::string(23, 'v'));
     EXPECT_EQ(FieldText(table.GetAllItems()[0].primaryVendor), std::string(31, 'v'));
 }
 

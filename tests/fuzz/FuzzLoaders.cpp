@@ -134,10 +134,8 @@ LoadOutcome LoadInventoryInput(std::string_view bytes) {
         // write; anything else was misread without a word.
         CInventoryData& inventory = session.Inventory();
         std::vector<ActivityList> lists;
-        for (std::size_t i = 0; i < inventory.GetAllItems().size(); ++i) {
-            auto list = inventory.ActivitiesOf(static_cast<int>(i));
-            lists.emplace_back(list.begin(), list.end());
-        }
+        for (std::size_t i = 0; i < inventory.GetAllItems().size(); ++i)
+            lists.push_back(inventory.ActivitiesOf(static_cast<int>(i)));
         std::string again;
         AppendActivityStream(lists, again);
         if (again != activity)

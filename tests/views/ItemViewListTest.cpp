@@ -647,15 +647,15 @@ TEST_F(ItemViewListTest, PlaceAutoOrderAsksOnceAsksAgainAboveTheLevelAndWritesOn
     EXPECT_EQ(writes.Replaced("Items.DDG"), 1);
     EXPECT_EQ(view.SelectedRow(), -1);
 
-    const auto hammer = frame_->Inventory().ActivitiesOf(1);
+    const auto& hammer = frame_->Inventory().ActivitiesOf(1);
     ASSERT_EQ(hammer.size(), 1u);
-    EXPECT_EQ(hammer[0].kind, kOrdered);
-    EXPECT_EQ(FieldText(hammer[0].date), "03/10/1997");
-    EXPECT_EQ(hammer[0].ordered.quantity, 4);
-    EXPECT_EQ(FieldText(hammer[0].ordered.vendor), "Birch Lumber");
+    EXPECT_EQ(hammer.At(0).kind, kOrdered);
+    EXPECT_EQ(FieldText(hammer.At(0).date), "03/10/1997");
+    EXPECT_EQ(hammer.At(0).ordered.quantity, 4);
+    EXPECT_EQ(FieldText(hammer.At(0).ordered.vendor), "Birch Lumber");
     EXPECT_TRUE(frame_->Inventory().ActivitiesOf(0).empty());
     ASSERT_EQ(frame_->Inventory().ActivitiesOf(2).size(), 1u);
-    EXPECT_EQ(frame_->Inventory().ActivitiesOf(2)[0].ordered.quantity, 50);
+    EXPECT_EQ(frame_->Inventory().ActivitiesOf(2).At(0).ordered.quantity, 50);
     for (int row : {1, 2}) {
         const ItemRecord item = Reference().GetItems()[static_cast<std::size_t>(row)];
         OrderedActivity order = ZeroRecord<OrderedActivity>();
@@ -717,11 +717,11 @@ TEST_F(ItemViewListTest, ReceiveAutoOrderReceivesWhatIsOnOrderEvenNothingAndWrit
         ASSERT_EQ(Reference().AddReceived(receipt, row, "03/10/1997", 1), 1);
     }
     ExpectFilesAsReference();
-    const auto hammer = frame_->Inventory().ActivitiesOf(1);
+    const auto& hammer = frame_->Inventory().ActivitiesOf(1);
     ASSERT_EQ(hammer.size(), 1u);
-    EXPECT_EQ(hammer[0].kind, kReceived);
-    EXPECT_EQ(hammer[0].received.quantity, 0);
-    EXPECT_EQ(hammer[0].received.cost, 9);
+    EXPECT_EQ(hammer.At(0).kind, kReceived);
+    EXPECT_EQ(hammer.At(0).received.quantity, 0);
+    EXPECT_EQ(hammer.At(0).received.cost, 9);
     EXPECT_EQ(view.RowCells(2)[5], "0.0");
     EXPECT_EQ(view.RowCells(2)[4], "35.0");
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace tavrin {
 
@@ -19,7 +21,25 @@ inline void AppendInt32(std::string& out, std::int32_t value) {
         out.push_back(static_cast<char>((u >> shift) & 0xFF));
 }
 
-// Appends the raw bytes of `count` fixed-layout records.
+// The whole records at the start of `bytes`, copied once (a table of a
+// hundred thousand records is not zero-filled first only to be overwritten).
+// May throw std::bad_alloc.
+template <typename Record>
+std::vector<Record> RecordsOf(std::string_view bytes) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    const std::size_t count = bytes.size() / sizeof(Record);
+    std::vector<Record> records;
+    if (reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(Record) == 0) {
+        const auto* first = reinterpret_cast<const Record*>(bytes.data());
+        records.assign(first, first + count);
+    } else {
+        records.resize(count);
+        if (count > 0)
+            std::memcpy(records.data(), bytes.data(), count * sizeof(Record));
+    }
+    return records;
+}
+
 // The bytes of `count` records as they lie in memory, which is how the
 // files hold them.
 template <typename Record>
@@ -27,6 +47,7 @@ std::string_view RecordBytes(const Record* records, std::size_t count) {
     return std::string_view(reinterpret_cast<const char*>(records), count * sizeof(Record));
 }
 
+// Appends the raw bytes of `count` fixed-layout records.
 template <typename Record>
 void AppendRecords(std::string& out, const Record* records, std::size_t count) {
     out.append(RecordBytes(records, count));

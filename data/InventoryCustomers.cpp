@@ -106,10 +106,7 @@ std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const Activi
         throw std::bad_alloc();
     fromFile = file.state == FileContents::State::kRead;
     if (fromFile) {
-        customers.resize(file.bytes.size() / sizeof(CustomerRecord));
-        if (!customers.empty())
-            std::memcpy(customers.data(), file.bytes.data(),
-                        customers.size() * sizeof(CustomerRecord));
+        customers = RecordsOf<CustomerRecord>(file.bytes);
     }
     if (!fromFile)
         OfferSaleCustomers(customers, lists, customerSortKey_);

@@ -67,9 +67,7 @@ int CInventoryData::LoadInventory() {
             LoadCustomers();
             return 0;
         }
-        std::vector<ItemRecord> items(file.bytes.size() / sizeof(ItemRecord));
-        if (!items.empty())
-            std::memcpy(items.data(), file.bytes.data(), items.size() * sizeof(ItemRecord));
+        std::vector<ItemRecord> items = RecordsOf<ItemRecord>(file.bytes);
         const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
         file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());

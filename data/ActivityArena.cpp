@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace tavrin {
 namespace {
@@ -47,6 +48,40 @@ void* ActivityArena::Take(std::size_t bytes) {
     void* p = begin_ + used_;
     used_ += rounded;
     return p;
+}
+
+ArenaBytes::ArenaBytes(const ArenaBytes& other) {
+    if (other.size_ == 0)
+        return;
+    data_ = new char[other.size_];
+    std::memcpy(data_, other.data_, other.size_);
+    size_ = capacity_ = other.size_;
+}
+
+void ArenaBytes::Reserve(std::size_t capacity) {
+    if (capacity <= capacity_)
+        return;
+    char* grown = arena_ ? static_cast<char*>(arena_->Take(capacity)) : nullptr;
+    if (grown == nullptr)
+        grown = new char[capacity];
+    if (size_ > 0)
+        std::memcpy(grown, data_, size_);
+    Free();
+    data_ = grown;
+    capacity_ = capacity;
+}
+
+void ArenaBytes::Swap(ArenaBytes& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(arena_, other.arena_);
+}
+
+void ArenaBytes::Free() noexcept {
+    if (data_ != nullptr && !(arena_ && arena_->Owns(data_)))
+        delete[] data_;
+    data_ = nullptr;
 }
 
 }  // namespace tavrin

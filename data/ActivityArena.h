@@ -8,9 +8,10 @@
 // to the arena is simply not reused. Copies of a list never use the arena.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
-#include <new>
 
 namespace tavrin {
 
@@ -36,44 +37,53 @@ private:
     std::size_t used_ = 0;
 };
 
-template <typename T>
-class ArenaAllocator {
+// A growable run of bytes that starts in an arena and moves to the heap when
+// it outgrows its block there. Copies live on the heap. Bytes are copied with
+// memcpy whatever the optimisation level (a vector with its own allocator
+// copies them one by one).
+class ArenaBytes {
 public:
-    using value_type = T;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_swap = std::true_type;
-    using is_always_equal = std::false_type;
-
-    ArenaAllocator() = default;
-    explicit ArenaAllocator(std::shared_ptr<ActivityArena> arena) : arena_(std::move(arena)) {}
-    template <typename U>
-    ArenaAllocator(const ArenaAllocator<U>& other) : arena_(other.Arena()) {}
-
-    T* allocate(std::size_t n) {
-        if (arena_) {
-            if (void* p = arena_->Take(n * sizeof(T)))
-                return static_cast<T*>(p);
-        }
-        return static_cast<T*>(::operator new(n * sizeof(T)));
+    ArenaBytes() = default;
+    explicit ArenaBytes(std::shared_ptr<ActivityArena> arena) : arena_(std::move(arena)) {}
+    ArenaBytes(const ArenaBytes& other);
+    ArenaBytes(ArenaBytes&& other) noexcept { Swap(other); }
+    ArenaBytes& operator=(ArenaBytes other) noexcept {
+        Swap(other);
+        return *this;
     }
-    void deallocate(T* p, std::size_t n) {
-        if (arena_ && arena_->Owns(p))
-            return;  // the block goes with the arena
-        ::operator delete(p, n * sizeof(T));
-    }
-    // A copy of a list is a list of its own, on the heap.
-    ArenaAllocator select_on_container_copy_construction() const { return {}; }
+    ~ArenaBytes() { Free(); }
 
-    const std::shared_ptr<ActivityArena>& Arena() const { return arena_; }
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
 
-    // Memory from one allocator may be given back through the other only
-    // when they share the arena (or both have none).
-    friend bool operator==(const ArenaAllocator& a, const ArenaAllocator& b) {
-        return a.arena_ == b.arena_;
+    // Room for `capacity` bytes in all, taken from the arena when it has it.
+    // May throw std::bad_alloc, leaving the bytes as they were.
+    void Reserve(std::size_t capacity);
+    // May throw std::bad_alloc, leaving the bytes as they were.
+    void Append(const char* bytes, std::size_t n) {
+        if (n == 0)
+            return;
+        if (n > capacity_ - size_)
+            Reserve(size_ + std::max(n, size_));
+        std::memcpy(data_ + size_, bytes, n);
+        size_ += n;
     }
+    // Takes out `n` bytes at `at`, moving those after it down.
+    void Erase(std::size_t at, std::size_t n) {
+        std::memmove(data_ + at, data_ + at + n, size_ - at - n);
+        size_ -= n;
+    }
+    void Shrink(std::size_t size) { size_ = std::min(size, size_); }
 
 private:
-    std::shared_ptr<ActivityArena> arena_;
+    void Swap(ArenaBytes& other) noexcept;
+    void Free() noexcept;
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::shared_ptr<ActivityArena> arena_;  // keeps the block of data_ alive
 };
 
 }  // namespace tavrin

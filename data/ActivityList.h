@@ -78,8 +78,6 @@ private:
 
 class ActivityList {
 public:
-    using Storage = std::vector<char, ArenaAllocator<char>>;
-
     class Iterator {
     public:
         using iterator_category = std::input_iterator_tag;
@@ -117,8 +115,7 @@ public:
     ActivityList(std::initializer_list<ActivityRecord> records)
         : ActivityList(records.begin(), records.end()) {}
     // An empty list that takes its storage from `arena` while it lasts.
-    explicit ActivityList(std::shared_ptr<ActivityArena> arena)
-        : bytes_(ArenaAllocator<char>(std::move(arena))) {}
+    explicit ActivityList(std::shared_ptr<ActivityArena> arena) : bytes_(std::move(arena)) {}
 
     Iterator begin() const { return {bytes_.data(), item_}; }
     Iterator end() const { return {bytes_.data() + bytes_.size(), item_}; }
@@ -136,11 +133,11 @@ public:
     // The activities' stream bytes, in order (no group marks).
     std::string_view StreamBytes() const { return {bytes_.data(), bytes_.size()}; }
     // Room for `bytes` more stream bytes. May throw std::bad_alloc.
-    void ReserveBytes(std::size_t bytes) { bytes_.reserve(bytes_.size() + bytes); }
+    void ReserveBytes(std::size_t bytes) { bytes_.Reserve(bytes_.size() + bytes); }
     // Appends the stream bytes of `count` activities, read and checked by
     // the caller. May throw std::bad_alloc, leaving the list as it was.
     void AppendStored(std::string_view stored, std::size_t count = 1) {
-        bytes_.insert(bytes_.end(), stored.begin(), stored.end());
+        bytes_.Append(stored.data(), stored.size());
         count_ += count;
     }
     // Appends the record's kind, date and body. May throw std::bad_alloc,
@@ -155,8 +152,7 @@ public:
             if (!match(a))
                 continue;
             const auto from = static_cast<std::size_t>(a.Stored().data() - bytes_.data());
-            bytes_.erase(bytes_.begin() + static_cast<std::ptrdiff_t>(from),
-                         bytes_.begin() + static_cast<std::ptrdiff_t>(from + a.Stored().size()));
+            bytes_.Erase(from, a.Stored().size());
             --count_;
             return true;
         }
@@ -181,7 +177,7 @@ public:
             }
             at += size;
         }
-        bytes_.resize(kept);
+        bytes_.Shrink(kept);
         count_ -= removed;
         return removed;
     }
@@ -207,7 +203,7 @@ public:
     }
 
 private:
-    Storage bytes_;
+    ArenaBytes bytes_;
     std::size_t count_ = 0;
     int item_ = 0;
 };

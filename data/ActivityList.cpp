@@ -14,13 +14,17 @@ ActivityRecord ActivityList::At(std::size_t position) const {
     return (*it).Record();
 }
 
+std::size_t StoreActivity(const ActivityRecord& record, char (&out)[kLargestStoredActivity]) {
+    out[0] = kActivityTag;
+    out[1] = static_cast<char>(record.kind);
+    std::memcpy(out + 2, record.date, kDateFileBytes);
+    std::memcpy(out + kActivityHeadBytes, record.body, BodySize(record.kind));
+    return StoredActivitySize(record.kind);
+}
+
 void ActivityList::push_back(const ActivityRecord& record) {
-    char stored[StoredActivitySize(kSold)];
-    stored[0] = kActivityTag;
-    stored[1] = static_cast<char>(record.kind);
-    std::memcpy(stored + 2, record.date, kDateFileBytes);
-    std::memcpy(stored + kActivityHeadBytes, record.body, BodySize(record.kind));
-    AppendStored({stored, StoredActivitySize(record.kind)});
+    char stored[kLargestStoredActivity];
+    AppendStored({stored, StoreActivity(record, stored)});
 }
 
 }  // namespace tavrin

@@ -31,6 +31,12 @@ constexpr std::size_t StoredActivitySize(int kind) {
     return kActivityHeadBytes + BodySize(kind);
 }
 
+constexpr std::size_t kLargestStoredActivity = StoredActivitySize(kSold);
+
+// Writes the record's kind, date and body as the stream holds them into
+// `out`; their size.
+std::size_t StoreActivity(const ActivityRecord& record, char (&out)[kLargestStoredActivity]);
+
 // One stored activity, read in place; valid as long as the list is unchanged.
 class ActivityView {
 public:

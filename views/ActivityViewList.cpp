@@ -90,25 +90,31 @@ std::vector<std::string> CActivityViewList::RowCells(int row) const {
     return ActivityRowCells(RowActivity(row), Host().Inventory().GetAllItems());
 }
 
-const ActivityRecord& CActivityViewList::RowActivity(int row) const {
+ActivityRecord CActivityViewList::RowActivity(int row) const {
     const auto r = static_cast<std::size_t>(row);
-    return rows_[order_.empty() ? r : order_[r]];
+    return rows_[order_.empty() ? r : order_[r]].Record();
 }
 
 void CActivityViewList::RefillList() {
     CInventoryData& inventory = Host().Inventory();
     inventory.ReloadIfChanged();
     // The old rows go first: a shop's history is large.
-    std::vector<ActivityRecord>().swap(rows_);
-    std::vector<std::size_t>().swap(order_);
-    rows_ = queryActive_ ? inventory.QueryActivities(criteria_.type, criteria_)
-                         : inventory.GetAllActivities();
-    // The order SortActivities gives, kept as an index: rearranging a
-    // million records as well would cost as much as finding their order.
+    rows_ = ActivityCopies();
+    ActivityPositions().swap(order_);
     try {
-        order_ = ActivityOrder(rows_, sortKey_, inventory.GetAllItems());
+        const CInventoryData::ActivityRefs shown =
+            queryActive_ ? inventory.QueryActivityRefs(criteria_.type, criteria_)
+                         : inventory.AllActivityRefs();
+        rows_ = ActivityCopies(shown);
+        // The order SortActivities gives, kept as an index: rearranging a
+        // million records as well would cost as much as finding their order.
+        try {
+            order_ = ActivityOrder(shown, sortKey_, inventory.GetAllItems());
+        } catch (const std::bad_alloc&) {
+            // The rows keep the order they came in, as SortActivities leaves them.
+        }
     } catch (const std::bad_alloc&) {
-        // The rows keep the order they came in, as SortActivities leaves them.
+        // No rows, as when the table hands out no copies.
     }
     if (order_.size() != rows_.size()) {
         order_.clear();
@@ -231,16 +237,14 @@ bool CActivityViewList::DropShownCopy(const std::optional<ActivityRecord>& activ
         return false;
     }
     // Any row holding a copy will do: copies show the same texts.
-    const auto it = std::find_if(rows_.begin(), rows_.end(),
-                                 [&](const ActivityRecord& a) { return SameCopy(a, *activity); });
-    if (it == rows_.end()) {
+    const std::size_t position = rows_.Find(*activity);
+    if (position == rows_.size()) {
         return false;
     }
-    const auto position = static_cast<std::size_t>(it - rows_.begin());
-    rows_.erase(it);
+    rows_.Erase(position);
     if (!order_.empty()) {
         order_.erase(std::find(order_.begin(), order_.end(), position));
-        for (std::size_t& p : order_) {
+        for (std::uint32_t& p : order_) {
             if (p > position) {
                 --p;
             }

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ActivityCopies.h"
 #include "data/Records.h"
+#include "data/Sorting.h"
 #include "platform/CommandMap.h"
 #include "views/OwnerDrawListView.h"
 
@@ -58,7 +60,7 @@ private:
     static std::optional<ActivityRecord> RemovedActivity(const std::vector<ActivityRecord>& before,
                                                          const CInventoryData& inventory);
     // The activity row `row` (a row of the list) shows.
-    const ActivityRecord& RowActivity(int row) const;
+    ActivityRecord RowActivity(int row) const;
     // Takes a row holding a copy of `activity` out of the list; false when no
     // row does.
     bool DropShownCopy(const std::optional<ActivityRecord>& activity);
@@ -68,9 +70,9 @@ private:
 
     int sortKey_;
     bool queryActive_ = false;
-    ActivityQuery criteria_;            // criteria_.type is the query type
-    std::vector<ActivityRecord> rows_;  // the activities shown, as the table gave them
-    std::vector<std::size_t> order_;    // row k shows rows_[order_[k]]; empty: rows_ in order
+    ActivityQuery criteria_;   // criteria_.type is the query type
+    ActivityCopies rows_;      // the activities shown, as the table gave them
+    ActivityPositions order_;  // row k shows rows_[order_[k]]; empty: rows_ in order
 };
 
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/ActivityCopies.h"
 #include "data/ActivityList.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
@@ -70,6 +71,32 @@ TEST_F(ActivitiesTest, AListHoldsTheStreamBytesThroughRemovalsAndChanges) {
     EXPECT_FALSE(list.RemoveFirst([](ActivityView a) { return a.Kind() == kOrdered; }));
     EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ((*list.begin()).DateField(), "1/4/1997");
+}
+
+// Copies taken out of the middle leave the others whole, whatever their sizes.
+TEST_F(ActivitiesTest, CopiesFindAndDropOneCopyAmongOthersOfEverySize) {
+    const OrderedActivity order = Ordered(5, "Apex");
+    const SoldActivity sale = Sold(2, 4.5, 3, "Roe", "Al");
+    ActivityList first{Stored(kOrdered, "1/2/1997", &order), Stored(kSold, "1/3/1997", &sale)};
+    ActivityList second{Stored(kSold, "1/3/1997", &sale), Stored(kOrdered, "1/9/1997", &order)};
+    first.SetItemIndex(0);
+    second.SetItemIndex(1);
+    std::vector<ActivityView> views(first.begin(), first.end());
+    views.insert(views.end(), second.begin(), second.end());
+    ActivityCopies copies(views);
+    ASSERT_EQ(copies.size(), 4u);
+
+    // The same sale of the other item is another activity.
+    const ActivityRecord secondSale = second.At(0);
+    EXPECT_EQ(copies.Find(secondSale), 2u);
+    copies.Erase(1);
+    EXPECT_EQ(copies.Find(secondSale), 1u);
+    EXPECT_EQ(copies.Find(first.At(1)), copies.size());
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[0].Stored(), (*first.begin()).Stored());
+    EXPECT_EQ(copies[2].ItemIndex(), 1);
+    EXPECT_EQ(copies[2].DateField(), "1/9/1997");
+    EXPECT_EQ(copies[2].Number(offsetof(OrderedActivity, quantity)), 5);
 }
 
 // The derived fields after a sequence of recorded activities.

@@ -27,6 +27,12 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] rebuild-customers
   tavrin-cli [-C DIR] check
   tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE
+  tavrin-cli [-C DIR] import vendors|items|customers FILE [--update] [--dry-run]
+  tavrin-cli [-C DIR] record order ITEM   [--quantity N] [--vendor NAME] [--date DATE]
+  tavrin-cli [-C DIR] record receive ITEM [--quantity N] [--cost N] [--vendor NAME] [--date DATE]
+  tavrin-cli [-C DIR] record sale ITEM    [--quantity N] [--price N] [--cost N] [--date DATE]
+            [--last TEXT] [--first TEXT] [--street TEXT] [--city TEXT] [--state TEXT]
+            [--zip TEXT] [--phone TEXT]
 
 Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
 the current directory); relative FILE names are taken from DIR too.
@@ -53,10 +59,19 @@ the current directory); relative FILE names are taken from DIR too.
   dump      writes the whole inventory (vendors, items, activities, customers)
             as a new SQLite database, or as an SQL script that SQLite and
             PostgreSQL both run.
+  import    adds the records of a CSV file (FILE, or - for standard input):
+            a header row names each column by its caption or its record field
+            name; every row is checked first and nothing is imported when one
+            is wrong (each reported as FILE:LINE: column: reason). A record
+            already listed is refused unless --update, which replaces its own
+            fields. --dry-run checks and says what would change.
+  record    records an order, a receipt or a sale of the item named ITEM (its
+            whole name), as the program's forms do; the defaults are theirs
+            (DATE today, as month/day/year or YYYY-MM-DD).
 
-restore, purge and rebuild-customers first keep a copy of the data as it was
-in DIR/Backups (the newest five are kept), and stop while the program or
-another of them works on DIR.
+restore, purge, rebuild-customers and import first keep a copy of the data
+as it was in DIR/Backups (the newest five are kept). They and record stop
+while the program or another of them works on DIR.
 
 Exit status: 0 on success, 1 when the data is damaged or an operation failed,
 2 for a usage error.
@@ -65,6 +80,10 @@ Exit status: 0 on success, 1 when the data is damaged or an operation failed,
 
 void Reporter::Note(std::string_view message) {
     err_ << "tavrin-cli: " << message << '\n';
+}
+
+void Reporter::Line(std::string_view text) {
+    err_ << text << '\n';
 }
 
 int Reporter::Failure(std::string_view message) {
@@ -123,6 +142,8 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     commands.push_back(MakeRebuildCustomersCommand());
     commands.push_back(MakeCheckCommand());
     commands.push_back(MakeDumpCommand());
+    commands.push_back(MakeImportCommand());
+    commands.push_back(MakeRecordCommand());
     return commands;
 }
 

@@ -1,12 +1,7 @@
 // `import vendors|items|customers FILE [--update] [--dry-run]`: records from
 // a CSV file, all or nothing, through the run lock, the safety copy and one
 // commit as every other change.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
@@ -20,36 +15,18 @@ constexpr OptionSpec kImportOptions[] = {
     {"--dry-run", false, true},
 };
 
-// No shop's list comes near it; a bound keeps a wrong FILE from filling memory.
-constexpr std::size_t kLargestImport = 512u << 20;
-
-bool ReadImportText(const std::string& argument, const std::filesystem::path& path,
-                    std::string& text, std::string& problem) {
-    std::istream* in = &std::cin;
-    std::ifstream file;
-    if (argument != "-") {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            problem = path.string() + ": is a folder";
-            return false;
-        }
-        file.open(path, std::ios::binary);
-        if (!file) {
-            problem = "cannot read " + path.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        in = &file;
-    }
+// Standard input, whole, up to the bound a file has.
+bool ReadStandardInput(std::string& text, std::string& problem) {
     char buffer[1 << 16];
-    while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in->gcount()));
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
         if (text.size() > kLargestImport) {
-            problem = argument + ": larger than an import may be (512 MiB)";
+            problem = "standard input is larger than an import may be (512 MiB)";
             return false;
         }
     }
-    if (in->bad()) {
-        problem = "cannot read " + argument;
+    if (std::cin.bad()) {
+        problem = "cannot read standard input";
         return false;
     }
     return true;
@@ -88,8 +65,12 @@ public:
                                   " is one of the data files, not a CSV file");
 
         std::string text, problem;
-        if (!ReadImportText(argument, path, text, problem))
-            return report.Failure(problem);
+        if (argument == "-") {
+            if (!ReadStandardInput(text, problem))
+                return report.Failure(problem);
+        } else if (!ReadImportFile(path, text, problem)) {
+            return report.Failure("cannot read " + path.string() + ": " + problem);
+        }
 
         DataSession session(context.directory);
         if (!dryRun && !session.BeginChange(problem))

@@ -1,6 +1,10 @@
 #include "data/RecordImport.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -184,6 +188,37 @@ std::vector<int> ShownRows(const Table& table, std::size_t tableSize, std::size_
 
 }  // namespace
 
+bool ReadImportFile(const std::filesystem::path& path, std::string& text, std::string& problem) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        problem = "it is a folder";
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        text.append(buffer, n);
+        if (text.size() > kLargestImport) {
+            problem = "it is larger than an import may be (512 MiB)";
+            return false;
+        }
+        if (n < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get())) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 std::span<const ImportField> ImportFieldsOf(ImportTable table) {
     switch (table) {
         case ImportTable::kVendors:
@@ -233,32 +268,47 @@ bool CRecordImport::Read(std::string_view csvText) {
     const std::span<const ImportField> fields = ImportFieldsOf(table_);
     const CsvRow header = std::move(rows_.front());
     rows_.erase(rows_.begin());
-    std::vector<std::size_t> columnOf(fields.size(), SIZE_MAX);
-    for (std::size_t c = 0; c < header.cells.size(); ++c) {
-        const std::string name(Trimmed(header.cells[c]));
+    headerLine_ = header.line;
+    for (const std::string& cell : header.cells) {
+        std::string name(Trimmed(cell));
         const int field = FieldNamed(fields, name);
-        columns_.push_back({name, field});
-        if (field < 0) {
-            Problem(header.line, name.empty() ? "column " + std::to_string(c + 1) : name,
-                    std::string("no ") + ImportRecordNoun(table_) + " field has this name");
+        columns_.push_back({std::move(name), field, false});
+    }
+    read_ = true;
+    CheckHeader();
+    return problems_.empty();
+}
+
+void CRecordImport::CheckHeader() {
+    const std::span<const ImportField> fields = ImportFieldsOf(table_);
+    std::vector<std::size_t> columnOf(fields.size(), SIZE_MAX);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const ImportColumn& column = columns_[c];
+        const std::string name =
+            column.header.empty() ? "column " + std::to_string(c + 1) : column.header;
+        if (column.field < 0) {
+            if (!column.skipped)
+                Problem(headerLine_, name,
+                        std::string("no ") + ImportRecordNoun(table_) + " field has this name");
             continue;
         }
-        std::size_t& first = columnOf[static_cast<std::size_t>(field)];
+        std::size_t& first = columnOf[static_cast<std::size_t>(column.field)];
         if (first != SIZE_MAX) {
-            Problem(header.line, name,
+            Problem(headerLine_, name,
                     "the same field as column " + std::to_string(first + 1) + " (" +
                         columns_[first].header + ")");
         } else {
             first = c;
         }
     }
-    read_ = problems_.empty();
-    return read_;
 }
 
 void CRecordImport::SetColumnField(std::size_t column, int field) {
-    if (column < columns_.size())
-        columns_[column].field = field;
+    if (column >= columns_.size())
+        return;
+    const int count = static_cast<int>(ImportFieldsOf(table_).size());
+    columns_[column].field = field >= 0 && field < count ? field : -1;
+    columns_[column].skipped = columns_[column].field < 0;
 }
 
 // Fills the fields the row gives into `record` (which holds what the others
@@ -327,6 +377,9 @@ void CRecordImport::Check(const CVendorData& vendors, const CInventoryData& inve
     if (!read_)
         return;
     problems_.clear();
+    CheckHeader();
+    if (!problems_.empty())
+        return;
     try {
         CheckRecords(vendors, inventory, update);
     } catch (const std::bad_alloc&) {
@@ -552,45 +605,69 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
     try {
         switch (table_) {
             case ImportTable::kVendors: {
+                // Added vendors go after the listed ones, so the positions
+                // checked stay; adding is the step that can fail, and goes
+                // first.
                 std::vector<VendorRecord> added;
                 added.reserve(additions_.size());
                 for (std::size_t i : additions_)
                     added.push_back(vendors_[i]);
+                const auto hidden = [&] {
+                    const std::vector<int> rows = ShownRows(vendors, vendors.AllVendors().size(),
+                                                            vendors.ShownVendors().size());
+                    return std::any_of(replacements_.begin(), replacements_.end(), [&](auto& r) {
+                        return rows[static_cast<std::size_t>(r.position)] < 0;
+                    });
+                };
+                if (hidden() || (!added.empty() && vendors.AddVendors(added) != 0))
+                    return 1;
+                // The query result is rebuilt by adding: rows anew.
                 const std::vector<int> rows =
                     ShownRows(vendors, vendors.AllVendors().size(), vendors.ShownVendors().size());
-                // Replacing first: the positions are those of the table as
-                // checked, and a replacement cannot fail.
-                for (const Replacement& r : replacements_) {
-                    const int row = rows[static_cast<std::size_t>(r.position)];
-                    if (row < 0 || vendors.ReplaceVendor(vendors_[r.staged], row) != 0)
-                        return 1;
-                }
-                return added.empty() ? 0 : vendors.AddVendors(added);
+                for (const Replacement& r : replacements_)
+                    (void)vendors.ReplaceVendor(vendors_[r.staged],
+                                                rows[static_cast<std::size_t>(r.position)]);
+                return 0;
             }
             case ImportTable::kItems: {
+                // Adding sorts the table: replace first, by the positions
+                // checked, and put the old records back should adding fail.
                 std::vector<ItemRecord> added;
                 added.reserve(additions_.size());
                 for (std::size_t i : additions_)
                     added.push_back(items_[i]);
+                std::vector<ItemRecord> old;
+                old.reserve(replacements_.size());
                 const std::vector<int> rows =
                     ShownRows(inventory, inventory.GetAllItems().size(), inventory.GetItems().size());
                 for (const Replacement& r : replacements_) {
-                    const int row = rows[static_cast<std::size_t>(r.position)];
-                    if (row < 0 || inventory.ReplaceItem(items_[r.staged], row) != 0)
+                    if (rows[static_cast<std::size_t>(r.position)] < 0)
                         return 1;
                 }
-                return added.empty() ? 0 : inventory.AddItems(added);
+                for (const Replacement& r : replacements_) {
+                    old.push_back(inventory.GetAllItems()[static_cast<std::size_t>(r.position)]);
+                    (void)inventory.ReplaceItem(items_[r.staged],
+                                                rows[static_cast<std::size_t>(r.position)]);
+                }
+                if (added.empty() || inventory.AddItems(added) == 0)
+                    return 0;
+                for (std::size_t k = 0; k < replacements_.size(); ++k)
+                    (void)inventory.ReplaceItem(
+                        old[k], rows[static_cast<std::size_t>(replacements_[k].position)]);
+                return 1;
             }
             case ImportTable::kCustomers: {
                 std::vector<CustomerRecord> added;
                 added.reserve(additions_.size());
                 for (std::size_t i : additions_)
                     added.push_back(customers_[i]);
+                if (!added.empty() && inventory.AddCustomers(added) != 0)
+                    return 1;
                 for (const Replacement& r : replacements_) {
                     if (inventory.ModifyCustomer(customers_[r.staged], r.position) != 0)
                         return 1;
                 }
-                return added.empty() ? 0 : inventory.AddCustomers(added);
+                return 0;
             }
         }
     } catch (const std::bad_alloc&) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@ class CVendorData;
 class CInventoryData;
 
 enum class ImportTable { kVendors, kItems, kCustomers };
+
+// No shop's list comes near it; the bound keeps a wrong file from filling
+// memory.
+inline constexpr std::size_t kLargestImport = std::size_t{512} << 20;
+
+// Reads a file to import whole; false with the system's reason in `problem`
+// (or that it is a folder, or larger than kLargestImport).
+[[nodiscard]] bool ReadImportFile(const std::filesystem::path& path, std::string& text,
+                                  std::string& problem);
 
 enum class ImportFieldKind { kText, kMoney, kQuantity };
 
@@ -41,10 +51,13 @@ std::span<const ImportField> ImportFieldsOf(ImportTable table);
 // "vendor", "item", "customer": for messages.
 const char* ImportRecordNoun(ImportTable table);
 
-// A column of the file and the field it fills (-1: not imported).
+// A column of the file and the field it fills (-1: none). A column whose
+// header names no field is a problem until it is pointed at a field or left
+// out on purpose (`skipped`).
 struct ImportColumn {
     std::string header;
     int field = -1;
+    bool skipped = false;
 };
 
 struct ImportProblem {
@@ -61,12 +74,13 @@ public:
     ImportTable Table() const { return table_; }
 
     // Reads the CSV: the header and the rows. false when the text is no CSV
-    // or names a column no field has (Problems() then says where). The
-    // columns and rows stay for a caller that would rather choose itself.
+    // or its header names a column no field has, or two for one field
+    // (Problems() then says where); the columns and rows stay for a caller
+    // that would rather choose itself.
     bool Read(std::string_view csvText);
     const std::vector<ImportColumn>& Columns() const { return columns_; }
     const std::vector<CsvRow>& Rows() const { return rows_; }
-    // Points a column at another field, or at none (-1).
+    // Points a column at another field, or leaves it out (-1).
     void SetColumnField(std::size_t column, int field);
 
     // Checks every row against the tables: a text that does not fit or cannot
@@ -84,8 +98,9 @@ public:
     std::size_t ReplaceCount() const { return replacements_.size(); }
 
     // Applies a checked import that found no problem, to the tables it was
-    // checked against: 0, or 1 (with the tables as they were) when memory
-    // runs out or there are problems.
+    // checked against, unchanged since: 0, or 1 with the tables as they were
+    // when memory runs out, there are problems, or a query in force hides a
+    // vendor or an item to replace (show them all first).
     [[nodiscard]] int Apply(CVendorData& vendors, CInventoryData& inventory) const;
 
 private:
@@ -95,6 +110,8 @@ private:
     };
 
     void Problem(std::size_t line, std::string column, std::string reason);
+    // The header's problems under the columns' present fields.
+    void CheckHeader();
     bool BuildRecord(const CsvRow& row, unsigned char* record, std::vector<bool>* given);
     void CheckRecords(const CVendorData& vendors, const CInventoryData& inventory, bool update);
 
@@ -103,7 +120,8 @@ private:
     std::vector<ImportColumn> columns_;
     std::vector<CsvRow> rows_;
     std::vector<ImportProblem> problems_;
-    bool read_ = false;
+    std::size_t headerLine_ = 1;
+    bool read_ = false;  // the text was CSV with a header
 
     // What Apply() does: the records to add, and the records that replace
     // listed ones, already merged with the fields the file does not give.

@@ -148,6 +148,7 @@ private:
     void OnCustomerFromAnyView(int id);
     void OnBackup();
     void OnRestore();
+    void OnImport();
     void OnPurge();
     void OnRemoveAll();
     void OnAddFromAnyView(int viewNumber, int command);

@@ -142,8 +142,9 @@ int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedFie
 }
 
 // An ISO 8601 date ("1997-01-31") as the month/day/year text the query
-// reads; any other text as it is.
-std::string QueryDateText(const std::string& text) {
+// reads, std::nullopt for one that names no day ("1997-02-30"); any other
+// text as it is.
+std::optional<std::string> QueryDateText(const std::string& text) {
     const auto digits = [&](std::size_t from, std::size_t count) {
         int value = 0;
         for (std::size_t i = from; i < from + count; ++i) {
@@ -158,6 +159,11 @@ std::string QueryDateText(const std::string& text) {
     const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
     if (year < 0 || month < 0 || day < 0)
         return text;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
+        (month == 2 && day == 29 && !leap))
+        return std::nullopt;
     return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
 }
 
@@ -166,9 +172,9 @@ int ParseDateOption(const ParsedArguments& args, std::string_view option,
     auto value = args.Value(option);
     if (!value)
         return kExitOk;
-    const std::string text = QueryDateText(*value);
+    const std::string text = QueryDateText(*value).value_or(std::string());
     std::time_t ignored;
-    if (!FitsField(text, kDateCapacity) || !ParseDate(text, ignored))
+    if (text.empty() || !FitsField(text, kDateCapacity) || !ParseDate(text, ignored))
         return report.UsageError(context + ": " + std::string(option) + " '" + *value +
                                  "' is not a date (month/day/year or YYYY-MM-DD)");
     out = text;

@@ -13,6 +13,7 @@ namespace {
 using Json = nlohmann::json;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::PrintToString;
 using ::testing::StartsWith;
 
@@ -220,6 +221,11 @@ TEST_F(AwkwardShopTest, TsvEscapesWhatWouldSplitARowOrReachTheTerminal) {
     EXPECT_THAT(vendors, Contains("=HYPERLINK(\"http://x\")\t@sum\tb\\x7fc\\x81\t-5\t\t\t"));
     EXPECT_THAT(Lines(Run({"list", "items"}).out),
                 Contains(StartsWith("Widget\\t\u00e9\t12\tacme\t$1234.50\t")));
+
+    // Nor does a message quoting a text pass its control characters on.
+    const CliResult missing = Run({"list", "activities", "--item", "\x1b[2J\u0081"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.err, HasSubstr("no item named '\\x1b[2J\\x81'"));
 }
 
 TEST_F(AwkwardShopTest, CsvIsForSpreadsheets) {

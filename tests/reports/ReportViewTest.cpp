@@ -404,11 +404,10 @@ TEST_F(ReportViewTest, TheToolsPdfIsThePagePrintedToAFile) {
     Clock::SetNowForTesting(std::nullopt);
     const QString data = dir_.filePath(QStringLiteral("empty-shop"));
     ASSERT_TRUE(QDir().mkpath(data));
-    // Empty data files: a shop with nothing in it yet.
-    for (const char* name : kDataFiles) {
-        QFile file(data + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    // A shop with nothing in it yet: no vendors, the other files still to come.
+    QFile vendors(data + QLatin1Char('/') + QLatin1String(kVendorsFile));
+    ASSERT_TRUE(vendors.open(QIODevice::WriteOnly));
+    vendors.close();
     const QString cliPdf = dir_.filePath(QStringLiteral("cli.pdf"));
     QProcess tool;
     tool.start(QStringLiteral(TAVRIN_BINARY_DIR "/cli/tavrin-cli"),

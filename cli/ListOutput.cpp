@@ -176,40 +176,52 @@ private:
     std::size_t cells_ = 0;
 };
 
-// The activity and purchase lists' CSV: one column per field of the
-// activity, the date as ISO 8601 and the stored text beside a date that
-// does not read.
-constexpr const char* kActivityCsvCaptions[] = {
-    "Item Name", "Type",         "Date",         "Stored Date",       "Quantity",
-    "Cost",      "Price",        "Vendor",       "Customer Last Name", "Customer First Name",
-    "Customer Street", "Customer City", "Customer State", "Customer Zip", "Customer Phone",
+// The activity and purchase lists' CSV: the item's name, then one column
+// per field of the activity as ActivityValues gives it, the date as ISO 8601
+// and the stored text beside a date that does not read.
+struct CsvField {
+    const char* caption;
+    std::string_view field;  // its column in the activities table
 };
-// Where ActivityValues puts the fields, in the order of the captions after
-// the item name.
-constexpr std::string_view kActivityCsvFields[] = {
-    "kind",          "date",           "dateText",          "quantity",     "cost",
-    "price",         "vendor",         "customerLastName",  "customerFirstName",
-    "customerStreet", "customerCity",  "customerState",     "customerZip",  "customerPhone",
+constexpr const char* kItemNameCaption = "Item Name";
+constexpr CsvField kActivityCsvFields[] = {
+    {"Type", "kind"},
+    {"Date", "date"},
+    {"Stored Date", "dateText"},
+    {"Quantity", "quantity"},
+    {"Cost", "cost"},
+    {"Price", "price"},
+    {"Vendor", "vendor"},
+    {"Customer Last Name", "customerLastName"},
+    {"Customer First Name", "customerFirstName"},
+    {"Customer Street", "customerStreet"},
+    {"Customer City", "customerCity"},
+    {"Customer State", "customerState"},
+    {"Customer Zip", "customerZip"},
+    {"Customer Phone", "customerPhone"},
 };
-static_assert(std::size(kActivityCsvCaptions) == std::size(kActivityCsvFields) + 1);
 
 class CsvOutput : public ListOutput {
 public:
     CsvOutput(ListKind kind, std::ostream& out, bool byteOrderMark)
         : kind_(kind), lines_(out), format_(kind), byteOrderMark_(byteOrderMark) {
         const auto& columns = InventoryTables()[kActivityTable].columns;
-        for (std::string_view field : kActivityCsvFields)
+        for (const CsvField& field : kActivityCsvFields)
             for (std::size_t i = 0; i < columns.size(); ++i)
-                if (columns[i].name == field)
+                if (columns[i].name == field.field)
                     activityFields_.push_back(i);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].name == "date")
+                dateColumn_ = i;
     }
     void Begin() override {
         if (byteOrderMark_)
             lines_.Buffer() += "\xEF\xBB\xBF";
         CsvLine line(lines_.Buffer());
         if (IsActivityList()) {
-            for (const char* caption : kActivityCsvCaptions)
-                line.Utf8Text(caption);
+            line.Utf8Text(kItemNameCaption);
+            for (const CsvField& field : kActivityCsvFields)
+                line.Utf8Text(field.caption);
         } else {
             for (const std::string& caption : ColumnsOf(kind_).Captions())
                 line.Text(caption);
@@ -255,9 +267,9 @@ private:
         line.Text(known ? FieldText(allItems[static_cast<std::size_t>(item)].itemName)
                         : std::string_view());
         const std::vector<FieldValue> values = ActivityValues(0, activity, &days_);
-        const bool dateReads = std::holds_alternative<std::string>(values[activityFields_[1]]);
+        const bool dateReads = std::holds_alternative<std::string>(values[dateColumn_]);
         for (std::size_t k = 0; k < activityFields_.size(); ++k) {
-            if (kActivityCsvFields[k] == "dateText" && dateReads)
+            if (kActivityCsvFields[k].field == "dateText" && dateReads)
                 line.Empty();
             else
                 line.Value(values[activityFields_[k]]);
@@ -269,6 +281,7 @@ private:
     ListRowFormatter format_;
     bool byteOrderMark_;
     std::vector<std::size_t> activityFields_;  // into ActivityValues, by kActivityCsvFields
+    std::size_t dateColumn_ = 0;
     DateReader days_;
 };
 

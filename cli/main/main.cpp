@@ -21,8 +21,8 @@ bool OutputPipeClosed() {
 // a pipe or a file being added to.
 bool OutputStartsFile() {
     struct stat status {};
-    return ::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
-           status.st_size == 0 && ::lseek(STDOUT_FILENO, 0, SEEK_CUR) == 0;
+    return ::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 &&
+           ::lseek(STDOUT_FILENO, 0, SEEK_CUR) == 0;
 }
 
 }  // namespace

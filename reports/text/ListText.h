@@ -59,9 +59,9 @@ private:
     ListPrintSettings settings_;
     std::string title_;
     std::time_t today_;
-    int lineCount_ = 0;  // lines since the current page header began, header included
-    std::string line_;   // the row being laid out, kept to spare an allocation per row
-    std::string utf8_;   // the line as written
+    int lineCount_ = 0;    // lines since the current page header began, header included
+    std::string line_;     // the row being laid out, kept to spare an allocation per row
+    std::string utf8_;     // the line as written
     std::string visible_;  // a line with its control characters replaced
 };
 

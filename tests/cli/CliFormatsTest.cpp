@@ -168,11 +168,13 @@ protected:
     void SetUp() override {
         CliTest::SetUp();
         VendorRecord formula = Vendor("=HYPERLINK(\"http://x\")", "-5", "@sum");
-        SetField(formula.primaryContact, "b\x7f" "c\x81");
-        WriteData("Vendors.DDG", RecordBytes(std::vector<VendorRecord>{
-                                     Vendor("Say \"Hi\", Ltd", "Cork\nEire", "x\ty"),
-                                     Vendor("Caf\xe9 \x80uro", "C:\\shop\r", "\x1b[31mred"),
-                                     formula}));
+        SetField(formula.primaryContact,
+                 "b\x7f"
+                 "c\x81");
+        WriteData("Vendors.DDG",
+                  RecordBytes(std::vector<VendorRecord>{
+                      Vendor("Say \"Hi\", Ltd", "Cork\nEire", "x\ty"),
+                      Vendor("Caf\xe9 \x80uro", "C:\\shop\r", "\x1b[31mred"), formula}));
         ItemRecord widget = Item("Widget\t\xe9", "12", 0, "acme");
         widget.cost = 1234.5;
         widget.sellingPrice = 0.1;
@@ -233,11 +235,13 @@ TEST_F(AwkwardShopTest, CsvIsForSpreadsheets) {
     EXPECT_EQ(vendors[0], ColumnsOf(ListKind::kVendors).Captions());
     EXPECT_THAT(vendors, Contains(std::vector<std::string>{"Say \"Hi\", Ltd", "x\ty", "",
                                                            "Cork\nEire", "", "", ""}));
-    EXPECT_THAT(vendors, Contains(std::vector<std::string>{"Caf\u00e9 \u20acuro", "\x1b[31mred",
-                                                           "", "C:\\shop\r", "", "", ""}));
+    EXPECT_THAT(vendors, Contains(std::vector<std::string>{"Caf\u00e9 \u20acuro", "\x1b[31mred", "",
+                                                           "C:\\shop\r", "", "", ""}));
     // Texts a spreadsheet would run as a formula are led by "'".
     EXPECT_THAT(vendors, Contains(std::vector<std::string>{"'=HYPERLINK(\"http://x\")", "'@sum",
-                                                           "b\x7f" "c\u0081", "'-5", "", "", ""}));
+                                                           "b\x7f"
+                                                           "c\u0081",
+                                                           "'-5", "", "", ""}));
 
     // Figures as plain numbers in the C locale, whatever their sign.
     const auto items = Csv({"list", "items", "--sort", "itemName"});
@@ -248,17 +252,27 @@ TEST_F(AwkwardShopTest, CsvIsForSpreadsheets) {
 
     // Activities: a column per field, dates as ISO 8601 and the stored text
     // where a date does not read.
-    const std::vector<std::string> activityCaptions{
-        "Item Name",          "Type",           "Date",          "Stored Date",
-        "Quantity",           "Cost",           "Price",         "Vendor",
-        "Customer Last Name", "Customer First Name", "Customer Street", "Customer City",
-        "Customer State",     "Customer Zip",   "Customer Phone"};
+    const std::vector<std::string> activityCaptions{"Item Name",
+                                                    "Type",
+                                                    "Date",
+                                                    "Stored Date",
+                                                    "Quantity",
+                                                    "Cost",
+                                                    "Price",
+                                                    "Vendor",
+                                                    "Customer Last Name",
+                                                    "Customer First Name",
+                                                    "Customer Street",
+                                                    "Customer City",
+                                                    "Customer State",
+                                                    "Customer Zip",
+                                                    "Customer Phone"};
     const auto activities = Csv({"list", "activities", "--sort", "date"});
     ASSERT_EQ(activities.size(), 4u);
     EXPECT_EQ(activities[0], activityCaptions);
-    EXPECT_THAT(activities[1], ElementsAre("Widget\t\u00e9", "SOLD", "2026-12-30", "", "2", "6",
-                                           "10", "", "M\u00fcller", "Jo", "", "Z\u00fcrich \u20ac",
-                                           "", "", ""));
+    EXPECT_THAT(activities[1],
+                ElementsAre("Widget\t\u00e9", "SOLD", "2026-12-30", "", "2", "6", "10", "",
+                            "M\u00fcller", "Jo", "", "Z\u00fcrich \u20ac", "", "", ""));
     EXPECT_THAT(activities[2], ElementsAre("'+bolt", "RECEIVED", "1997-01-02", "", "3", "0.5", "",
                                            "acme", "", "", "", "", "", "", ""));
     EXPECT_THAT(activities[3], ElementsAre("Widget\t\u00e9", "ORDERED", "", "someday", "5", "", "",

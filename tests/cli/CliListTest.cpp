@@ -118,10 +118,10 @@ TEST_F(CliTest, AListingPipedIntoHeadLeavesNothingBehind) {
     WriteData("Activity.DDG", stream);
     const std::filesystem::path scratch = dir_ / "tmp";
     std::filesystem::create_directory(scratch);
-    const std::string command =
-        "TMPDIR='" + scratch.string() + "' '" TAVRIN_BINARY_DIR "/cli/tavrin-cli' -C '" +
-        data_.string() + "' list activities 2>'" + (dir_ / "err.txt").string() +
-        "' | head -n 2 >'" + (dir_ / "head.txt").string() + "'";
+    const std::string command = "TMPDIR='" + scratch.string() +
+                                "' '" TAVRIN_BINARY_DIR "/cli/tavrin-cli' -C '" + data_.string() +
+                                "' list activities 2>'" + (dir_ / "err.txt").string() +
+                                "' | head -n 2 >'" + (dir_ / "head.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(std::filesystem::file_size(dir_ / "err.txt"), 0u);
     std::ifstream head(dir_ / "head.txt");

@@ -38,7 +38,8 @@ protected:
     // `command` run by the shell, its standard output and error caught in files.
     ProcessRun Shell(const std::string& command) const {
         const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-        const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
+        const int status =
+            std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     }
     // The tool on directory `directory`.
@@ -64,11 +65,24 @@ TEST_F(CliProcessTest, CommandLines) {
         {{"--version"}, 0, "tavrin-cli " TAVRIN_VERSION "\n", ""},
         {{"backup", "--help"}, 0, "Usage:\n  tavrin-cli [-C DIR] backup FILE\n", ""},
         {{"dump", "-h"}, 0, "Usage:\n  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE\n", ""},
-        {{"list", "activities", "--kind", "sold"}, 0, "Item Name\tDate\tType\tDecription\nbolt\t01/01/1997\tSOLD\t", ""},
-        {{"list", "activities", "--kind", "Received"}, 0, "Item Name\tDate\tType\tDecription\nbolt\t12/31/1995\tRECEIVED\t", ""},
+        {{"list", "activities", "--kind", "sold"},
+         0,
+         "Item Name\tDate\tType\tDecription\nbolt\t01/01/1997\tSOLD\t",
+         ""},
+        {{"list", "activities", "--kind", "Received"},
+         0,
+         "Item Name\tDate\tType\tDecription\nbolt\t12/31/1995\tRECEIVED\t",
+         ""},
         {{"list", "activities", "--from", "1997-01-02", "--to", "1997-01-31", "--sort", "date"},
-         0, "Item Name\tDate\tType\tDecription\nWidget\t01/31/1997\tSOLD\t2.0 items @ $10.00 : Cost/Item $6.00\nWidget\t01/15/1997\tORDERED\t5.0 items from Zeta Tools\n", ""},
-        {{"list", "activities", "--from", "1997-02-30"}, 2, "", "tavrin-cli: list activities: --from '1997-02-30' is not a date (month/day/year or YYYY-MM-DD)\nTry 'tavrin-cli --help'.\n"},
+         0,
+         "Item Name\tDate\tType\tDecription\nWidget\t01/31/1997\tSOLD\t2.0 items @ $10.00 : "
+         "Cost/Item $6.00\nWidget\t01/15/1997\tORDERED\t5.0 items from Zeta Tools\n",
+         ""},
+        {{"list", "activities", "--from", "1997-02-30"},
+         2,
+         "",
+         "tavrin-cli: list activities: --from '1997-02-30' is not a date (month/day/year or "
+         "YYYY-MM-DD)\nTry 'tavrin-cli --help'.\n"},
     };
     for (const Case& c : cases) {
         const ProcessRun r = Tool(data_, c.args);
@@ -84,8 +98,12 @@ TEST_F(CliProcessTest, CommandLines) {
 TEST_F(CliProcessTest, ADirectoryWithoutDataIsRefusedButRestoredInto) {
     const std::string refused = "tavrin-cli: no Tallyvane data in " + empty_.string() + "\n";
     const std::vector<std::vector<std::string>> commands = {
-        {"check"},          {"backup", "nightly.inv"},   {"list", "vendors"},
-        {"export", "items", "items.txt"}, {"report", "inventory"}, {"dump", "--sql", "shop.sql"},
+        {"check"},
+        {"backup", "nightly.inv"},
+        {"list", "vendors"},
+        {"export", "items", "items.txt"},
+        {"report", "inventory"},
+        {"dump", "--sql", "shop.sql"},
     };
     for (const auto& args : commands) {
         const ProcessRun r = Tool(empty_, args);
@@ -104,8 +122,8 @@ TEST_F(CliProcessTest, ADirectoryWithoutDataIsRefusedButRestoredInto) {
 
 TEST_F(CliProcessTest, CsvStartsWithAByteOrderMarkOnlyInAFileOfItsOwn) {
     WriteShop();
-    const std::string list = Quoted(TAVRIN_CLI_PATH) + " -C " + Quoted(data_.string()) +
-                             " list items --format csv";
+    const std::string list =
+        Quoted(TAVRIN_CLI_PATH) + " -C " + Quoted(data_.string()) + " list items --format csv";
     const std::string bom = "\xEF\xBB\xBF";
     EXPECT_THAT(Shell(list).out, StartsWith(bom + "Item Name,"));
     EXPECT_THAT(Shell(list + " | cat").out, StartsWith("Item Name,"));

@@ -149,7 +149,8 @@ TEST_F(ItemReportTest, SharesOfTheInventory) {
 TEST_F(ItemReportTest, ControlCharactersInTheItemsTextsShowAsQuestionMarks) {
     SetField(item_.itemName, "Bo\nlt");
     SetField(item_.description, "\x1b]0;owned\x07");
-    const std::string text = RenderReportLines(ItemReportLines(item_, kNoTotals, earliest_, today_));
+    const std::string text =
+        RenderReportLines(ItemReportLines(item_, kNoTotals, earliest_, today_));
     using ::testing::HasSubstr;
     EXPECT_THAT(text, HasSubstr("Item : Bo?lt as of 3/7/1997\n"));
     EXPECT_THAT(text, HasSubstr("Item Name\tBo?lt\n"));

@@ -17,12 +17,14 @@ namespace {
 // One command as the tool offers it: how it is made, its lines of the usage
 // text and its paragraph of the descriptions. `onData`: it reads the data
 // files, and a directory holding none of them is refused, so that a mistyped
-// or unmounted directory does not pass for an empty shop.
+// or unmounted directory does not pass for an empty shop. `changesData`: it
+// keeps a safety copy first.
 struct CommandEntry {
     std::unique_ptr<Command> (*make)();
     std::string_view synopsis;
     std::string_view description;
     bool onData;
+    bool changesData = false;
 };
 
 constexpr std::string_view kDirectoryText =
@@ -86,14 +88,14 @@ const CommandEntry kCommands[] = {
      R"(  restore   reads a backup file and writes it to all four data files; the
             customers on file are kept and those of the backup's sales added.
 )",
-     false},
+     false, true},
     {MakePurgeCommand, "  tavrin-cli [-C DIR] purge DATE\n",
-     "  purge     removes every activity dated before DATE (month/day/year).\n", false},
+     "  purge     removes every activity dated before DATE (month/day/year).\n", false, true},
     {MakeRebuildCustomersCommand, "  tavrin-cli [-C DIR] rebuild-customers\n",
      R"(  rebuild-customers
             rebuilds the customer list from the sales on record.
 )",
-     false},
+     false, true},
     {MakeCheckCommand, "  tavrin-cli [-C DIR] check\n",
      "  check     reads every file and reports what is damaged; changes nothing.\n", true},
     {MakeDumpCommand, "  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE\n",
@@ -105,14 +107,14 @@ const CommandEntry kCommands[] = {
 };
 
 // The help of one command: its usage lines and what it does.
-std::string CommandUsageText(const CommandEntry& entry, std::string_view name) {
+std::string CommandUsageText(const CommandEntry& entry) {
     std::string text = "Usage:\n";
     text += entry.synopsis;
     text += '\n';
     text += kDirectoryText;
     text += '\n';
     text += entry.description;
-    if (name == "restore" || name == "purge" || name == "rebuild-customers") {
+    if (entry.changesData) {
         text += '\n';
         text += kSafetyCopyText;
     }
@@ -248,7 +250,7 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
             if (candidate.make()->Name() == args[next])
                 entry = &candidate;
     if (help) {
-        out << (entry ? CommandUsageText(*entry, args[next]) : CliUsageText());
+        out << (entry ? CommandUsageText(*entry) : CliUsageText());
         return kExitOk;
     }
     if (next < args.size() && args[next] == "--version") {

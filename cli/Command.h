@@ -39,6 +39,7 @@ struct CommandContext {
     std::filesystem::path directory;  // the data directory
     std::ostream& out;
     Reporter& report;
+    bool outputStartsFile = false;  // see OutputTarget::startsFile
 
     // A path named on the command line: relative ones are taken from the
     // data directory, as if the tool had been started there.

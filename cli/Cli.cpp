@@ -1,89 +1,203 @@
 #include "cli/Cli.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <system_error>
 
 #include "cli/Command.h"
+#include "data/DataFiles.h"
 #include "data/Windows1252.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
 
-std::string CliUsageText() {
-    return R"(Usage:
-  tavrin-cli [-C DIR] list vendors    [--sort vendorName|vendorId|primaryContact|primaryCity|primaryState|primaryZip] [--where FIELD=TEXT]...
+namespace {
+
+// One command as the tool offers it: how it is made, its lines of the usage
+// text and its paragraph of the descriptions. `onData`: it reads the data
+// files, and a directory holding none of them is refused, so that a mistyped
+// or unmounted directory does not pass for an empty shop. `changesData`: it
+// keeps a safety copy first.
+struct CommandEntry {
+    std::unique_ptr<Command> (*make)();
+    std::string_view synopsis;
+    std::string_view description;
+    bool onData;
+    bool changesData = false;
+};
+
+constexpr std::string_view kDirectoryText =
+    R"(Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
+the current directory); relative FILE names are taken from DIR too.
+)";
+
+constexpr std::string_view kSafetyCopyText =
+    R"(restore, purge, rebuild-customers and import first keep a copy of the data
+as it was in DIR/Backups (the newest five are kept). They and record stop
+while the program or another of them works on DIR.
+)";
+
+constexpr std::string_view kExitStatusText =
+    R"(Exit status: 0 on success, 1 when the data is damaged or an operation failed,
+2 for a usage error.
+)";
+
+const CommandEntry kCommands[] = {
+    {MakeListCommand,
+     R"(  tavrin-cli [-C DIR] list vendors    [--sort vendorName|vendorId|primaryContact|primaryCity|primaryState|primaryZip] [--where FIELD=TEXT]...
   tavrin-cli [-C DIR] list items      [--sort itemName|itemNumber|primaryVendor|secondaryVendor|quantityInStock] [--where FIELD=TEXT]...
   tavrin-cli [-C DIR] list activities [--sort itemName|kind|date] [--item NAME | --kind ORDERED|RECEIVED|SOLD | --from DATE --to DATE]
   tavrin-cli [-C DIR] list customers  [--sort lastName|firstName|street|city|state|zip|phone]
   tavrin-cli [-C DIR] list purchases  --last TEXT --first TEXT --street TEXT --city TEXT
             (every list also takes --format tsv|csv|json)
-  tavrin-cli [-C DIR] export LIST FILE [the options of list] [--chars N] [--lines N] [--company TEXT]
-  tavrin-cli [-C DIR] report inventory [--pdf FILE]
-  tavrin-cli [-C DIR] report item NAME [--pdf FILE]
-  tavrin-cli [-C DIR] backup FILE
-  tavrin-cli [-C DIR] restore FILE
-  tavrin-cli [-C DIR] purge DATE
-  tavrin-cli [-C DIR] rebuild-customers
-  tavrin-cli [-C DIR] check
-  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE
-  tavrin-cli [-C DIR] import vendors|items|customers FILE [--update] [--dry-run]
-  tavrin-cli [-C DIR] record order ITEM   [--quantity N] [--vendor NAME] [--date DATE]
-  tavrin-cli [-C DIR] record receive ITEM [--quantity N] [--cost N] [--vendor NAME] [--date DATE]
-  tavrin-cli [-C DIR] record sale ITEM    [--quantity N] [--price N] [--cost N] [--date DATE]
-            [--last TEXT] [--first TEXT] [--street TEXT] [--city TEXT] [--state TEXT]
-            [--zip TEXT] [--phone TEXT]
-
-Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
-the current directory); relative FILE names are taken from DIR too.
-
-  list      prints the column captions, then one line per row, cells separated
-            by tabs; --format csv gives RFC 4180 CSV with a header row, --format
+)",
+     R"(  list      prints the column captions, then one line per row, cells separated
+            by tabs (a tab, line break or backslash in a cell as \t, \r, \n,
+            \\, another control character as \xHH); --format csv gives RFC
+            4180 CSV for spreadsheets with a header row (numbers in the C
+            locale, dates as ISO 8601, a column per field for activities, a
+            UTF-8 byte-order mark when written into a file), --format
             json an array of one object per row keyed by the record field
             names (numbers as numbers, dates as ISO 8601). --where gives query criteria by record field name (vendors:
             any of the sixteen fields; items: itemName, itemNumber,
             primaryVendor, secondaryVendor), each matching the whole field
-            without regard to case. --from and --to take month/day/year.
-  export    writes the list as the printed page text; --chars, --lines and
+            without regard to case. --kind is taken in any case; --from and
+            --to take month/day/year or YYYY-MM-DD.
+)",
+     true},
+    {MakeExportCommand,
+     "  tavrin-cli [-C DIR] export LIST FILE [the options of list] [--chars N] [--lines N] "
+     "[--company TEXT]\n",
+     R"(  export    writes the list as the printed page text; --chars, --lines and
             --company override the Custom Print settings.
-  report    prints the inventory report, or the report of the first item
+)",
+     true},
+    {MakeReportCommand,
+     R"(  tavrin-cli [-C DIR] report inventory [--pdf FILE]
+  tavrin-cli [-C DIR] report item NAME [--pdf FILE]
+)",
+     R"(  report    prints the inventory report, or the report of the first item
             whose name begins with NAME; --pdf writes it to FILE as the
             one printed page instead.
-  backup    writes the whole inventory to a backup file.
-  restore   reads a backup file and writes it to all four data files; the
+)",
+     true},
+    {MakeBackupCommand, "  tavrin-cli [-C DIR] backup FILE\n",
+     "  backup    writes the whole inventory to a backup file.\n", true},
+    {MakeRestoreCommand, "  tavrin-cli [-C DIR] restore FILE\n",
+     R"(  restore   reads a backup file and writes it to all four data files; the
             customers on file are kept and those of the backup's sales added.
-  purge     removes every activity dated before DATE (month/day/year).
-  rebuild-customers
+)",
+     false, true},
+    {MakePurgeCommand, "  tavrin-cli [-C DIR] purge DATE\n",
+     "  purge     removes every activity dated before DATE (month/day/year).\n", false, true},
+    {MakeRebuildCustomersCommand, "  tavrin-cli [-C DIR] rebuild-customers\n",
+     R"(  rebuild-customers
             rebuilds the customer list from the sales on record.
-  check     reads every file and reports what is damaged; changes nothing.
-  dump      writes the whole inventory (vendors, items, activities, customers)
+)",
+     false, true},
+    {MakeCheckCommand, "  tavrin-cli [-C DIR] check\n",
+     "  check     reads every file and reports what is damaged; changes nothing.\n", true},
+    {MakeDumpCommand, "  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE\n",
+     R"(  dump      writes the whole inventory (vendors, items, activities, customers)
             as a new SQLite database, or as an SQL script that SQLite and
             PostgreSQL both run.
-  import    adds the records of a CSV file (FILE, or - for standard input):
+)",
+     true},
+    {MakeImportCommand,
+     "  tavrin-cli [-C DIR] import vendors|items|customers FILE [--update] [--dry-run]\n",
+     R"(  import    adds the records of a CSV file (FILE, or - for standard input):
             a header row names each column by its caption or its record field
             name; every row is checked first and nothing is imported when one
             is wrong (each reported as FILE:LINE: column: reason). A record
             already listed is refused unless --update, which replaces its own
             fields. --dry-run checks and says what would change.
-  record    records an order, a receipt or a sale of the item named ITEM (its
+)",
+     false, true},
+    {MakeRecordCommand,
+     R"(  tavrin-cli [-C DIR] record order ITEM   [--quantity N] [--vendor NAME] [--date DATE]
+  tavrin-cli [-C DIR] record receive ITEM [--quantity N] [--cost N] [--vendor NAME] [--date DATE]
+  tavrin-cli [-C DIR] record sale ITEM    [--quantity N] [--price N] [--cost N] [--date DATE]
+            [--last TEXT] [--first TEXT] [--street TEXT] [--city TEXT] [--state TEXT]
+            [--zip TEXT] [--phone TEXT]
+)",
+     R"(  record    records an order, a receipt or a sale of the item named ITEM (its
             whole name), as the program's forms do; the defaults are theirs
             (DATE today, as month/day/year or YYYY-MM-DD).
+)",
+     true},
+};
 
-restore, purge, rebuild-customers and import first keep a copy of the data
-as it was in DIR/Backups (the newest five are kept). They and record stop
-while the program or another of them works on DIR.
+// The help of one command: its usage lines and what it does.
+std::string CommandUsageText(const CommandEntry& entry) {
+    std::string text = "Usage:\n";
+    text += entry.synopsis;
+    text += '\n';
+    text += kDirectoryText;
+    text += '\n';
+    text += entry.description;
+    if (entry.changesData) {
+        text += '\n';
+        text += kSafetyCopyText;
+    }
+    text += '\n';
+    text += kExitStatusText;
+    return text;
+}
 
-Exit status: 0 on success, 1 when the data is damaged or an operation failed,
-2 for a usage error.
-)";
+}  // namespace
+
+std::string CliUsageText() {
+    std::string text = "Usage:\n";
+    for (const CommandEntry& entry : kCommands)
+        text += entry.synopsis;
+    text += "  tavrin-cli COMMAND --help\n  tavrin-cli --version\n\n";
+    text += kDirectoryText;
+    text += '\n';
+    for (const CommandEntry& entry : kCommands)
+        text += entry.description;
+    text += '\n';
+    text += kSafetyCopyText;
+    text += '\n';
+    text += kExitStatusText;
+    return text;
+}
+
+std::string CliVersionText() {
+    return "tavrin-cli " TAVRIN_VERSION "\n";
 }
 
 void Reporter::Note(std::string_view message) {
-    err_ << "tavrin-cli: " << message << '\n';
+    Write("tavrin-cli: ", message);
 }
 
 void Reporter::Line(std::string_view text) {
-    err_ << text << '\n';
+    Write("", text);
+}
+
+void Reporter::Write(std::string_view prefix, std::string_view message) {
+    // A message may quote a record text or a file name: a control character
+    // in it (C0, DEL or C1) is shown as \xHH instead of acting on the terminal.
+    std::string line(prefix);
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(message[i]);
+        unsigned code = byte;
+        const bool c1 = byte == 0xC2 && i + 1 < message.size() &&
+                        static_cast<unsigned char>(message[i + 1]) < 0xA0 &&
+                        static_cast<unsigned char>(message[i + 1]) >= 0x80;
+        if (c1)
+            code = static_cast<unsigned char>(message[++i]);
+        if (code < 0x20 || code == 0x7F || c1) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            line += "\\x";
+            line += kHex[code >> 4];
+            line += kHex[code & 0xF];
+        } else {
+            line += static_cast<char>(byte);
+        }
+    }
+    line += '\n';
+    err_ << line;
 }
 
 int Reporter::Failure(std::string_view message) {
@@ -131,48 +245,56 @@ int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string
 
 namespace {
 
-std::vector<std::unique_ptr<Command>> AllCommands() {
-    std::vector<std::unique_ptr<Command>> commands;
-    commands.push_back(MakeListCommand());
-    commands.push_back(MakeExportCommand());
-    commands.push_back(MakeReportCommand());
-    commands.push_back(MakeBackupCommand());
-    commands.push_back(MakeRestoreCommand());
-    commands.push_back(MakePurgeCommand());
-    commands.push_back(MakeRebuildCustomersCommand());
-    commands.push_back(MakeCheckCommand());
-    commands.push_back(MakeDumpCommand());
-    commands.push_back(MakeImportCommand());
-    commands.push_back(MakeRecordCommand());
-    return commands;
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
 }
 
-int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report) {
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            break;
-        if (arg == "--help" || arg == "-h") {
-            out << CliUsageText();
-            return kExitOk;
-        }
-    }
+// Whether `directory` holds any of the data files (or a commit that is to
+// bring them).
+bool HoldsData(const fs::path& directory) {
+    std::error_code ec;
+    for (const char* name : kDataFiles)
+        if (fs::exists(fs::symlink_status(directory / name, ec)))
+            return true;
+    return fs::exists(fs::symlink_status(directory / kCommitRecordName, ec));
+}
+
+int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report,
+             const OutputTarget& target) {
     fs::path directory = ".";
     std::size_t next = 0;
+    bool directoryMissing = false;
     while (next < args.size() && args[next] == "-C") {
-        if (next + 1 >= args.size())
-            return report.UsageError("option -C needs a directory");
+        if (next + 1 >= args.size()) {
+            directoryMissing = true;
+            break;
+        }
         directory = args[next + 1];
         next += 2;
     }
+    const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+    const bool help = std::any_of(args.begin(), optionsEnd, IsHelp);
+    const CommandEntry* entry = nullptr;
+    if (next < args.size())
+        for (const CommandEntry& candidate : kCommands)
+            if (candidate.make()->Name() == args[next])
+                entry = &candidate;
+    if (help) {
+        out << (entry ? CommandUsageText(*entry) : CliUsageText());
+        return kExitOk;
+    }
+    if (next < args.size() && args[next] == "--version") {
+        out << CliVersionText();
+        return kExitOk;
+    }
+    if (directoryMissing)
+        return report.UsageError("option -C needs a directory");
     if (next >= args.size())
         return report.UsageError("no command given");
     const std::string& name = args[next];
-    std::unique_ptr<Command> command;
-    for (auto& candidate : AllCommands())
-        if (candidate->Name() == name)
-            command = std::move(candidate);
-    if (!command)
+    if (!entry)
         return report.UsageError("unknown command '" + name + "'");
+    std::unique_ptr<Command> command = entry->make();
 
     std::string error;
     std::span<const std::string> rest(args.data() + next + 1, args.size() - next - 1);
@@ -183,17 +305,23 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
     std::error_code ec;
     if (!fs::is_directory(directory, ec))
         return report.Failure(directory.string() + ": no such directory");
-    CommandContext context{directory, out, report};
+    if (entry->onData && !HoldsData(directory))
+        return report.Failure("no Tallyvane data in " + directory.string());
+    CommandContext context{directory, out, report, target.startsFile};
     return command->Run(*parsed, context);
 }
 
 }  // namespace
 
-int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err,
+           const OutputTarget& target) {
     Reporter report(err);
     try {
-        int status = Dispatch(args, out, report);
+        int status = Dispatch(args, out, report, target);
         out.flush();
+        // A reader that stopped reading (head) wanted no more: no error of ours.
+        if (!out && target.readerGone && target.readerGone())
+            return kExitFailed;
         if (!out && status == kExitOk)
             return report.Failure("cannot write the output");
         return status;

@@ -6,6 +6,7 @@
 // redirect it with SettingsStore::SetFileOverrideForTesting).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,10 +19,23 @@ enum ExitStatus {
     kExitUsage = 2,   // the command line itself is wrong
 };
 
+// What the caller knows of where the output goes.
+struct OutputTarget {
+    // The output begins a file of its own (not a terminal or a pipe): a CSV
+    // listing then starts with a byte-order mark.
+    bool startsFile = false;
+    // Asked after a failed write: whether the reader has gone away (a pipe
+    // into `head` closed). The tool then ends without a message.
+    std::function<bool()> readerGone;
+};
+
 // `args` are the arguments after the program name.
-int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err,
+           const OutputTarget& target = {});
 
 // The text that --help prints.
 std::string CliUsageText();
+// "tavrin-cli VERSION", the line --version prints.
+std::string CliVersionText();
 
 }  // namespace tavrin

@@ -34,6 +34,8 @@ public:
     int UsageError(std::string_view message);
 
 private:
+    void Write(std::string_view prefix, std::string_view message);
+
     std::ostream& err_;
 };
 
@@ -41,6 +43,7 @@ struct CommandContext {
     std::filesystem::path directory;  // the data directory
     std::ostream& out;
     Reporter& report;
+    bool outputStartsFile = false;  // see OutputTarget::startsFile
 
     // A path named on the command line: relative ones are taken from the
     // data directory, as if the tool had been started there.

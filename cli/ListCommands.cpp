@@ -45,7 +45,8 @@ public:
         DataSession session(context.directory);
         if (int s = LoadSoundData(session, context.report))
             return s;
-        const auto output = MakeListOutput(*format, request.kind, context.out);
+        const auto output =
+            MakeListOutput(*format, request.kind, context.out, context.outputStartsFile);
         // The captions wait for the first row, so that a list that fails
         // prints nothing.
         bool started = false;

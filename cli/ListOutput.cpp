@@ -1,5 +1,9 @@
 #include "cli/ListOutput.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/InventorySchema.h"
@@ -37,16 +41,52 @@ private:
     std::string buffer_;
 };
 
-// The cells of each row between separators, one line a row, the captions
-// first: tab-separated as the list shows them, or CSV quoted as RFC 4180
-// asks (a cell holding a comma, a quote or a line break is put in quotes,
-// its quotes doubled) with CRLF line ends.
-class DelimitedOutput : public ListOutput {
-public:
-    enum class Style { kTabs, kCsv };
+// Record bytes as one tab-separated field in UTF-8. A tab or line break
+// would split the record, so they are escaped as "\t", "\r", "\n" (a
+// backslash as "\\"); every other control character, which would act on a
+// terminal, as "\xHH" of its code.
+void AppendTsvField(std::string& out, std::string_view bytes) {
+    const auto plain = [](char c) {
+        return c != '\\' && !IsCp1252Control(static_cast<unsigned char>(c));
+    };
+    if (std::all_of(bytes.begin(), bytes.end(), plain)) {
+        AppendCp1252AsUtf8(out, bytes);
+        return;
+    }
+    for (char c : bytes) {
+        if (plain(c)) {
+            AppendCp1252AsUtf8(out, std::string_view(&c, 1));
+            continue;
+        }
+        switch (c) {
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                const char32_t code = Cp1252ToUnicode(static_cast<unsigned char>(c));
+                out += "\\x";
+                out += kHex[(code >> 4) & 0xF];
+                out += kHex[code & 0xF];
+            }
+        }
+    }
+}
 
-    DelimitedOutput(Style style, ListKind kind, std::ostream& out)
-        : style_(style), kind_(kind), lines_(out), format_(kind) {}
+// The captions, then the cells of each row as the list shows them, one line
+// a row, tab-separated.
+class TsvOutput : public ListOutput {
+public:
+    TsvOutput(ListKind kind, std::ostream& out) : kind_(kind), lines_(out), format_(kind) {}
     void Begin() override {
         const std::vector<std::string> captions = ColumnsOf(kind_).Captions();
         Line(std::vector<std::string_view>(captions.begin(), captions.end()));
@@ -59,33 +99,190 @@ private:
         std::string& out = lines_.Buffer();
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
-                out += style_ == Style::kTabs ? '\t' : ',';
-            if (style_ == Style::kTabs)
-                AppendCp1252AsUtf8(out, cells[i]);
-            else
-                AppendCsvField(out, Cp1252ToUtf8(cells[i]));
+                out += '\t';
+            AppendTsvField(out, cells[i]);
         }
-        out += style_ == Style::kTabs ? "\n" : "\r\n";
+        out += '\n';
         lines_.LineDone();
     }
-    static void AppendCsvField(std::string& out, const std::string& text) {
-        if (text.find_first_of(",\"\r\n") == std::string::npos) {
-            out += text;
-            return;
-        }
-        out += '"';
-        for (char c : text) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
-    }
 
-    Style style_;
     ListKind kind_;
     BufferedLines lines_;
     ListRowFormatter format_;
+};
+
+// One CSV line as RFC 4180 asks (a field holding a comma, a quote or a line
+// break is put in quotes, its quotes doubled; CRLF at the end), its cells
+// typed for a spreadsheet in any locale: numbers in the C locale without a
+// currency sign, texts that a spreadsheet would run as a formula led by "'".
+class CsvLine {
+public:
+    explicit CsvLine(std::string& out) : out_(out) {}
+
+    // Record bytes.
+    void Text(std::string_view bytes) { Utf8Text(Cp1252ToUtf8(bytes)); }
+    void Utf8Text(std::string_view text) {
+        Separate();
+        const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
+                                                  std::string_view::npos;
+        const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+        if (quoted)
+            out_ += '"';
+        if (formula)
+            out_ += '\'';
+        if (!quoted) {
+            out_ += text;
+            return;
+        }
+        for (char c : text) {
+            if (c == '"')
+                out_ += '"';
+            out_ += c;
+        }
+        out_ += '"';
+    }
+    // The shortest text that reads back as the same number; an infinity or a
+    // NaN, which no spreadsheet reads, as an empty cell.
+    void Number(double value) {
+        Separate();
+        if (!std::isfinite(value))
+            return;
+        char text[32];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+        if (ec == std::errc())
+            out_.append(text, end);
+    }
+    void Empty() { Separate(); }
+    // A typed value as the dump and JSON have it.
+    void Value(const FieldValue& value) {
+        if (const auto* integer = std::get_if<std::int64_t>(&value))
+            Number(static_cast<double>(*integer));
+        else if (const auto* real = std::get_if<double>(&value))
+            Number(*real);
+        else if (const auto* text = std::get_if<std::string>(&value))
+            Utf8Text(*text);
+        else
+            Empty();
+    }
+    void End() { out_ += "\r\n"; }
+
+private:
+    void Separate() {
+        if (cells_++)
+            out_ += ',';
+    }
+
+    std::string& out_;
+    std::size_t cells_ = 0;
+};
+
+// The activity and purchase lists' CSV: the item's name, then one column
+// per field of the activity as ActivityValues gives it, the date as ISO 8601
+// and the stored text beside a date that does not read.
+struct CsvField {
+    const char* caption;
+    std::string_view field;  // its column in the activities table
+};
+constexpr const char* kItemNameCaption = "Item Name";
+constexpr CsvField kActivityCsvFields[] = {
+    {"Type", "kind"},
+    {"Date", "date"},
+    {"Stored Date", "dateText"},
+    {"Quantity", "quantity"},
+    {"Cost", "cost"},
+    {"Price", "price"},
+    {"Vendor", "vendor"},
+    {"Customer Last Name", "customerLastName"},
+    {"Customer First Name", "customerFirstName"},
+    {"Customer Street", "customerStreet"},
+    {"Customer City", "customerCity"},
+    {"Customer State", "customerState"},
+    {"Customer Zip", "customerZip"},
+    {"Customer Phone", "customerPhone"},
+};
+
+class CsvOutput : public ListOutput {
+public:
+    CsvOutput(ListKind kind, std::ostream& out, bool byteOrderMark)
+        : kind_(kind), lines_(out), format_(kind), byteOrderMark_(byteOrderMark) {
+        const auto& columns = InventoryTables()[kActivityTable].columns;
+        for (const CsvField& field : kActivityCsvFields)
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                if (columns[i].name == field.field)
+                    activityFields_.push_back(i);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].name == "date")
+                dateColumn_ = i;
+    }
+    void Begin() override {
+        if (byteOrderMark_)
+            lines_.Buffer() += "\xEF\xBB\xBF";
+        CsvLine line(lines_.Buffer());
+        if (IsActivityList()) {
+            line.Utf8Text(kItemNameCaption);
+            for (const CsvField& field : kActivityCsvFields)
+                line.Utf8Text(field.caption);
+        } else {
+            for (const std::string& caption : ColumnsOf(kind_).Captions())
+                line.Text(caption);
+        }
+        Done(line);
+    }
+    void Row(const ListRecord& record) override {
+        CsvLine line(lines_.Buffer());
+        if (IsActivityList()) {
+            ActivityRow(line, *record.activity, record.allItems);
+        } else if (kind_ == ListKind::kItems) {
+            ItemRow(line, *record.item);
+        } else {
+            for (std::string_view cell : format_.Cells(record))
+                line.Text(cell);
+        }
+        Done(line);
+    }
+    void End() override { lines_.Flush(); }
+
+private:
+    bool IsActivityList() const {
+        return kind_ == ListKind::kActivities || kind_ == ListKind::kPurchases;
+    }
+    void Done(CsvLine& line) {
+        line.End();
+        lines_.LineDone();
+    }
+    // The item list's columns, its figures as numbers.
+    static void ItemRow(CsvLine& line, const ItemRecord& item) {
+        line.Text(FieldText(item.itemName));
+        line.Text(FieldText(item.itemNumber));
+        line.Text(FieldText(item.primaryVendor));
+        line.Number(item.cost);
+        line.Number(item.quantityInStock);
+        line.Number(item.quantityOrdered);
+        line.Number(item.sellingPrice);
+    }
+    void ActivityRow(CsvLine& line, const ActivityRecord& activity,
+                     std::span<const ItemRecord> allItems) {
+        const int item = activity.itemIndex;
+        const bool known = item >= 0 && static_cast<std::size_t>(item) < allItems.size();
+        line.Text(known ? FieldText(allItems[static_cast<std::size_t>(item)].itemName)
+                        : std::string_view());
+        const std::vector<FieldValue> values = ActivityValues(0, activity, &days_);
+        const bool dateReads = std::holds_alternative<std::string>(values[dateColumn_]);
+        for (std::size_t k = 0; k < activityFields_.size(); ++k) {
+            if (kActivityCsvFields[k].field == "dateText" && dateReads)
+                line.Empty();
+            else
+                line.Value(values[activityFields_[k]]);
+        }
+    }
+
+    ListKind kind_;
+    BufferedLines lines_;
+    ListRowFormatter format_;
+    bool byteOrderMark_;
+    std::vector<std::size_t> activityFields_;  // into ActivityValues, by kActivityCsvFields
+    std::size_t dateColumn_ = 0;
+    DateReader days_;
 };
 
 class JsonOutput : public ListOutput {
@@ -173,16 +370,17 @@ std::optional<ListFormat> ParseListFormat(std::string_view name) {
     return std::nullopt;
 }
 
-std::unique_ptr<ListOutput> MakeListOutput(ListFormat format, ListKind kind, std::ostream& out) {
+std::unique_ptr<ListOutput> MakeListOutput(ListFormat format, ListKind kind, std::ostream& out,
+                                           bool startsFile) {
     switch (format) {
         case ListFormat::kCsv:
-            return std::make_unique<DelimitedOutput>(DelimitedOutput::Style::kCsv, kind, out);
+            return std::make_unique<CsvOutput>(kind, out, startsFile);
         case ListFormat::kJson:
             return std::make_unique<JsonOutput>(kind, out);
         case ListFormat::kTsv:
             break;
     }
-    return std::make_unique<DelimitedOutput>(DelimitedOutput::Style::kTabs, kind, out);
+    return std::make_unique<TsvOutput>(kind, out);
 }
 
 }  // namespace tavrin

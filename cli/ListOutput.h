@@ -1,8 +1,11 @@
-// How `list` writes its rows: tab-separated (the default), CSV as RFC 4180
-// (quoted where needed, CRLF line ends, a header row of the captions) or JSON
-// (an array of one object per row, keyed by the record field names, numbers
-// as numbers, dates as ISO 8601 with the stored text beside one that does
-// not read). Every format has the same rows in the same order.
+// How `list` writes its rows: tab-separated (the default; a tab, line break,
+// backslash or other control character in a cell escaped as "\t", "\n",
+// "\r", "\\", "\xHH"), CSV as RFC 4180 for spreadsheets (quoted where
+// needed, CRLF line ends, a header row, numbers in the C locale, dates as ISO
+// 8601, a column per field for activities) or JSON (an array of one object
+// per row, keyed by the record field names, numbers as numbers, dates as ISO
+// 8601 with the stored text beside one that does not read). Every format has
+// the same rows in the same order.
 #pragma once
 
 #include <memory>
@@ -29,6 +32,9 @@ public:
     virtual void End() = 0;
 };
 
-std::unique_ptr<ListOutput> MakeListOutput(ListFormat format, ListKind kind, std::ostream& out);
+// `startsFile`: the output begins a file of its own, so CSV starts with a
+// UTF-8 byte-order mark, by which spreadsheets know the text is UTF-8.
+std::unique_ptr<ListOutput> MakeListOutput(ListFormat format, ListKind kind, std::ostream& out,
+                                           bool startsFile = false);
 
 }  // namespace tavrin

@@ -141,16 +141,43 @@ int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedFie
     return kExitOk;
 }
 
+// An ISO 8601 date ("1997-01-31") as the month/day/year text the query
+// reads, std::nullopt for one that names no day ("1997-02-30"); any other
+// text as it is.
+std::optional<std::string> QueryDateText(const std::string& text) {
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return text;
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return text;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
+        (month == 2 && day == 29 && !leap))
+        return std::nullopt;
+    return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+}
+
 int ParseDateOption(const ParsedArguments& args, std::string_view option,
                     std::optional<std::string>& out, const std::string& context, Reporter& report) {
     auto value = args.Value(option);
     if (!value)
         return kExitOk;
+    const std::string text = QueryDateText(*value).value_or(std::string());
     std::time_t ignored;
-    if (!FitsField(*value, kDateCapacity) || !ParseDate(*value, ignored))
+    if (text.empty() || !FitsField(text, kDateCapacity) || !ParseDate(text, ignored))
         return report.UsageError(context + ": " + std::string(option) + " '" + *value +
-                                 "' is not a date (month/day/year)");
-    out = *value;
+                                 "' is not a date (month/day/year or YYYY-MM-DD)");
+    out = text;
     return kExitOk;
 }
 
@@ -265,11 +292,11 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
                 return s;
         } else if (auto kind = args.Value("--kind")) {
             request.activityQueryType = 5;
-            if (*kind == "ORDERED")
+            if (EqualNoCase(*kind, "ORDERED"))
                 request.activityKind = kOrdered;
-            else if (*kind == "RECEIVED")
+            else if (EqualNoCase(*kind, "RECEIVED"))
                 request.activityKind = kReceived;
-            else if (*kind == "SOLD")
+            else if (EqualNoCase(*kind, "SOLD"))
                 request.activityKind = kSold;
             else
                 return report.UsageError(context + ": unknown kind '" + *kind +

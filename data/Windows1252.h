@@ -18,6 +18,13 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // The record byte for `c`, or nothing when the set cannot store it.
 std::optional<unsigned char> UnicodeToCp1252(char32_t c);
 
+// Whether record byte `byte` stands for a control character (C0, DEL or
+// C1): such a byte must never reach a terminal or a page as it is.
+constexpr bool IsCp1252Control(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+}
+
 // Record bytes as UTF-8 (for text files and the tool's output).
 std::string Cp1252ToUtf8(std::string_view bytes);
 // The same appended to `out`, for text written line by line.

@@ -1,5 +1,6 @@
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -16,6 +17,14 @@ bool OutputPipeClosed() {
     return ::poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
 }
 
+// Standard output is an empty regular file (`> list.csv`), not a terminal,
+// a pipe or a file being added to.
+bool OutputStartsFile() {
+    struct stat status {};
+    return ::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 &&
+           ::lseek(STDOUT_FILENO, 0, SEEK_CUR) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,7 +34,8 @@ int main(int argc, char** argv) {
     // what it holds (files, locks, temporaries) before the tool ends.
     ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    int status = tavrin::RunCli(std::move(args), std::cout, std::cerr);
+    const tavrin::OutputTarget target{OutputStartsFile(), OutputPipeClosed};
+    int status = tavrin::RunCli(std::move(args), std::cout, std::cerr, target);
     if (std::cout.fail() && OutputPipeClosed()) {
         // Everything is let go of: end as a pipeline expects.
         ::signal(SIGPIPE, SIG_DFL);

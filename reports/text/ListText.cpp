@@ -63,6 +63,15 @@ void ListTextWriter::WriteLine(std::string_view line) {
     // Laid out in record characters, one byte each; written as UTF-8, which
     // editors and spreadsheets read.
     utf8_.clear();
+    // A control character (a tab or line break pasted into a name, a
+    // terminal's escape) would break the layout or act on a terminal: it
+    // shows as "?", keeping its one column.
+    const auto control = [](char c) { return IsCp1252Control(static_cast<unsigned char>(c)); };
+    if (std::any_of(line.begin(), line.end(), control)) {
+        visible_.assign(line);
+        std::replace_if(visible_.begin(), visible_.end(), control, '?');
+        line = visible_;
+    }
     AppendCp1252AsUtf8(utf8_, line);
     utf8_ += "\r\n";
     out_.write(utf8_.data(), static_cast<std::streamsize>(utf8_.size()));

@@ -2,7 +2,8 @@
 // (company, date, title, column headings, a rule), then one line per row, the
 // header repeated every `linesPerPage` lines. Every line ends in "\r\n".
 // Captions, cells, title and company are record texts (Windows-1252); the
-// columns are laid out in their characters and the text comes out in UTF-8.
+// columns are laid out in their characters and the text comes out in UTF-8,
+// every control character shown as "?".
 //
 // ListTextWriter writes to a stream the caller owns and keeps only the layout
 // and the line count, so a list of any length streams through it. BuildListText
@@ -58,9 +59,10 @@ private:
     ListPrintSettings settings_;
     std::string title_;
     std::time_t today_;
-    int lineCount_ = 0;  // lines since the current page header began, header included
-    std::string line_;   // the row being laid out, kept to spare an allocation per row
-    std::string utf8_;   // the line as written
+    int lineCount_ = 0;    // lines since the current page header began, header included
+    std::string line_;     // the row being laid out, kept to spare an allocation per row
+    std::string utf8_;     // the line as written
+    std::string visible_;  // a line with its control characters replaced
 };
 
 // The whole text: the header, then every row.

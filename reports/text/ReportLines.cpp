@@ -1,7 +1,10 @@
 #include "reports/text/ReportLines.h"
 
+#include <algorithm>
+
 #include "data/Dates.h"
 #include "data/FixedText.h"
+#include "data/Windows1252.h"
 
 namespace tavrin {
 namespace {
@@ -125,12 +128,26 @@ ReportLines ItemReportLines(const ItemRecord& item, const InventoryTotals& total
     return ItemReportLines(item, totals, ReportSinceDate(earliestActivity), today);
 }
 
+namespace {
+
+// A text of the report with its control characters (an item name may hold
+// a line break or a terminal's escape) shown as "?", so that the lines and
+// the terminal they reach keep their form.
+std::string Visible(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return IsCp1252Control(static_cast<unsigned char>(c)); }, '?');
+    return text;
+}
+
+}  // namespace
+
 std::string RenderReportLines(const ReportLines& lines) {
-    std::string out = lines.title + "\n" + lines.subtitle + "\n";
+    std::string out = Visible(lines.title) + "\n" + Visible(lines.subtitle) + "\n";
     for (const ReportEntry& e : lines.entries)
-        out += e.label + "\t" + e.value + "\n";
+        out += Visible(e.label) + "\t" + Visible(e.value) + "\n";
     for (const ReportFootnote& f : lines.footnotes)
-        out += f.text + "\n";
+        out += Visible(f.text) + "\n";
     return out;
 }
 

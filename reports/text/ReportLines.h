@@ -62,7 +62,8 @@ ReportLines ItemReportLines(const ItemRecord& item, const InventoryTotals& total
                             std::time_t earliestActivity, std::time_t today);
 
 // One text per line, each ending in "\n": the title, the subtitle, each label
-// with a tab and its value, then the footnotes.
+// with a tab and its value, then the footnotes; a control character in a
+// text shows as "?".
 std::string RenderReportLines(const ReportLines& lines);
 
 }  // namespace tavrin

@@ -1,10 +1,11 @@
-// Tallyvane's desktop program: `tavrin [DATA-DIRECTORY]`. It works in one
-// data directory (see platform/DataLocation.h for which) and keeps its data
-// files there.
+// Tallyvane's desktop program: `tavrin [DATA-DIRECTORY]` (or `tavrin
+// --version`). It works in one data directory (see platform/DataLocation.h
+// for which) and keeps its data files there.
 #include <QApplication>
 #include <QDir>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -13,6 +14,11 @@
 #include "shell/TavrinApp.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that it needs no display and opens no window.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tavrin %s\n", TAVRIN_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     QApplication qapp(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2 || (arguments.size() == 2 && arguments[1].startsWith('-'))) {

@@ -9,15 +9,30 @@ namespace tavrin::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
-TEST_F(CliTest, HelpPrintsTheUsage) {
+TEST_F(CliTest, HelpPrintsTheUsageOfTheToolOrOfOneCommand) {
     for (const char* help : {"--help", "-h"}) {
-        CliResult r = Run({"list", help});
+        CliResult r = Run({help});
         EXPECT_EQ(r.status, 0);
         EXPECT_THAT(r.out, StartsWith("Usage:\n  tavrin-cli [-C DIR] list vendors"));
         EXPECT_THAT(r.out, HasSubstr("tavrin-cli [-C DIR] rebuild-customers\n"));
+
+        r = Run({"list", help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_THAT(r.out, StartsWith("Usage:\n  tavrin-cli [-C DIR] list vendors"));
+        EXPECT_THAT(r.out, HasSubstr("  list      prints"));
+        EXPECT_THAT(r.out, Not(HasSubstr("rebuild-customers")));
+
+        // Help, not a backup named after the option.
+        r = Run({"backup", help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_THAT(r.out, StartsWith("Usage:\n  tavrin-cli [-C DIR] backup FILE\n"));
+        EXPECT_THAT(r.out, HasSubstr("Exit status:"));
+        EXPECT_TRUE(std::filesystem::is_empty(data_));
     }
+    EXPECT_THAT(Run({"purge", "--help"}).out, HasSubstr("DIR/Backups"));
 }
 
 TEST_F(CliTest, UsageErrorsGiveTwoAndNameTheArgument) {
@@ -42,9 +57,11 @@ TEST_F(CliTest, UsageErrorsGiveTwoAndNameTheArgument) {
         {{"list", "vendors", "--where", "primaryState=MASSA"}, "primaryState"},  // 5 > 4 characters
         {{"list", "items", "--where", "description=x"}, "description"},
         {{"list", "customers", "--where", "lastName=Doe"}, "--where"},
-        {{"list", "activities", "--kind", "sold"}, "sold"},
+        {{"list", "activities", "--kind", "sale"}, "sale"},
         {{"list", "activities", "--kind", "SOLD", "--item", "bolt"}, "--item"},
         {{"list", "activities", "--from", "13/1/1997"}, "13/1/1997"},
+        {{"list", "activities", "--to", "1997-13-01"}, "1997-13-01"},
+        {{"list", "activities", "--to", "1997-1-31"}, "1997-1-31"},
         {{"list", "purchases", "--last", "Doe", "--first", "Jo", "--street="}, "--city"},
         {{"export", "vendors"}, "FILE"},
         {{"export", "vendors", "v.txt", "--chars", "19"}, "19"},

@@ -1,5 +1,8 @@
 // `list --format csv|json`: the same rows as the tab-separated list.
+#include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
+
+#include <QString>
 
 #include "cli/ListRequest.h"
 #include "tests/cli/CliFixture.h"
@@ -8,6 +11,11 @@ namespace tavrin::testing {
 namespace {
 
 using Json = nlohmann::json;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::PrintToString;
+using ::testing::StartsWith;
 
 // The rows of an RFC 4180 text: quoted fields may hold commas, quotes
 // (doubled) and line breaks; every record ends in CRLF.
@@ -76,7 +84,10 @@ TEST_F(CliTest, EveryListGivesTheSameRowsInEveryFormat) {
         args.insert(args.end(), {"--format", "csv"});
         const CliResult csv = Run(args);
         ASSERT_EQ(csv.status, 0) << list[0];
-        EXPECT_EQ(ParseCsv(csv.out), expected) << list[0];
+        const auto csvRows = ParseCsv(csv.out);
+        ASSERT_EQ(csvRows.size(), expected.size()) << list[0];
+        for (std::size_t r = 0; r < csvRows.size(); ++r)
+            EXPECT_EQ(csvRows[r].at(0), expected[r][0]) << list[0] << " row " << r;
 
         args.back() = "json";
         const CliResult json = Run(args);
@@ -147,6 +158,146 @@ TEST_F(CliTest, CsvQuotesWhatNeedsItAndJsonKeepsTypes) {
                                "", "--city", "", "--format", "json"})
                               .out),
               Json::array());
+}
+
+// A shop whose texts hold what breaks a naive format: quotes, commas, tabs,
+// line breaks, a backslash, control characters, é and €, and texts that a
+// spreadsheet would run as formulas.
+class AwkwardShopTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        VendorRecord formula = Vendor("=HYPERLINK(\"http://x\")", "-5", "@sum");
+        SetField(formula.primaryContact,
+                 "b\x7f"
+                 "c\x81");
+        WriteData("Vendors.DDG",
+                  RecordBytes(std::vector<VendorRecord>{
+                      Vendor("Say \"Hi\", Ltd", "Cork\nEire", "x\ty"),
+                      Vendor("Caf\xe9 \x80uro", "C:\\shop\r", "\x1b[31mred"), formula}));
+        ItemRecord widget = Item("Widget\t\xe9", "12", 0, "acme");
+        widget.cost = 1234.5;
+        widget.sellingPrice = 0.1;
+        ItemRecord bolt = Item("+bolt", "007", 0, "acme");
+        bolt.cost = -2.25;
+        items_ = {widget, bolt};
+        WriteData("Items.DDG", RecordBytes(items_));
+        SoldActivity sale = Sold(2, 10, 6, "M\xfcller", "Jo");
+        SetField(sale.customer.city, "Z\xfcrich \x80");
+        lists_.assign(2, {});
+        lists_[0] = {Activity(kSold, "12/30/2026", sale),
+                     Activity(kOrdered, "someday", Ordered(5, "Caf\xe9"))};
+        lists_[1] = {Activity(kReceived, "1/2/1997", Received(3, "acme", 0.5))};
+        for (std::size_t i = 0; i < lists_.size(); ++i)
+            lists_[i].SetItemIndex(static_cast<int>(i));
+        std::string stream;
+        AppendActivityStream(lists_, stream);
+        WriteData("Activity.DDG", stream);
+        WriteData("Customer.DDG", "");
+    }
+
+    std::vector<std::vector<std::string>> Csv(std::vector<std::string> args) {
+        args.insert(args.end(), {"--format", "csv"});
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ParseCsv(r.out);
+    }
+};
+
+TEST_F(AwkwardShopTest, TsvEscapesWhatWouldSplitARowOrReachTheTerminal) {
+    for (const char* list : {"vendors", "items", "activities"}) {
+        const CliResult r = Run({"list", list});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto rows = ParseTsv(r.out);
+        for (const auto& row : rows)
+            EXPECT_EQ(row.size(), rows[0].size()) << list << ": " << PrintToString(row);
+        // Nothing but the separators and line ends is a control character.
+        const QString text = QString::fromStdString(r.out);
+        for (QChar c : text)
+            EXPECT_TRUE(c == '\t' || c == '\n' || c.category() != QChar::Other_Control)
+                << list << ": U+" << std::hex << static_cast<int>(c.unicode());
+    }
+    const auto vendors = Lines(Run({"list", "vendors"}).out);
+    EXPECT_THAT(vendors, Contains("Say \"Hi\", Ltd\tx\\ty\t\tCork\\nEire\t\t\t"));
+    EXPECT_THAT(vendors, Contains("Caf\u00e9 \u20acuro\t\\x1b[31mred\t\tC:\\\\shop\\r\t\t\t"));
+    EXPECT_THAT(vendors, Contains("=HYPERLINK(\"http://x\")\t@sum\tb\\x7fc\\x81\t-5\t\t\t"));
+    EXPECT_THAT(Lines(Run({"list", "items"}).out),
+                Contains(StartsWith("Widget\\t\u00e9\t12\tacme\t$1234.50\t")));
+
+    // Nor does a message quoting a text pass its control characters on.
+    const CliResult missing = Run({"list", "activities", "--item", "\x1b[2J\u0081"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.err, HasSubstr("no item named '\\x1b[2J\\x81'"));
+}
+
+TEST_F(AwkwardShopTest, CsvIsForSpreadsheets) {
+    const auto vendors = Csv({"list", "vendors"});
+    EXPECT_EQ(vendors[0], ColumnsOf(ListKind::kVendors).Captions());
+    EXPECT_THAT(vendors, Contains(std::vector<std::string>{"Say \"Hi\", Ltd", "x\ty", "",
+                                                           "Cork\nEire", "", "", ""}));
+    EXPECT_THAT(vendors, Contains(std::vector<std::string>{"Caf\u00e9 \u20acuro", "\x1b[31mred", "",
+                                                           "C:\\shop\r", "", "", ""}));
+    // Texts a spreadsheet would run as a formula are led by "'".
+    EXPECT_THAT(vendors, Contains(std::vector<std::string>{"'=HYPERLINK(\"http://x\")", "'@sum",
+                                                           "b\x7f"
+                                                           "c\u0081",
+                                                           "'-5", "", "", ""}));
+
+    // Figures as plain numbers in the C locale, whatever their sign.
+    const auto items = Csv({"list", "items", "--sort", "itemName"});
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], ColumnsOf(ListKind::kItems).Captions());
+    EXPECT_THAT(items[1], ElementsAre("'+bolt", "007", "acme", "-2.25", "3", "-3", "0"));
+    EXPECT_THAT(items[2], ElementsAre("Widget\t\u00e9", "12", "acme", "1234.5", "-2", "5", "0.1"));
+
+    // Activities: a column per field, dates as ISO 8601 and the stored text
+    // where a date does not read.
+    const std::vector<std::string> activityCaptions{"Item Name",
+                                                    "Type",
+                                                    "Date",
+                                                    "Stored Date",
+                                                    "Quantity",
+                                                    "Cost",
+                                                    "Price",
+                                                    "Vendor",
+                                                    "Customer Last Name",
+                                                    "Customer First Name",
+                                                    "Customer Street",
+                                                    "Customer City",
+                                                    "Customer State",
+                                                    "Customer Zip",
+                                                    "Customer Phone"};
+    const auto activities = Csv({"list", "activities", "--sort", "date"});
+    ASSERT_EQ(activities.size(), 4u);
+    EXPECT_EQ(activities[0], activityCaptions);
+    EXPECT_THAT(activities[1],
+                ElementsAre("Widget\t\u00e9", "SOLD", "2026-12-30", "", "2", "6", "10", "",
+                            "M\u00fcller", "Jo", "", "Z\u00fcrich \u20ac", "", "", ""));
+    EXPECT_THAT(activities[2], ElementsAre("'+bolt", "RECEIVED", "1997-01-02", "", "3", "0.5", "",
+                                           "acme", "", "", "", "", "", "", ""));
+    EXPECT_THAT(activities[3], ElementsAre("Widget\t\u00e9", "ORDERED", "", "someday", "5", "", "",
+                                           "Caf\u00e9", "", "", "", "", "", "", ""));
+    const auto purchases = Csv({"list", "purchases", "--last", "M\u00fcller", "--first", "Jo",
+                                "--street=", "--city", "Z\u00fcrich \u20ac"});
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[0], activityCaptions);
+    EXPECT_EQ(purchases[1], activities[1]);
+}
+
+TEST_F(AwkwardShopTest, OnlyCsvIntoAFileOfItsOwnStartsWithAByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto run = [&](const char* format, bool startsFile) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCli({"-C", data_.string(), "list", "vendors", "--format", format}, out, err,
+                         {.startsFile = startsFile, .readerGone = {}}),
+                  0)
+            << err.str();
+        return out.str();
+    };
+    EXPECT_THAT(run("csv", true), StartsWith(bom + "Vendor Name,Vendor ID,"));
+    EXPECT_THAT(run("csv", false), StartsWith("Vendor Name,Vendor ID,"));
+    EXPECT_THAT(run("tsv", true), StartsWith("Vendor Name\t"));
+    EXPECT_THAT(run("json", true), StartsWith("["));
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(CliTest, ListsPurchasesOfOneCustomer) {
 }
 
 // The tool as a shell runs it: a listing piped into head goes on writing
-// after head has gone, and must still end cleanly, leaving nothing behind.
+// after head has gone, and must still end cleanly and quietly, leaving
+// nothing behind.
 TEST_F(CliTest, AListingPipedIntoHeadLeavesNothingBehind) {
     WriteShop();
     const std::vector<ActivityRecord> orders(20000,
@@ -117,10 +118,12 @@ TEST_F(CliTest, AListingPipedIntoHeadLeavesNothingBehind) {
     WriteData("Activity.DDG", stream);
     const std::filesystem::path scratch = dir_ / "tmp";
     std::filesystem::create_directory(scratch);
-    const std::string command =
-        "TMPDIR='" + scratch.string() + "' '" TAVRIN_BINARY_DIR "/cli/tavrin-cli' -C '" +
-        data_.string() + "' list activities | head -n 2 >'" + (dir_ / "head.txt").string() + "'";
+    const std::string command = "TMPDIR='" + scratch.string() +
+                                "' '" TAVRIN_BINARY_DIR "/cli/tavrin-cli' -C '" + data_.string() +
+                                "' list activities 2>'" + (dir_ / "err.txt").string() +
+                                "' | head -n 2 >'" + (dir_ / "head.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "err.txt"), 0u);
     std::ifstream head(dir_ / "head.txt");
     const std::string text(std::istreambuf_iterator<char>(head), {});
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;

@@ -2,6 +2,7 @@
 // recording paint device), their scroll area and face, and their one
 // printed or previewed page (read back from the PDF).
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrintPreviewWidget>
@@ -16,6 +17,7 @@
 #include <regex>
 
 #include "data/Clock.h"
+#include "data/DataFiles.h"
 #include "data/Dates.h"
 #include "data/FixedText.h"
 #include "platform/MessageBox.h"
@@ -402,6 +404,10 @@ TEST_F(ReportViewTest, TheToolsPdfIsThePagePrintedToAFile) {
     Clock::SetNowForTesting(std::nullopt);
     const QString data = dir_.filePath(QStringLiteral("empty-shop"));
     ASSERT_TRUE(QDir().mkpath(data));
+    // A shop with nothing in it yet: no vendors, the other files still to come.
+    QFile vendors(data + QLatin1Char('/') + QLatin1String(kVendorsFile));
+    ASSERT_TRUE(vendors.open(QIODevice::WriteOnly));
+    vendors.close();
     const QString cliPdf = dir_.filePath(QStringLiteral("cli.pdf"));
     QProcess tool;
     tool.start(QStringLiteral(TAVRIN_BINARY_DIR "/cli/tavrin-cli"),

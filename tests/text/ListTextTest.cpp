@@ -119,6 +119,20 @@ TEST_F(ListTextTest, RecordTextsComeOutInUtf8LaidOutInCharacters) {
     EXPECT_EQ(lines[6], "Müller €  Söhne     “Hi”      ");
 }
 
+TEST_F(ListTextTest, ControlCharactersShowAsQuestionMarksInTheirColumn) {
+    // A tab and a line break pasted into a name, a terminal's escape, DEL and
+    // an undefined byte (a C1 control): none may break the line or reach a
+    // terminal.
+    const ListPrintSettings settings{30, 64, "Co\r\nX"};
+    const Rows rows{{"Bo\tlt\n", "\x1b[2J", "a\x7f\x81"}};
+    const auto text = BuildListText(captions_, widths_, rows, settings, "T\x1b", today_);
+    const auto lines = SplitLines(text);
+    ASSERT_EQ(lines.size(), 7u) << text;
+    EXPECT_EQ(lines[0], "Co??X");
+    EXPECT_EQ(lines[2], "T?");
+    EXPECT_EQ(lines[6], "Bo?lt?    ?[2J      a??       ");
+}
+
 TEST_F(ListTextTest, CellsAreCutAt255Characters) {
     const ListPrintSettings settings{500, 64, ""};
     const std::vector<std::string> captions{std::string(300, 'H')};

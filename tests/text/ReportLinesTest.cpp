@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,6 +144,17 @@ TEST_F(ItemReportTest, SharesOfTheInventory) {
                   "Net Since 01/05/1996\t$-2.00 (-50.000% of net to date)\n"
                   "*   Calculations for InventoryCost = (ItemCost * QuantityStocked)\n"
                   "**  Calculations Gross & Net are accurately based on this item's activities\n");
+}
+
+TEST_F(ItemReportTest, ControlCharactersInTheItemsTextsShowAsQuestionMarks) {
+    SetField(item_.itemName, "Bo\nlt");
+    SetField(item_.description, "\x1b]0;owned\x07");
+    const std::string text =
+        RenderReportLines(ItemReportLines(item_, kNoTotals, earliest_, today_));
+    using ::testing::HasSubstr;
+    EXPECT_THAT(text, HasSubstr("Item : Bo?lt as of 3/7/1997\n"));
+    EXPECT_THAT(text, HasSubstr("Item Name\tBo?lt\n"));
+    EXPECT_THAT(text, HasSubstr("Description\t?]0;owned?\n"));
 }
 
 TEST_F(ItemReportTest, ZeroTotalsShowThePlainFigures) {

@@ -35,7 +35,8 @@ protected:
         WriteData("Activity.DDG", stream);
         CustomerRecord c = Customer("O'Brien", "Zo\xEB", "M\xFCnchen");
         SetField(c.street, "1 Rue, \"Haute\"\n2nd floor");
-        WriteData("Customer.DDG", RecordBytes(std::vector<CustomerRecord>{c, Customer("+Plus", "Al")}));
+        WriteData("Customer.DDG", RecordBytes(std::vector<CustomerRecord>{
+                                      c, Customer("+Plus", "Al"), Customer("'=Quoted", "Al")}));
     }
 
     std::string WriteFile(const std::string& name, std::string_view text) {

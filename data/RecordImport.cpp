@@ -122,9 +122,14 @@ bool ReadNumberCell(std::string_view cell, ImportFieldKind kind, double& value) 
 
 // Drops the "'" that our CSV puts before a text a spreadsheet would take
 // for a formula.
+// A text that itself began with "'" before such a sign carries a second one.
 std::string_view WithoutFormulaGuard(std::string_view cell) {
+    auto formulaStart = [](std::string_view text) {
+        return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
+                                    std::string_view::npos;
+    };
     if (cell.size() >= 2 && cell[0] == '\'' &&
-        std::strchr("=+-@\t\r", cell[1]) != nullptr)
+        (formulaStart(cell.substr(1)) || (cell[1] == '\'' && formulaStart(cell.substr(2)))))
         cell.remove_prefix(1);
     return cell;
 }

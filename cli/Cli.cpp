@@ -27,6 +27,7 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] rebuild-customers
   tavrin-cli [-C DIR] check
   tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE
+  tavrin-cli [-C DIR] recover [--discard]
 
 Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
 the current directory); relative FILE names are taken from DIR too.
@@ -53,6 +54,10 @@ the current directory); relative FILE names are taken from DIR too.
   dump      writes the whole inventory (vendors, items, activities, customers)
             as a new SQLite database, or as an SQL script that SQLite and
             PostgreSQL both run.
+  recover   tells what a change that could not be finished left: what its
+            record holds and whether each file is old or new; --discard sets
+            the record and its temporaries aside into DIR/Backups and leaves
+            the data files as they are.
 
 restore, purge and rebuild-customers first keep a copy of the data as it was
 in DIR/Backups (the newest five are kept), and stop while the program or
@@ -123,6 +128,7 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     commands.push_back(MakeRebuildCustomersCommand());
     commands.push_back(MakeCheckCommand());
     commands.push_back(MakeDumpCommand());
+    commands.push_back(MakeRecoverCommand());
     return commands;
 }
 

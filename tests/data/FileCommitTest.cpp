@@ -2,6 +2,8 @@
 // its steps, a torn record, a rename that fails part-way, and what a load
 // finds afterwards.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,9 @@
 #include "data/DataLock.h"
 #include "data/FileCommit.h"
 #include "data/FileIO.h"
+#include "data/InventoryData.h"
+#include "data/SafetyBackup.h"
+#include "data/VendorData.h"
 #include "tests/data/DataFixtures.h"
 
 namespace tavrin::testing {
@@ -78,12 +83,14 @@ protected:
                 found[name] = Read(name);
         return found;
     }
-    // Every entry of the directory with its bytes.
+    // Every entry of the directory with the size and CRC of its bytes.
     std::map<std::string, std::string> Everything() {
         std::map<std::string, std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            found[entry.path().filename().string()] =
-                entry.is_directory() ? "<folder>" : Read(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            const std::string bytes = entry.is_directory() ? "<folder>" : Read(name);
+            found[name] = std::to_string(bytes.size()) + " " + std::to_string(Crc32(bytes));
+        }
         return found;
     }
     // Everything in the directory that is not a data file.
@@ -403,6 +410,45 @@ TEST_F(FileCommitTest, ALinkedFileIsWrittenAtItsTargetAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(Path("Items.DDG")));
     EXPECT_EQ(Read("elsewhere/items"), kNew.at("Items.DDG"));
     EXPECT_EQ(OnDisk(), kNew);
+}
+
+// A writer killed half-way leaves its temporary: in Backups/ a safety copy's
+// (as large as the inventory), beside a linked file's target a commit's.
+TEST_F(FileCommitTest, WhatKilledWritersLeftIsRemovedByTheNextLoadOrSafetyCopy) {
+    Put(kOld);
+    fs::create_directory(Path("elsewhere"));
+    fs::create_directory(Path("Backups"));
+    fs::rename(Path("Items.DDG"), Path("elsewhere/items"));
+    fs::create_symlink(Path("elsewhere/items"), Path("Items.DDG"));
+    const std::vector<std::string> abandoned = {"Backups/.tavrin-Ab12Cd.tmp", ".tavrin-Qq11Ww.tmp",
+                                                "elsewhere/items.Gh56Ij.tmp"};
+    // A live writer's, and names that are not a commit's of this folder.
+    const std::vector<std::string> kept = {"Backups/.tavrin-Cd34Ef.tmp",
+                                           "elsewhere/other.Gh56Ij.tmp", "elsewhere/items.txt",
+                                           "Backups/.tavrin-toolong.tmp"};
+    for (const auto& name : abandoned)
+        Write(name, std::string(4096, 'x'));
+    for (const auto& name : kept)
+        Write(name, "keep");
+    const int live = ::open(Path("Backups/.tavrin-Cd34Ef.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    {
+        const ConsistentRead load(dir_);
+        EXPECT_TRUE(load.Recovery().Saved());
+    }
+    for (const auto& name : abandoned)
+        EXPECT_FALSE(Exists(name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(Exists(name)) << name;
+
+    Write(abandoned[0], "again");
+    CVendorData vendors(dir_);
+    CInventoryData inventory(dir_);
+    std::string problem;
+    EXPECT_FALSE(WriteSafetyBackup(inventory, vendors, problem).empty()) << problem;
+    EXPECT_FALSE(Exists(abandoned[0]));
+    EXPECT_TRUE(Exists(kept[0]));
+    ::close(live);
 }
 
 TEST_F(FileCommitTest, ReadingTellsADanglingLinkFromAMissingFile) {

@@ -283,19 +283,24 @@ std::vector<CommitFileState> StatesOf(const std::vector<RecordEntry>& entries) {
 // temporaries beside the current target of each linked data file.
 std::vector<fs::path> CommitLeftovers(const fs::path& dir) {
     std::vector<fs::path> found;
+    std::set<fs::path> seen;
+    auto add = [&](const fs::path& path) {
+        if (seen.insert(Normal(path)).second)
+            found.push_back(path);
+    };
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (IsCommitTemporary(entry.path().filename().string()))
-            found.push_back(entry.path());
+            add(entry.path());
     }
-    std::set<fs::path> seen;
+    std::set<fs::path> targets;
     for (const DataTarget& t : DataTargets(dir)) {
-        if (t.target == t.file || InDirectory(t.target, dir) || !seen.insert(t.target).second)
+        if (t.target == t.file || !targets.insert(Normal(t.target)).second)
             continue;
         const std::string of = t.target.filename().string();
         for (const auto& entry : fs::directory_iterator(DirectoryOf(t.target), ec)) {
             if (IsTemporaryNameOf(entry.path().filename().string(), of))
-                found.push_back(entry.path());
+                add(entry.path());
         }
     }
     return found;

@@ -420,8 +420,11 @@ TEST_F(FileCommitTest, WhatKilledWritersLeftIsRemovedByTheNextLoadOrSafetyCopy) 
     fs::create_directory(Path("Backups"));
     fs::rename(Path("Items.DDG"), Path("elsewhere/items"));
     fs::create_symlink(Path("elsewhere/items"), Path("Items.DDG"));
+    fs::rename(Path("Activity.DDG"), Path("activities"));  // a link to a file beside it
+    fs::create_symlink("activities", Path("Activity.DDG"));
     const std::vector<std::string> abandoned = {"Backups/.tavrin-Ab12Cd.tmp", ".tavrin-Qq11Ww.tmp",
-                                                "elsewhere/items.Gh56Ij.tmp"};
+                                                "elsewhere/items.Gh56Ij.tmp",
+                                                "activities.Xy12Zz.tmp"};
     // A live writer's, and names that are not a commit's of this folder.
     const std::vector<std::string> kept = {"Backups/.tavrin-Cd34Ef.tmp",
                                            "elsewhere/other.Gh56Ij.tmp", "elsewhere/items.txt",

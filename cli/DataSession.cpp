@@ -64,9 +64,10 @@ bool DataSession::Load(std::string& problem) {
                   "; nothing was done";
         for (const std::string& line : DescribeCommit(InspectCommit(directory_), directory_))
             problem += "\n  " + line;
-        problem += "\n'tavrin-cli recover' tells what it left; 'tavrin-cli recover --discard' sets "
-                   "it aside into " +
-                   std::string(kSafetyBackupFolder) + " and leaves the data files as they are";
+        problem +=
+            "\n'tavrin-cli recover' tells what it left; 'tavrin-cli recover --discard' sets "
+            "it aside into " +
+            std::string(kSafetyBackupFolder) + " and leaves the data files as they are";
         return false;
     }
     std::error_code ec;

@@ -56,18 +56,17 @@ public:
                 out << "The next command or start of the program settles it.\n";
                 return kExitOk;
             }
-            return report.Failure("the change cannot be finished; 'tavrin-cli recover --discard' "
-                                  "sets its record and temporaries aside into " +
-                                  std::string(kSafetyBackupFolder) +
-                                  " and leaves the data files as they are");
+            return report.Failure(
+                "the change cannot be finished; 'tavrin-cli recover --discard' "
+                "sets its record and temporaries aside into " +
+                std::string(kSafetyBackupFolder) + " and leaves the data files as they are");
         }
         std::filesystem::path folder;
         const SaveResult moved = DiscardCommit(dir, dir / kSafetyBackupFolder, folder);
         if (!moved.Saved())
             return report.Failure("cannot set aside " + moved.file + " into " +
                                   (dir / kSafetyBackupFolder).string() + ": " + moved.Reason());
-        out << "Set aside into " << folder.string()
-            << "; the data files were left as they are.\n";
+        out << "Set aside into " << folder.string() << "; the data files were left as they are.\n";
         return kExitOk;
     }
 };

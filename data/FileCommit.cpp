@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <set>
 #include <system_error>
@@ -130,7 +130,8 @@ bool InDirectory(const fs::path& path, const fs::path& dir) {
 // A path as the record holds it: a bare name for a file of the directory
 // (so the directory may move), else the whole path.
 std::string RecordPath(const fs::path& path, const fs::path& dir) {
-    const std::string text = InDirectory(path, dir) ? path.filename().string() : Normal(path).string();
+    const std::string text =
+        InDirectory(path, dir) ? path.filename().string() : Normal(path).string();
     return std::to_string(text.size()) + ":" + text;
 }
 
@@ -176,8 +177,8 @@ public:
             return path == path.lexically_normal() && text.find('\0') == std::string::npos;
         }
         out = dir / path;
-        return text.find_first_of(std::string_view("/\0", 2)) == std::string::npos &&
-               text != "." && text != "..";
+        return text.find_first_of(std::string_view("/\0", 2)) == std::string::npos && text != "." &&
+               text != "..";
     }
     std::size_t Remaining() const { return rest_.size(); }
 
@@ -267,8 +268,8 @@ CommitFileState StateOf(const RecordEntry& e) {
         if (Holds(e.temporary, e))
             return state;  // kOld: whatever the file holds, it was not replaced
     }
-    state.state = Holds(e.target, e) ? CommitFileState::State::kNew
-                                     : CommitFileState::State::kNeither;
+    state.state =
+        Holds(e.target, e) ? CommitFileState::State::kNew : CommitFileState::State::kNeither;
     return state;
 }
 
@@ -869,9 +870,10 @@ std::vector<std::string> DescribeCommit(const CommitInspection& in, const fs::pa
     switch (in.record) {
         case CommitInspection::Record::kNone:
             if (!in.leftovers.empty())
-                lines.push_back("no unfinished change; temporaries of a change that never got "
-                                "its record: " +
-                                std::to_string(in.leftovers.size()));
+                lines.push_back(
+                    "no unfinished change; temporaries of a change that never got "
+                    "its record: " +
+                    std::to_string(in.leftovers.size()));
             return lines;
         case CommitInspection::Record::kComplete:
             lines.push_back(std::string(kCommitRecordName) + ": complete; " +

@@ -49,16 +49,15 @@ bool CTavrinApp::InitInstance() {
             states += line + "\n";
         // What is wrong with the record itself, the lines tell.
         const bool told = problem.file == kCommitRecordName && problem.error == 0;
-        MessageBox::Show(nullptr,
-                         "An earlier change to the data in " + directory.string() +
-                             " could not be completed" +
-                             (told ? "" : ": " + problem.file + ": " + problem.Reason()) +
-                             ".\n\n" + states +
-                             "\nThe program stops without changing anything. To see what the "
-                             "change left, run \"tavrin-cli recover\" in that folder; "
-                             "\"tavrin-cli recover --discard\" sets it aside into Backups and "
-                             "leaves the data files as they are.",
-                         "Tallyvane", MsgStyle::Ok | MsgStyle::IconExclamation);
+        MessageBox::Show(
+            nullptr,
+            "An earlier change to the data in " + directory.string() + " could not be completed" +
+                (told ? "" : ": " + problem.file + ": " + problem.Reason()) + ".\n\n" + states +
+                "\nThe program stops without changing anything. To see what the "
+                "change left, run \"tavrin-cli recover\" in that folder; "
+                "\"tavrin-cli recover --discard\" sets it aside into Backups and "
+                "leaves the data files as they are.",
+            "Tallyvane", MsgStyle::Ok | MsgStyle::IconExclamation);
         frame_.reset();  // closed unshown: it writes nothing
         return false;
     }

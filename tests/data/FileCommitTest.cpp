@@ -1,8 +1,8 @@
 // Sets of files replaced together: a commit failed or stopped after any of
 // its steps, a torn record, a rename that fails part-way, and what a load
 // finds afterwards.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -193,7 +193,11 @@ TEST_F(FileCommitTest, AMixedSetUnderADamagedOrLostRecordIsReportedAndKept) {
         {"cut by 1", [](std::string r) { return r.substr(0, r.size() - 1); }},
         {"cut by 10", [](std::string r) { return r.substr(0, r.size() - 10); }},
         {"cut by 60", [](std::string r) { return r.substr(0, r.size() - 60); }},
-        {"one bit flipped", [](std::string r) { r[r.size() / 2] ^= 0x04; return r; }},
+        {"one bit flipped",
+         [](std::string r) {
+             r[r.size() / 2] ^= 0x04;
+             return r;
+         }},
         {"emptied", [](std::string) { return std::string(); }},
         {"deleted", [](std::string) { return std::string("<gone>"); }},
         {"cut by 10, no copy", [](std::string r) { return r.substr(0, r.size() - 10); }, true},
@@ -242,7 +246,8 @@ TEST_F(FileCommitTest, AMixedSetUnderADamagedOrLostRecordIsReportedAndKept) {
                 EXPECT_NE(f.state, CommitFileState::State::kNeither) << where;
                 if (f.state == CommitFileState::State::kNew) {
                     ++fresh;
-                    EXPECT_EQ(Read(f.file.filename().string()), kNew.at(f.file.filename().string()));
+                    EXPECT_EQ(Read(f.file.filename().string()),
+                              kNew.at(f.file.filename().string()));
                 } else {
                     EXPECT_TRUE(fs::exists(f.temporary)) << where;
                 }

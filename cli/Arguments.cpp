@@ -51,7 +51,13 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> token
             error = "unknown option " + name;
             return std::nullopt;
         }
-        if (!value) {
+        if (option->flag) {
+            if (value) {
+                error = "option " + name + " takes no value";
+                return std::nullopt;
+            }
+            value.emplace();
+        } else if (!value) {
             if (i + 1 >= tokens.size()) {
                 error = "option " + name + " needs a value";
                 return std::nullopt;

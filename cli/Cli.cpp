@@ -104,6 +104,13 @@ const CommandEntry kCommands[] = {
             PostgreSQL both run.
 )",
      true},
+    {MakeRecoverCommand, "  tavrin-cli [-C DIR] recover [--discard]\n",
+     R"(  recover   tells what a change that could not be finished left: what its
+            record holds and whether each file is old or new; --discard sets
+            the record and its temporaries aside into DIR/Backups and leaves
+            the data files as they are.
+)",
+     false},
 };
 
 // The help of one command: its usage lines and what it does.

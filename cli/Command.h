@@ -63,6 +63,7 @@ std::unique_ptr<Command> MakePurgeCommand();
 std::unique_ptr<Command> MakeRebuildCustomersCommand();
 std::unique_ptr<Command> MakeCheckCommand();
 std::unique_ptr<Command> MakeDumpCommand();
+std::unique_ptr<Command> MakeRecoverCommand();
 
 // Usage error unless exactly `count` positionals were given.
 int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string_view command,

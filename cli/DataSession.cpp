@@ -55,9 +55,19 @@ bool DataSession::Load(std::string& problem) {
 
     const ConsistentRead read(directory_);
     if (!read.Recovery().Saved()) {
+        const SaveResult& recovery = read.Recovery();
+        // What is wrong with the record itself, the lines below tell.
+        const bool told = recovery.file == kCommitRecordName && recovery.error == 0;
         problem = "an earlier change to the data files in " + directory_.string() +
-                  " cannot be finished: " + read.Recovery().file + ": " + read.Recovery().Reason() +
+                  " cannot be finished" +
+                  (told ? "" : ": " + recovery.file + ": " + recovery.Reason()) +
                   "; nothing was done";
+        for (const std::string& line : DescribeCommit(InspectCommit(directory_), directory_))
+            problem += "\n  " + line;
+        problem +=
+            "\n'tavrin-cli recover' tells what it left; 'tavrin-cli recover --discard' sets "
+            "it aside into " +
+            std::string(kSafetyBackupFolder) + " and leaves the data files as they are";
         return false;
     }
     std::error_code ec;

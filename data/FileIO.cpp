@@ -3,6 +3,7 @@
 #include "data/FileCommit.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,16 +56,50 @@ bool WriteSyncClose(int fd, const Producer& produce) {
     return ok;
 }
 
+constexpr std::string_view kTemporaryHead = ".tavrin-";
+
+// ".tavrin-Ab12Cd.tmp": a temporary of WriteFileReplacing.
+bool IsReplacingTemporary(std::string_view name) {
+    constexpr std::size_t kUnique = 6;
+    if (name.size() != kTemporaryHead.size() + kUnique + 4 || !name.starts_with(kTemporaryHead) ||
+        !name.ends_with(".tmp"))
+        return false;
+    const std::string_view unique = name.substr(kTemporaryHead.size(), kUnique);
+    return std::all_of(unique.begin(), unique.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+// Holds a lock on a temporary for as long as it is being written, so that a
+// clean-up tells a live writer's temporary from one whose writer died.
+class TemporaryGuard {
+public:
+    explicit TemporaryGuard(int fd) : fd_(fd < 0 ? -1 : ::dup(fd)) {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+    ~TemporaryGuard() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
 // Writes a new temporary of a unique name in `dir` and syncs it. Its path,
-// or empty with `error` set, leaving nothing behind.
+// or empty with `error` set, leaving nothing behind; `guard` keeps it locked.
 std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Producer& produce,
-                                     int& error) {
-    std::string pattern = (dir / ".tavrin-XXXXXX.tmp").string();
+                                     int& error, std::optional<TemporaryGuard>& guard) {
+    std::string pattern = (dir / (std::string(kTemporaryHead) + "XXXXXX.tmp")).string();
     int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return {};
     }
+    guard.emplace(fd);
     ::fchmod(fd, 0644);
     errno = 0;
     if (WriteSyncClose(fd, produce))
@@ -276,7 +311,8 @@ int WriteFileReplacing(const std::filesystem::path& path, const Producer& produc
         int error = 0;
         if (AskCommitStep(CommitStep::kCreateTemporary, target) != StepOutcome::kGo)
             return EIO;
-        const std::filesystem::path temporary = WriteTemporary(dir, produce, error);
+        std::optional<TemporaryGuard> guard;
+        const std::filesystem::path temporary = WriteTemporary(dir, produce, error, guard);
         if (temporary.empty())
             return error;
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -341,6 +377,21 @@ std::filesystem::path SetAsideDamaged(const std::filesystem::path& path) {
         return {};
     } catch (const std::bad_alloc&) {
         return {};
+    }
+}
+
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::filesystem::path& path = entry.path();
+        if (!IsReplacingTemporary(path.filename().string()))
+            continue;
+        ReadFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status;
+        // A writer still at work holds its lock.
+        if (fd.fd >= 0 && ::fstat(fd.fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
     }
 }
 

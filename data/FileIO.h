@@ -86,6 +86,10 @@ int NotReplaceable(const std::filesystem::path& target);
 // file is refused (NotReplaceable).
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporaries that writes like the above left in `folder` when
+// their process was killed; one whose writer is still at work stays.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
+
 class FileSink;
 // The same for bytes that `produce` writes to the temporary in pieces (a
 // large text never held whole); its false fails the write with EIO.

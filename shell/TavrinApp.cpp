@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "data/FileCommit.h"
 #include "forms/AboutDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDialog.h"
@@ -43,12 +44,20 @@ bool CTavrinApp::InitInstance() {
     }
     frame_ = std::make_unique<CMainFrame>(document_, this, options_);
     if (const SaveResult& problem = frame_->StartProblem(); !problem.Saved()) {
-        MessageBox::Show(nullptr,
-                         "An earlier change to the data in " + directory.string() +
-                             " could not be completed: " + problem.file + ": " + problem.Reason() +
-                             ". The program stops without changing anything; start it again "
-                             "once the cause is mended.",
-                         "Tallyvane", MsgStyle::Ok | MsgStyle::IconExclamation);
+        std::string states;
+        for (const std::string& line : DescribeCommit(InspectCommit(directory), directory))
+            states += line + "\n";
+        // What is wrong with the record itself, the lines tell.
+        const bool told = problem.file == kCommitRecordName && problem.error == 0;
+        MessageBox::Show(
+            nullptr,
+            "An earlier change to the data in " + directory.string() + " could not be completed" +
+                (told ? "" : ": " + problem.file + ": " + problem.Reason()) + ".\n\n" + states +
+                "\nThe program stops without changing anything. To see what the "
+                "change left, run \"tavrin-cli recover\" in that folder; "
+                "\"tavrin-cli recover --discard\" sets it aside into Backups and "
+                "leaves the data files as they are.",
+            "Tallyvane", MsgStyle::Ok | MsgStyle::IconExclamation);
         frame_.reset();  // closed unshown: it writes nothing
         return false;
     }

@@ -179,5 +179,35 @@ TEST_F(DataSafetyTest, AChangeStoppedHalfWayIsCompletedAtStart) {
     EXPECT_FALSE(CommitRecordStands(Data("")));
 }
 
+// A record damaged after the first rename: the program must neither load
+// the mix nor touch it, and must say what holds what and where the way out is.
+TEST_F(DataSafetyTest, AStartOverADamagedChangeStopsAndNamesTheWayOut) {
+    {
+        CInventoryData inventory(Data(""));
+        ASSERT_EQ(inventory.LoadInventory(), 1);
+        ASSERT_EQ(inventory.AddItem(Item("Gadget")), 0);
+        int renames = 0;
+        SetCommitStepHookForTesting([&](CommitStep step, const std::filesystem::path&) {
+            return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kStop
+                                                                 : StepOutcome::kGo;
+        });
+        inventory.WriteInventory();
+        SetCommitStepHookForTesting({});
+    }
+    const auto record = Data(kCommitRecordName);
+    std::filesystem::resize_file(record, std::filesystem::file_size(record) - 10);
+    const auto before = DataFiles();
+    MessageBox::ClearShown();
+    CTavrinApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    const std::string& text = MessageBox::Shown()[0].text;
+    for (const char* told : {"Items.DDG: new", "Activity.DDG: old; its new data is kept in",
+                             "\"tavrin-cli recover\"", "\"tavrin-cli recover --discard\""})
+        EXPECT_NE(text.find(told), std::string::npos) << told << "\n" << text;
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_TRUE(std::filesystem::exists(record));
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -177,8 +177,11 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
     {
         // A change stopped half-way is finished first, and the four files
         // are read as one set.
+        // The splash says the program is loading while it waits for
+        // another program's save.
         const ConsistentRead read(dataDirectory_);
         startProblem_ = read.Recovery();
+        dataInUseAtStart_ = read.InUse();
         if (startProblem_.Saved()) {
             vendors_.LoadVendors();
             inventory_.LoadInventory();

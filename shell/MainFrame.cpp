@@ -176,9 +176,8 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
 
     {
         // A change stopped half-way is finished first, and the four files
-        // are read as one set.
-        // The splash says the program is loading while it waits for
-        // another program's save.
+        // are read as one set, after another program's save, when it ends
+        // within a reader's wait.
         const ConsistentRead read(dataDirectory_);
         startProblem_ = read.Recovery();
         dataInUseAtStart_ = read.InUse();

@@ -18,7 +18,7 @@ public:
         const auto path = context.Resolve(args.positionals[0]);
         if (IsDataFile(context.directory, path))
             return RefuseDataFile("backup", path, context.report);
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         // A backup of what could be read would pass for a whole one.
         if (int s = LoadSoundData(session, context.report))
             return s;
@@ -45,7 +45,7 @@ public:
         // The data on file is read first only for its customers, which the
         // restore keeps; damage in it does not stop a restore, which is how
         // damaged data is mended.
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         std::string problem;
         if (!session.BeginChange(problem) || !session.Load(problem))
             return report.Failure(problem);

@@ -175,7 +175,7 @@ public:
         if (IsDataFile(context.directory, path))
             return RefuseDataFile("dump", path, report);
 
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, report))
             return s;
         ReplacingFile file(path);

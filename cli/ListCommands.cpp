@@ -42,7 +42,7 @@ public:
         if (!format)
             return context.report.UsageError("list: unknown format '" + formatName +
                                              "' (tsv|csv|json)");
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, context.report))
             return s;
         const auto output =
@@ -168,7 +168,7 @@ public:
         const auto path = context.Resolve(args.positionals[1]);
         if (IsDataFile(context.directory, path))
             return RefuseDataFile("export", path, report);
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, report))
             return s;
         const ListColumns& columns = ColumnsOf(request.kind);

@@ -47,7 +47,7 @@ public:
             SetField(criteria.itemName, name);
         }
 
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, report))
             return s;
         CInventoryData& inventory = session.Inventory();

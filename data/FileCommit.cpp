@@ -803,10 +803,14 @@ SaveResult CommitFiles(const fs::path& directory, std::span<const FileToCommit> 
     }
 }
 
-SaveResult FinishInterruptedCommit(const fs::path& directory) {
+SaveResult FinishInterruptedCommit(const fs::path& directory, ReaderWait* wait) {
     const fs::path dir = directory.empty() ? fs::path(".") : directory;
     try {
-        HeldLock lock = FilesLock::Exclusive(dir);
+        int error = 0;
+        HeldLock lock =
+            wait != nullptr ? FilesLock::Exclusive(dir, *wait, &error) : FilesLock::Exclusive(dir);
+        if (!lock.IsHeld() && error == FilesLock::kTimedOut)
+            return SaveResult::Failed({}, error);
         return RecoverLocked(dir);
     } catch (const std::bad_alloc&) {
         return Pending(kCommitRecordName, ENOMEM);
@@ -817,20 +821,29 @@ bool CommitRecordStands(const fs::path& directory) {
     return Exists((directory.empty() ? fs::path(".") : directory) / kCommitRecordName);
 }
 
-ConsistentRead::ConsistentRead(const fs::path& directory) {
+ConsistentRead::ConsistentRead(const fs::path& directory, std::function<void()> onWaiting) {
     const fs::path dir = directory.empty() ? fs::path(".") : directory;
     // Copies and backups whose writer was killed would stay for ever.
     RemoveAbandonedTemporaries(dir);
     RemoveAbandonedTemporaries(dir / kSafetyBackupFolder);
+    ReaderWait wait(std::move(onWaiting));
     // A commit that dies between the recovery and the shared lock leaves a
     // record again: look once more under the lock.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (CommitRecordStands(dir) || !CommitLeftovers(dir).empty()) {
-            recovery_ = FinishInterruptedCommit(dir);
+            recovery_ = FinishInterruptedCommit(dir, &wait);
+            inUse_ = recovery_.state == SaveResult::State::kFailed &&
+                     recovery_.error == FilesLock::kTimedOut;
             if (!recovery_.Saved())
                 return;
         }
-        lock_ = FilesLock::Shared(dir);
+        int error = 0;
+        lock_ = FilesLock::Shared(dir, wait, &error);
+        if (!lock_.IsHeld() && error == FilesLock::kTimedOut) {
+            recovery_ = SaveResult::Failed({}, error);
+            inUse_ = true;
+            return;
+        }
         if (!CommitRecordStands(dir))
             return;
         lock_.Release();

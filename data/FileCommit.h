@@ -76,8 +76,11 @@ struct SaveResult {
 SaveResult CommitFiles(const std::filesystem::path& directory, std::span<const FileToCommit> files);
 
 // Finishes a commit that was interrupted (see above). kPending when a
-// complete record could not be applied; the record then stays.
-SaveResult FinishInterruptedCommit(const std::filesystem::path& directory);
+// complete record could not be applied; the record then stays. With `wait`,
+// it gives up at the reader's deadline while a writer holds the files:
+// kFailed with the error FilesLock::kTimedOut, nothing touched.
+SaveResult FinishInterruptedCommit(const std::filesystem::path& directory,
+                                   ReaderWait* wait = nullptr);
 
 // Whether a commit record stands in the directory: its files are then in the
 // middle of being replaced and must not be read as a set.
@@ -135,16 +138,23 @@ SaveResult DiscardCommit(const std::filesystem::path& directory,
 
 // Holds the shared files lock over the loads of one set of files, after
 // finishing or discarding what an interrupted commit left.
+// A writer that holds the files longer than a reader waits (ReaderWait)
+// stops the read instead: `onWaiting` hears once that the read waits.
 class ConsistentRead {
 public:
-    explicit ConsistentRead(const std::filesystem::path& directory);
+    explicit ConsistentRead(const std::filesystem::path& directory,
+                            std::function<void()> onWaiting = {});
 
-    // Not Saved() when an interrupted commit could not be finished: the files
-    // do not then make one set, and must neither be read nor written.
+    // Not Saved() when an interrupted commit could not be finished, or when
+    // the files are InUse(): the files do not then make one set, and must
+    // neither be read nor written.
     const SaveResult& Recovery() const { return recovery_; }
+    // Another program was still saving the files when the wait ran out.
+    bool InUse() const { return inUse_; }
 
 private:
     SaveResult recovery_;
+    bool inUse_ = false;
     HeldLock lock_;
 };
 

@@ -176,9 +176,11 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
 
     {
         // A change stopped half-way is finished first, and the four files
-        // are read as one set.
+        // are read as one set, after another program's save, when it ends
+        // within a reader's wait.
         const ConsistentRead read(dataDirectory_);
         startProblem_ = read.Recovery();
+        dataInUseAtStart_ = read.InUse();
         if (startProblem_.Saved()) {
             vendors_.LoadVendors();
             inventory_.LoadInventory();

@@ -66,6 +66,9 @@ public:
     ListPrintSettings PrintSettings() const override;
     // Why the data could not be loaded at all (see startProblem_).
     const SaveResult& StartProblem() const { return startProblem_; }
+    // Another program was still saving the data when the load stopped
+    // waiting for it; StartProblem() is then not Saved() either.
+    bool DataInUseAtStart() const { return dataInUseAtStart_; }
     std::filesystem::path DataDirectory() const override { return dataDirectory_; }
     const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }
@@ -166,6 +169,7 @@ private:
     // Not Saved() when a change stopped half-way could not be finished: the
     // files were then not read, and the program must not go on.
     SaveResult startProblem_;
+    bool dataInUseAtStart_ = false;
     bool firstSize_ = true;
     int currentView_ = -1;
     CustomerRecord purchasesCustomer_{};

@@ -176,23 +176,27 @@ bool Exists(const fs::path& path) {
 }
 
 // Removes every commit temporary of the directory: called only while no
-// complete record names any.
+// complete record names any. A scan that fails part way stops there (a
+// range-for would throw from the iterator's step); a later one finds the rest.
 void DiscardTemporaries(const fs::path& dir) {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const fs::path& path = entry.path();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
         if (IsCommitTemporary(path.filename().string()))
             ::unlink(path.c_str());
     }
 }
 
+// A directory that cannot be scanned whole may hold some: the caller then
+// looks with the recovery, which reads the record itself.
 bool HasTemporaries(const fs::path& dir) {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (IsCommitTemporary(entry.path().filename().string()))
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (IsCommitTemporary(it->path().filename().string()))
             return true;
     }
-    return false;
+    return ec && ec != std::errc::no_such_file_or_directory;
 }
 
 SaveResult Pending(const fs::path& file, int error, std::string detail = {}) {
@@ -371,6 +375,9 @@ private:
                 RemoveTemporaries();
                 return SaveResult::Failed(name, error);
             };
+            // A file the user made read-only is not replaced behind their back.
+            if (const int refusal = NotWritable(e.target))
+                return fail(refusal);
             StepOutcome step = Ask(CommitStep::kCreateTemporary, e.target);
             if (step == StepOutcome::kStop)
                 return Stopped();
@@ -380,9 +387,9 @@ private:
                 return fail(errno);
             e.temporary = pattern;
             entries_.push_back(e);
-            // The new file keeps the old one's permissions.
-            struct stat old;
-            ::fchmod(fd, ::stat(e.target.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
+            // The new file keeps the old one's permissions; a first one is
+            // made as any new file, under the umask.
+            ::fchmod(fd, ModeForFileAt(e.target));
             TemporarySink sink(fd, e.target);
             bool ok = false;
             try {

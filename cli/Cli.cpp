@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/Command.h"
+#include "cli/OutputStream.h"
 #include "data/Windows1252.h"
 
 namespace tavrin {
@@ -58,8 +59,13 @@ restore, purge and rebuild-customers first keep a copy of the data as it was
 in DIR/Backups (the newest five are kept), and stop while the program or
 another of them works on DIR.
 
-Exit status: 0 on success, 1 when the data is damaged or an operation failed,
-2 for a usage error.
+FILE may be - for standard output with export, backup, dump --sql and
+report --pdf (dump --sql - | psql shopdb works).
+
+Exit status: 0 on success, 1 when the data is damaged or an operation failed
+(nothing was changed), 2 for a usage error, 3 when restore, purge or
+rebuild-customers made their change but could not then write their report
+(the data files hold the change).
 )";
 }
 
@@ -126,7 +132,8 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     return commands;
 }
 
-int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report) {
+int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report,
+             bool& changeMade) {
     for (const std::string& arg : args) {
         if (arg == "--")
             break;
@@ -163,22 +170,50 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
     if (!fs::is_directory(directory, ec))
         return report.Failure(directory.string() + ": no such directory");
     CommandContext context{directory, out, report};
-    return command->Run(*parsed, context);
+    try {
+        const int status = command->Run(*parsed, context);
+        changeMade = context.changeMade;
+        return status;
+    } catch (...) {
+        changeMade = context.changeMade;
+        throw;
+    }
+}
+
+// A failure once the data files hold the change: both are told.
+int ChangedButFailed(Reporter& report, const std::string& failure) {
+    report.Note("the change to the data files was made, but " + failure);
+    return kExitChangedUnreported;
+}
+
+// ": No space left on device", where the output says why it failed.
+std::string OutputReason(const std::ostream& out) {
+    const int error = OutputError(out);
+    return error != 0 ? ": " + std::generic_category().message(error) : std::string();
 }
 
 }  // namespace
 
 int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     Reporter report(err);
+    bool changeMade = false;
     try {
-        int status = Dispatch(args, out, report);
+        int status = Dispatch(args, out, report, changeMade);
         out.flush();
-        if (!out && status == kExitOk)
-            return report.Failure("cannot write the output");
+        if (!out && status == kExitOk) {
+            if (changeMade)
+                return ChangedButFailed(
+                    report, "its report cannot be written to the output" + OutputReason(out));
+            return report.Failure("cannot write the output" + OutputReason(out));
+        }
         return status;
     } catch (const std::bad_alloc&) {
+        if (changeMade)
+            return ChangedButFailed(report, "then: out of memory");
         return report.Failure("out of memory");
     } catch (const std::exception& e) {
+        if (changeMade)
+            return ChangedButFailed(report, std::string("then: ") + e.what());
         return report.Failure(e.what());
     }
 }

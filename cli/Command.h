@@ -39,6 +39,11 @@ struct CommandContext {
     std::filesystem::path directory;  // the data directory
     std::ostream& out;
     Reporter& report;
+    // Set once the command's change to the data files is made: a failure
+    // after it (its report not written) must not pass for "nothing changed".
+    bool changeMade = false;
+
+    void ChangeMade() { changeMade = true; }
 
     // A path named on the command line: relative ones are taken from the
     // data directory, as if the tool had been started there.

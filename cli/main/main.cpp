@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/OutputStream.h"
 
 namespace {
 
@@ -25,8 +26,11 @@ int main(int argc, char** argv) {
     // what it holds (files, locks, temporaries) before the tool ends.
     ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    int status = tavrin::RunCli(std::move(args), std::cout, std::cerr);
-    if (std::cout.fail() && OutputPipeClosed()) {
+    tavrin::FdOutputBuffer buffer(STDOUT_FILENO);
+    std::ostream out(&buffer);
+    int status = tavrin::RunCli(std::move(args), out, std::cerr);
+    // A change that was made is told as made (status 3), even to a pipeline.
+    if (out.fail() && OutputPipeClosed() && status != tavrin::kExitChangedUnreported) {
         // Everything is let go of: end as a pipeline expects.
         ::signal(SIGPIPE, SIG_DFL);
         ::raise(SIGPIPE);

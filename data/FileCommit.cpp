@@ -187,16 +187,18 @@ void DiscardTemporaries(const fs::path& dir) {
     }
 }
 
-// A directory that cannot be scanned whole may hold some: the caller then
-// looks with the recovery, which reads the record itself.
+// A scan that fails part way may have missed some: the caller then looks
+// with the recovery, which reads the record itself.
 bool HasTemporaries(const fs::path& dir) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
+    if (ec)
+        return false;  // not to be opened: nothing can be finished there either
     for (; !ec && it != end; it.increment(ec)) {
         if (IsCommitTemporary(it->path().filename().string()))
             return true;
     }
-    return ec && ec != std::errc::no_such_file_or_directory;
+    return static_cast<bool>(ec);
 }
 
 SaveResult Pending(const fs::path& file, int error, std::string detail = {}) {

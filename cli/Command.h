@@ -40,6 +40,11 @@ struct CommandContext {
     std::ostream& out;
     Reporter& report;
     bool outputStartsFile = false;  // see OutputTarget::startsFile
+    // Set once the command's change to the data files is made: a failure
+    // after it (its report not written) must not pass for "nothing changed".
+    bool changeMade = false;
+
+    void ChangeMade() { changeMade = true; }
 
     // A path named on the command line: relative ones are taken from the
     // data directory, as if the tool had been started there.

@@ -1,6 +1,7 @@
 #include "cli/DataSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -172,7 +173,12 @@ bool DataSession::KeepDamagedFiles(std::string& problem) {
                             ? KeepDamagedCopy(path, bytes.bytes)
                             : fs::path();
         if (copy.empty()) {
-            problem = "cannot keep a copy of " + path.string();
+            const std::string reason =
+                bytes.state == FileContents::State::kRead ? std::generic_category().message(errno)
+                : bytes.state == FileContents::State::kNoMemory
+                    ? std::generic_category().message(ENOMEM)
+                    : (bytes.reason.empty() ? std::string("it cannot be read") : bytes.reason);
+            problem = "cannot keep a copy of " + path.string() + ": " + reason;
             RemoveKeptCopies();
             return false;
         }
@@ -212,11 +218,6 @@ int LoadSoundData(DataSession& session, Reporter& report) {
         return kExitOk;
     ReportDamage(session, report);
     return report.Failure("the data files are damaged; nothing was done (see 'tavrin-cli check')");
-}
-
-int RefuseDataFile(std::string_view command, const fs::path& path, Reporter& report) {
-    return report.Failure(std::string(command) + ": " + path.string() +
-                          " is one of the data files; choose another file (nothing was written)");
 }
 
 }  // namespace tavrin

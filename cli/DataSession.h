@@ -78,7 +78,4 @@ int LoadSoundData(DataSession& session, Reporter& report);
 // Reports every damage of the session as "FILE: problem".
 void ReportDamage(const DataSession& session, Reporter& report);
 
-// Refuses to write a backup or an export over a data file: kExitFailed.
-int RefuseDataFile(std::string_view command, const std::filesystem::path& path, Reporter& report);
-
 }  // namespace tavrin

@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "cli/DataSession.h"
 #include "cli/InventorySchema.h"
+#include "cli/OutputFile.h"
 #include "cli/ReplacingFile.h"
 #include "cli/SqlText.h"
 
@@ -34,21 +35,24 @@ std::vector<std::string> IndexStatements() {
     return statements;
 }
 
-bool WriteScript(std::FILE* out, DataSession& session, std::string& problem) {
+// The script, in pieces of about a megabyte; false when `out` refused one.
+bool WriteScript(FileSink& out, DataSession& session) {
     std::string text = "BEGIN;\n";
     for (const std::string& statement : TableStatements())
         text += statement + "\n";
     const auto flush = [&] {
-        if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
+        if (!out.Write(text))
             return false;
         text.clear();
         return true;
     };
-    for (std::size_t t = 0; t < InventoryTables().size(); ++t) {
+    bool ok = true;
+    for (std::size_t t = 0; t < InventoryTables().size() && ok; ++t) {
         const std::string prefix = InsertPrefix(InventoryTables()[t]);
-        bool ok = true;
         ForEachTableRow(t, session.Vendors(), session.Inventory(),
                         [&](const std::vector<FieldValue>& row) {
+                            if (!ok)
+                                return;
                             text += prefix;
                             for (std::size_t i = 0; i < row.size(); ++i) {
                                 if (i)
@@ -56,20 +60,14 @@ bool WriteScript(std::FILE* out, DataSession& session, std::string& problem) {
                                 AppendSqlLiteral(text, row[i]);
                             }
                             text += ");\n";
-                            if (text.size() > (1 << 20) && ok)
+                            if (text.size() > (1 << 20))
                                 ok = flush();
                         });
-        if (!ok)
-            break;
     }
     for (const std::string& statement : IndexStatements())
         text += statement + "\n";
     text += "COMMIT;\n";
-    if (!flush()) {
-        problem = "cannot write the script";
-        return false;
-    }
-    return true;
+    return ok && flush();
 }
 
 struct CloseDatabase {
@@ -170,26 +168,30 @@ public:
         const bool sqlite = args.Has("--sqlite");
         if (sqlite == args.Has("--sql"))
             return report.UsageError("dump: give one of --sqlite FILE or --sql FILE");
-        const auto path = context.Resolve(*args.Value(sqlite ? "--sqlite" : "--sql"));
-
-        if (IsDataFile(context.directory, path))
-            return RefuseDataFile("dump", path, report);
+        int status = kExitOk;
+        const auto output =
+            OutputFile::Choose("dump", *args.Value(sqlite ? "--sqlite" : "--sql"), context, status);
+        if (!output)
+            return status;
+        // SQLite makes its database in a file of its own.
+        if (sqlite && output->IsStandardOutput())
+            return report.UsageError("dump: --sqlite needs a file; use --sql for standard output");
 
         DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, report))
             return s;
-        ReplacingFile file(path);
-        std::string problem;
-        if (!file.Open(problem))
-            return report.Failure("cannot write " + path.string() + ": " + problem);
-        bool written = false;
-        if (sqlite) {
-            written = WriteDatabase(file.TemporaryPath(), session, problem);
-        } else {
-            written = WriteScript(file.Stream(), session, problem);
+        if (!sqlite) {
+            const int error =
+                output->Write([&](FileSink& out) { return WriteScript(out, session); });
+            if (error != 0)
+                return output->Failure(error);
+            return kExitOk;
         }
-        if (!written || !file.Commit(problem))
-            return report.Failure("cannot write " + path.string() + ": " + problem);
+        ReplacingFile file(output->Path());
+        std::string problem;
+        if (!file.Open(problem) || !WriteDatabase(file.TemporaryPath(), session, problem) ||
+            !file.Commit(problem))
+            return report.Failure("cannot write " + output->Name() + ": " + problem);
         return kExitOk;
     }
 };

@@ -36,6 +36,7 @@ public:
             return report.Failure("purge: '" + date + "' is not a date; nothing removed");
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
+        context.ChangeMade();
         context.out << "Removed " << before - inventory.ActivityCount()
                     << " activities dated before " << date << ".\n";
         return kExitOk;
@@ -62,6 +63,7 @@ public:
         inventory.RebuildCustomers();
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
+        context.ChangeMade();
         context.out << "The customer list now holds " << inventory.GetCustomers().size()
                     << " customers.\n";
         return kExitOk;

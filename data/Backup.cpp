@@ -88,34 +88,58 @@ int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     return 1;
 }
 
-int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
-                                std::string* problem) const {
-    if (items_.size() > static_cast<std::size_t>(INT32_MAX)) {
+namespace {
+
+// The vendors' part and the item count, which come first in a backup.
+bool BackupHead(const CVendorData& vendors, std::size_t items, std::string& head,
+                std::string* problem) {
+    if (items > static_cast<std::size_t>(INT32_MAX)) {
         Tell(problem, "it holds more items than a backup file can count");
-        return 0;
+        return false;
     }
+    if (!vendors.WriteVendorBackup(head)) {
+        Tell(problem, std::generic_category().message(ENOMEM));
+        return false;
+    }
+    AppendInt32(head, static_cast<std::int32_t>(items));
+    return true;
+}
+
+}  // namespace
+
+int CInventoryData::WriteBackup(FileSink& out, const CVendorData& vendors,
+                                std::string* problem) const {
     try {
         std::string head;
-        if (!vendors.WriteVendorBackup(head)) {
-            Tell(problem, std::generic_category().message(ENOMEM));
+        if (!BackupHead(vendors, items_.size(), head, problem))
             return 0;
-        }
-        AppendInt32(head, static_cast<std::int32_t>(items_.size()));
         // The items and the activities go out from the tables themselves.
-        const int error = WriteFileReplacing(path, [&](FileSink& out) {
-            return out.Write(head) && out.Write(RecordBytes(items_.data(), items_.size())) &&
-                   ProduceActivityStream(activities_,
-                                         [&out](std::string_view piece) { return out.Write(piece); });
-        });
-        if (error != 0) {
-            Tell(problem, std::generic_category().message(error));
-            return 0;
-        }
-        return 1;
+        return out.Write(head) && out.Write(RecordBytes(items_.data(), items_.size())) &&
+                       ProduceActivityStream(
+                           activities_, [&out](std::string_view piece) { return out.Write(piece); })
+                   ? 1
+                   : 0;
     } catch (const std::bad_alloc&) {
         Tell(problem, std::generic_category().message(ENOMEM));
         return 0;
     }
+}
+
+int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
+                                std::string* problem) const {
+    // Checked before the file is touched.
+    if (items_.size() > static_cast<std::size_t>(INT32_MAX)) {
+        Tell(problem, "it holds more items than a backup file can count");
+        return 0;
+    }
+    std::string own;  // a failure of the backup's own, not of the file
+    const int error = WriteFileReplacing(
+        path, [&](FileSink& out) { return WriteBackup(out, vendors, &own) != 0; });
+    if (error != 0) {
+        Tell(problem, own.empty() ? std::generic_category().message(error) : own);
+        return 0;
+    }
+    return 1;
 }
 
 int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,

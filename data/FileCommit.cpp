@@ -289,19 +289,23 @@ std::vector<fs::path> CommitLeftovers(const fs::path& dir) {
         if (seen.insert(Normal(path)).second)
             found.push_back(path);
     };
+    // A scan that fails part way stops there (a range-for would throw from
+    // the iterator's step); a later one finds the rest.
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (IsCommitTemporary(entry.path().filename().string()))
-            add(entry.path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsCommitTemporary(it->path().filename().string()))
+            add(it->path());
     }
     std::set<fs::path> targets;
     for (const DataTarget& t : DataTargets(dir)) {
         if (t.target == t.file || !targets.insert(Normal(t.target)).second)
             continue;
         const std::string of = t.target.filename().string();
-        for (const auto& entry : fs::directory_iterator(DirectoryOf(t.target), ec)) {
-            if (IsTemporaryNameOf(entry.path().filename().string(), of))
-                add(entry.path());
+        ec.clear();
+        for (fs::directory_iterator it(DirectoryOf(t.target), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (IsTemporaryNameOf(it->path().filename().string(), of))
+                add(it->path());
         }
     }
     return found;
@@ -594,6 +598,9 @@ private:
                 RemoveTemporaries();
                 return SaveResult::Failed(name, error);
             };
+            // A file the user made read-only is not replaced behind their back.
+            if (const int refusal = NotWritable(e.target))
+                return fail(refusal);
             StepOutcome step = Ask(CommitStep::kCreateTemporary, e.target);
             if (step == StepOutcome::kStop)
                 return Stopped();
@@ -603,9 +610,9 @@ private:
                 return fail(errno);
             e.temporary = pattern;
             entries_.push_back(e);
-            // The new file keeps the old one's permissions.
-            struct stat old;
-            ::fchmod(fd, ::stat(e.target.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
+            // The new file keeps the old one's permissions; a first one is
+            // made as any new file, under the umask.
+            ::fchmod(fd, ModeForFileAt(e.target));
             TemporarySink sink(fd, e.target);
             bool ok = false;
             try {

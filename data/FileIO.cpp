@@ -25,35 +25,50 @@ bool WriteAll(int fd, std::string_view bytes) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// A temporary's bytes as a producer writes them.
+// A temporary's bytes as a producer writes them; keeps the first failure's
+// reason.
 class FdSink : public FileSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
-    bool Write(std::string_view bytes) override { return ok_ = ok_ && WriteAll(fd_, bytes); }
+    bool Write(std::string_view bytes) override {
+        if (error_ == 0 && !WriteAll(fd_, bytes))
+            error_ = errno != 0 ? errno : EIO;
+        return error_ == 0;
+    }
+    int error() const { return error_; }
 
 private:
     int fd_;
-    bool ok_ = true;
+    int error_ = 0;
 };
 
 using Producer = std::function<bool(FileSink&)>;
 
 // Writes all the bytes `produce` gives to an open file, syncs and closes it.
+// false with the reason of the first step that failed in errno (EIO where the
+// producer gave up on its own).
 bool WriteSyncClose(int fd, const Producer& produce) {
     FdSink sink(fd);
-    bool ok = produce(sink);
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    return ok;
+    errno = 0;
+    int error = 0;
+    if (!produce(sink))
+        error = sink.error() != 0 ? sink.error() : (errno != 0 ? errno : EIO);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    errno = error;
+    return error == 0;
 }
 
 constexpr std::string_view kTemporaryHead = ".tavrin-";
@@ -92,7 +107,8 @@ private:
 // Writes a new temporary of a unique name in `dir` and syncs it. Its path,
 // or empty with `error` set, leaving nothing behind; `guard` keeps it locked.
 std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Producer& produce,
-                                     int& error, std::optional<TemporaryGuard>& guard) {
+                                     unsigned mode, int& error,
+                                     std::optional<TemporaryGuard>& guard) {
     std::string pattern = (dir / (std::string(kTemporaryHead) + "XXXXXX.tmp")).string();
     int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
     if (fd < 0) {
@@ -100,11 +116,10 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Pro
         return {};
     }
     guard.emplace(fd);
-    ::fchmod(fd, 0644);
-    errno = 0;
+    ::fchmod(fd, mode);
     if (WriteSyncClose(fd, produce))
         return pattern;
-    error = errno != 0 ? errno : EIO;
+    error = errno;
     ::unlink(pattern.c_str());
     return {};
 }
@@ -290,10 +305,51 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
 
 int NotReplaceable(const std::filesystem::path& target) {
     struct stat status;
-    if (::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+    if (::stat(target.c_str(), &status) != 0)
         return 0;
+    if (S_ISREG(status.st_mode))
+        return NotWritable(target);
     // A rename would put a file in place of a folder, a device or a pipe.
     return S_ISDIR(status.st_mode) ? EISDIR : EPERM;
+}
+
+int NotWritable(const std::filesystem::path& target) {
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    // The write bits too, since access() grants root everything.
+    const bool readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                          ::access(target.c_str(), W_OK) != 0;
+    return readOnly ? EACCES : 0;
+}
+
+namespace {
+
+// The umask without changing it even for a moment (another thread may be
+// making a file); umask() itself only where /proc does not say.
+unsigned CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mask & 0777;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask & 0777;
+}
+
+}  // namespace
+
+unsigned ModeForFileAt(const std::filesystem::path& target) {
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        return old.st_mode & 07777;
+    return 0666 & ~CurrentUmask();
 }
 
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
@@ -312,7 +368,8 @@ int WriteFileReplacing(const std::filesystem::path& path, const Producer& produc
         if (AskCommitStep(CommitStep::kCreateTemporary, target) != StepOutcome::kGo)
             return EIO;
         std::optional<TemporaryGuard> guard;
-        const std::filesystem::path temporary = WriteTemporary(dir, produce, error, guard);
+        const std::filesystem::path temporary =
+            WriteTemporary(dir, produce, ModeForFileAt(target), error, guard);
         if (temporary.empty())
             return error;
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -349,13 +406,17 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
                 return {};
             }
             if (!WriteSyncClose(fd, [bytes](FileSink& sink) { return sink.Write(bytes); })) {
+                const int error = errno;
                 ::unlink(copy.c_str());
+                errno = error;
                 return {};
             }
             return copy;
         }
+        errno = EEXIST;
         return {};
     } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         return {};
     }
 }
@@ -381,9 +442,12 @@ std::filesystem::path SetAsideDamaged(const std::filesystem::path& path) {
 }
 
 void RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
+    // A scan that fails part way stops there (a range-for would throw from
+    // the iterator's step); a later one finds the rest.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::filesystem::path& path = entry.path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
         if (!IsReplacingTemporary(path.filename().string()))
             continue;
         ReadFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

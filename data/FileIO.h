@@ -76,8 +76,17 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 
 // 0 when `target` is missing or a regular file, which a write may replace;
 // else EISDIR for a folder and EPERM for anything else (a device, a pipe),
-// which a write must not put a file in place of.
+// which a write must not put a file in place of, and NotWritable's EACCES.
 int NotReplaceable(const std::filesystem::path& target);
+
+// EACCES when `target` is a file the user made read-only (or one this process
+// may not write): a replacing rename would get round that, so it is refused;
+// else 0.
+int NotWritable(const std::filesystem::path& target);
+
+// The permissions a file written at `target` is given: those of the file it
+// replaces, else 0666 less the process's umask, as for any new file.
+unsigned ModeForFileAt(const std::filesystem::path& target);
 
 // Replaces `path` with `bytes` through a temporary of a unique, short name
 // beside it (so a name as long as the file system allows still works). 0 on
@@ -101,7 +110,7 @@ int WriteFileReplacing(const std::filesystem::path& path,
 // an earlier copy is never overwritten. The copy is a second link to the file
 // where the file system allows it (writes replace files, never change them
 // in place, so it stays as it is), else a copy of `bytes`. The copy's path,
-// or empty on failure.
+// or empty on failure with the system's reason in errno.
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes);
 
 // Moves a file that cannot be read out of the way without reading it: renames

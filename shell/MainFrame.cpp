@@ -30,6 +30,7 @@
 #include "platform/DocumentOpener.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintDialog.h"
 #include "platform/QtText.h"
 #include "resource_library/tavart.h"
 #include "resources/AppIcon.h"
@@ -166,6 +167,8 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
       inventory_(dataDirectory_) {
     setWindowIcon(AppIcon());
     setWindowTitle(ToQString(ViewTitle(kVendors)));
+    // No print to a file may land on the files of this directory.
+    PrintDialog::SetProtectedDirectory(dataDirectory_);
 
     // The splash stands while the data files are read.
     splash_ = std::make_unique<CSplashDlg>(this);
@@ -206,6 +209,7 @@ CMainFrame::~CMainFrame() {
         view_.reset();
     }
     retired_.clear();
+    PrintDialog::SetProtectedDirectory({});
 }
 
 ListPrintSettings CMainFrame::PrintSettings() const {

@@ -142,7 +142,9 @@ TEST_F(DataSafetyTest, RemoveAllKeepsASafetyCopyOnlyWhenConfirmed) {
 TEST_F(DataSafetyTest, ABackupOntoADataFileIsRefused) {
     CMainFrame& frame = Start();
     const auto before = DataFiles();
-    for (const char* name : {"Items.DDG", "Customer.DDG"}) {
+    const std::string lock = Read(".tavrin.lock");
+    // The run lock is the window's own while it is open.
+    for (const char* name : {"Items.DDG", "Customer.DDG", ".tavrin.lock"}) {
         MessageBox::ClearShown();
         FileDialog::SetNextPath(Data(name).string());
         frame.RunCommand(ID_FILE_BACKUP);
@@ -151,6 +153,21 @@ TEST_F(DataSafetyTest, ABackupOntoADataFileIsRefused) {
         EXPECT_NE(MessageBox::Shown()[1].text.find("is one of the data files"), std::string::npos);
     }
     EXPECT_EQ(DataFiles(), before);
+    EXPECT_EQ(Read(".tavrin.lock"), lock);
+}
+
+TEST_F(DataSafetyTest, APrintToAFileOntoADataFileIsRefused) {
+    CMainFrame& frame = Start();
+    const auto before = DataFiles();
+    for (const char* name : {"Vendors.DDG", "Tavrin.commit"}) {
+        MessageBox::ClearShown();
+        PrintDialog::SetNextPrintToPdf(Data(name).string());
+        frame.RunCommand(ID_FILE_PRINT);
+        ASSERT_EQ(MessageBox::Shown().size(), 1u) << name;
+        EXPECT_NE(MessageBox::Shown()[0].text.find("cannot hold the printout"), std::string::npos);
+    }
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_FALSE(std::filesystem::exists(Data("Tavrin.commit")));
 }
 
 TEST_F(DataSafetyTest, AChangeStoppedHalfWayIsCompletedAtStart) {

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QValidator>
@@ -106,9 +108,43 @@ public:
     }
 };
 
+// Some styles drop a list-only combo as a menu of every entry, whatever its
+// visible-row count; a template's combo drops the rows it was drawn with,
+// list-only or not.
+class DropListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One for the whole run, owned by the application (a style must outlive the
+// widgets that use it).
+QStyle* TemplateComboStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new DropListStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 bool IsMsSansSerif(const std::string& name) {
     return EqualNoCase(name, "MS Sans Serif") || EqualNoCase(name, "MS Shell Dlg") ||
            EqualNoCase(name, "MS Shell Dlg 2");
+}
+
+// The rows a combo's list shows when the template gives it `templateHeight`
+// pixels, closed box and dropped-down list together: one line of its font a
+// row, and at least one.
+int ComboDropRows(const QComboBox& combo, int templateHeight) {
+    const int closed = combo.sizeHint().height();
+    const int row = std::max(1, QFontMetrics(combo.font()).height());
+    return std::max(1, (templateHeight - closed) / row);
 }
 
 bool TakesFocus(ControlKind kind) {
@@ -213,6 +249,7 @@ QWidget* MakeControl(QDialog& dialog, const ControlTemplate& c, QButtonGroup*& r
             break;
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(&dialog);
+            combo->setStyle(TemplateComboStyle());
             combo->setEditable(c.style & CtlStyle::DropDown);
             if (combo->isEditable()) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
@@ -313,11 +350,11 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl) {
         w->setProperty(kTemplateIndexProperty, static_cast<int>(built.size()));
         QRect r = DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
         if (c.kind == ControlKind::ComboBox) {
-            // The template's height includes the dropped-down list.
-            int closed = w->sizeHint().height();
+            // The template's height includes the dropped-down list, whose
+            // rows are one line of the combo's font each.
             auto* combo = static_cast<QComboBox*>(w);
-            combo->setMaxVisibleItems(std::max(1, (r.height() - closed) / std::max(1, closed)));
-            r.setHeight(closed);
+            combo->setMaxVisibleItems(ComboDropRows(*combo, r.height()));
+            r.setHeight(combo->sizeHint().height());
         } else if (c.kind == ControlKind::Icon) {
             r.setSize(QSize(32, 32));
         }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
@@ -702,6 +703,19 @@ void CMainFrame::OnBackup() {
     }
 }
 
+namespace {
+
+// Why the file chosen for a restore cannot be restored, said plainly first.
+std::string NotRestorableText(const std::string& path, const std::string& problem) {
+    if (!std::ifstream(std::filesystem::path(path), std::ios::binary).is_open()) {
+        return "The file " + path + " cannot be read (" + problem + "), so nothing was restored.";
+    }
+    return "The file " + path + " is not a Tallyvane backup, so nothing was restored.\n\n" +
+           "What was found: " + problem + ".";
+}
+
+}  // namespace
+
 void CMainFrame::OnRestore() {
     FileDialogRequest request;
     request.title = "Restore Inventory";
@@ -712,6 +726,14 @@ void CMainFrame::OnRestore() {
     if (!path) {
         return;
     }
+    // Checked whole before the question: asking to overwrite everything with
+    // a file that cannot be restored only alarms.
+    std::string problem;
+    if (!IsSoundBackup(*path, problem)) {
+        MessageBox::Show(this, NotRestorableText(*path, problem), "Restoring Inventory",
+                         MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
     if (MessageBox::Show(this,
                          "Continuing with this operation will cause all of the current "
                          "inventory information to be overwritten with new information. Do you "
@@ -720,10 +742,8 @@ void CMainFrame::OnRestore() {
                          MsgStyle::YesNo | MsgStyle::IconQuestion) != MsgResult::Yes) {
         return;
     }
-    std::string problem;
-    // Checked whole before the safety copy, which only a restore that will
-    // happen needs.
-    if (!IsSoundBackup(*path, problem) || !KeepSafetyCopy(*this, this, "Restoring Inventory") ||
+    // The file may have changed since it was checked.
+    if (!KeepSafetyCopy(*this, this, "Restoring Inventory") ||
         inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
         if (!problem.empty()) {  // else the safety copy's failure was told
             MessageBox::Show(this,

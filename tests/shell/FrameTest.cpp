@@ -618,11 +618,14 @@ TEST_F(ShellDataTest, RestoringAFileThatIsNoBackupChangesNothing) {
     FileDialog::SetNextPath(junk);
     MessageBox::SetNextAnswer(MsgResult::Yes);
     frame.RunCommand(ID_FILE_RESTORE);
-    ASSERT_EQ(MessageBox::Shown().size(), 2u);
-    const ShownMessage& refusal = MessageBox::Shown()[1];
+    // Told at once, without first asking to overwrite everything with it.
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    const ShownMessage& refusal = MessageBox::Shown()[0];
     EXPECT_EQ(refusal.title, "Restoring Inventory");
-    EXPECT_NE(refusal.text.find("junk.inv"), std::string::npos) << refusal.text;
-    EXPECT_NE(refusal.text.find("not a sound inventory backup"), std::string::npos);
+    EXPECT_EQ(refusal.style, MsgStyle::Ok | MsgStyle::IconExclamation);
+    EXPECT_TRUE(refusal.text.starts_with("The file " + junk +
+                                         " is not a Tallyvane backup, so nothing was restored."))
+        << refusal.text;
     EXPECT_EQ(frame.Vendors().AllVendors().size(), 2u);
     EXPECT_EQ(frame.Inventory().GetAllItems().size(), 1u);
     EXPECT_EQ(frame.Inventory().ActivityCount(), 2u);

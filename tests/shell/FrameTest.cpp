@@ -135,6 +135,14 @@ void ExpectMenuMatches(const QList<QAction*>& actions, const std::vector<MenuEnt
     }
 }
 
+TEST_F(ShellTest, CtrlQQuitsAsExitDoes) {
+    CMainFrame& frame = Start();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(frame.isVisible());
+}
+
 TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
     CMainFrame& frame = Start();
     ExpectMenuMatches(frame.menuBar()->actions(), MainMenu(), "");
@@ -147,6 +155,8 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
     EXPECT_EQ(frame.Action(ID_FILE_CUSTOM_PRINT)->statusTip(),
               "Setup necessary parameters for printing listed information.");
     EXPECT_EQ(frame.Action(ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(frame.Action(ID_APP_EXIT)->text(), "E&xit\tCtrl+Q");
+    EXPECT_EQ(frame.Action(ID_APP_EXIT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 
     for (const ToolbarLayout& layout : ToolbarLayouts()) {
         QToolBar* bar = frame.Bar(layout.barId);

@@ -84,6 +84,12 @@ constexpr char kFileErrorText[] =
     "Unable to locate document. Please ensure that the working directory is set correctly if "
     "you are running  this program froma shortcut.";
 
+std::string NoViewerText(const std::string& document) {
+    return "The document " + document +
+           " is there, but no program to show it is installed. The help documents are web "
+           "pages: install a web browser, such as Firefox, to read them.";
+}
+
 }  // namespace
 
 // The CAP, NUM and SCRL panes show a lock key's name while it is on. The
@@ -826,8 +832,18 @@ void CMainFrame::OnHelpDocument(const char* fileName) {
     const std::filesystem::path document =
         HelpDocumentPath(std::filesystem::current_path(),
                          QCoreApplication::applicationDirPath().toStdString(), fileName);
-    if (!DocumentOpener::Open(document.string())) {
-        MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
+    switch (DocumentOpener::Open(document.string())) {
+        case OpenOutcome::Opened:
+            break;
+        case OpenOutcome::Missing:
+            MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
+            break;
+        case OpenOutcome::NoViewer:
+            // The document is there: saying it is missing would send the
+            // user looking for the wrong fault.
+            MessageBox::Show(this, NoViewerText(document.string()), "File Error",
+                             MsgStyle::IconExclamation);
+            break;
     }
 }
 

@@ -829,9 +829,12 @@ void CMainFrame::OnCustomPrint() {
 }
 
 void CMainFrame::OnHelpDocument(const char* fileName) {
-    const std::filesystem::path document =
-        HelpDocumentPath(std::filesystem::current_path(),
-                         QCoreApplication::applicationDirPath().toStdString(), fileName);
+    const std::filesystem::path document = HelpDocumentPath(
+        std::filesystem::current_path(),
+        options_.programDirectory.empty()
+            ? std::filesystem::path(PathFromQString(QCoreApplication::applicationDirPath()))
+            : options_.programDirectory,
+        fileName);
     switch (DocumentOpener::Open(document.string())) {
         case OpenOutcome::Opened:
             break;

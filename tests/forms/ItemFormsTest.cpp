@@ -356,14 +356,14 @@ TEST_F(ItemFormsTest, PickingACustomerFillsTheSaleAndQuantitySoldIsAWholeNumber)
             int typed;
             int kept;
         } limits[] = {
-            {names->lineEdit(), 26, 19}, {Box(d, kFirstName), 25, 19},
-            {Box(d, kStreet), 45, 39},   {Box(d, kState), 3, 2},
-            {Box(d, kZip), 14, 11},
+            {names->lineEdit(), 26, 19}, {Box(d, kFirstName), 25, 19}, {Box(d, kStreet), 45, 39},
+            {Box(d, kState), 3, 2},      {Box(d, kZip), 14, 11},
         };
         for (const auto& limit : limits) {
             limit.edit->clear();
             QTest::keyClicks(limit.edit, QString(limit.typed, 'x'));
-            EXPECT_EQ(limit.edit->text().size(), limit.kept) << limit.edit->objectName().toStdString();
+            EXPECT_EQ(limit.edit->text().size(), limit.kept)
+                << limit.edit->objectName().toStdString();
         }
         names->setEditText(QStringLiteral("Reed"));
         Box(d, kState)->setText("NH");

@@ -199,8 +199,8 @@ TEST(TemplateFit, EveryComboDropsTheRowsItsTemplateGives) {
             if (c.kind != ControlKind::ComboBox || combo == nullptr) {
                 continue;
             }
-            const int drop = DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy).height() -
-                             combo->height();
+            const int drop =
+                DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy).height() - combo->height();
             const int line = QFontMetrics(combo->font()).height();
             EXPECT_EQ(combo->maxVisibleItems(), std::max(1, drop / line)) << "combo " << c.id;
 

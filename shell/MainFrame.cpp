@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
@@ -83,6 +84,12 @@ constexpr char kBackupFilter[] = "Inventory Backup Files (*.inv)|*.inv|All Files
 constexpr char kFileErrorText[] =
     "Unable to locate document. Please ensure that the working directory is set correctly if "
     "you are running  this program froma shortcut.";
+
+std::string NoViewerText(const std::string& document) {
+    return "The document " + document +
+           " is there, but no program to show it is installed. The help documents are web "
+           "pages: install a web browser, such as Firefox, to read them.";
+}
 
 }  // namespace
 
@@ -708,6 +715,19 @@ void CMainFrame::OnBackup() {
     }
 }
 
+namespace {
+
+// Why the file chosen for a restore cannot be restored, said plainly first.
+std::string NotRestorableText(const std::string& path, const std::string& problem) {
+    if (!std::ifstream(std::filesystem::path(path), std::ios::binary).is_open()) {
+        return "The file " + path + " cannot be read (" + problem + "), so nothing was restored.";
+    }
+    return "The file " + path + " is not a Tallyvane backup, so nothing was restored.\n\n" +
+           "What was found: " + problem + ".";
+}
+
+}  // namespace
+
 void CMainFrame::OnRestore() {
     FileDialogRequest request;
     request.title = "Restore Inventory";
@@ -718,6 +738,14 @@ void CMainFrame::OnRestore() {
     if (!path) {
         return;
     }
+    // Checked whole before the question: asking to overwrite everything with
+    // a file that cannot be restored only alarms.
+    std::string problem;
+    if (!IsSoundBackup(*path, problem)) {
+        MessageBox::Show(this, NotRestorableText(*path, problem), "Restoring Inventory",
+                         MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
     if (MessageBox::Show(this,
                          "Continuing with this operation will cause all of the current "
                          "inventory information to be overwritten with new information. Do you "
@@ -726,10 +754,8 @@ void CMainFrame::OnRestore() {
                          MsgStyle::YesNo | MsgStyle::IconQuestion) != MsgResult::Yes) {
         return;
     }
-    std::string problem;
-    // Checked whole before the safety copy, which only a restore that will
-    // happen needs.
-    if (!IsSoundBackup(*path, problem) || !KeepSafetyCopy(*this, this, "Restoring Inventory") ||
+    // The file may have changed since it was checked.
+    if (!KeepSafetyCopy(*this, this, "Restoring Inventory") ||
         inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
         if (!problem.empty()) {  // else the safety copy's failure was told
             MessageBox::Show(this,
@@ -809,11 +835,24 @@ void CMainFrame::OnCustomPrint() {
 }
 
 void CMainFrame::OnHelpDocument(const char* fileName) {
-    const std::filesystem::path document =
-        HelpDocumentPath(std::filesystem::current_path(),
-                         QCoreApplication::applicationDirPath().toStdString(), fileName);
-    if (!DocumentOpener::Open(document.string())) {
-        MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
+    const std::filesystem::path document = HelpDocumentPath(
+        std::filesystem::current_path(),
+        options_.programDirectory.empty()
+            ? std::filesystem::path(PathFromQString(QCoreApplication::applicationDirPath()))
+            : options_.programDirectory,
+        fileName);
+    switch (DocumentOpener::Open(document.string())) {
+        case OpenOutcome::Opened:
+            break;
+        case OpenOutcome::Missing:
+            MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
+            break;
+        case OpenOutcome::NoViewer:
+            // The document is there: saying it is missing would send the
+            // user looking for the wrong fault.
+            MessageBox::Show(this, NoViewerText(document.string()), "File Error",
+                             MsgStyle::IconExclamation);
+            break;
     }
 }
 

@@ -35,6 +35,9 @@ class CTavrinDoc;
 struct FrameOptions {
     // Where the data files are; the working directory when empty.
     std::filesystem::path dataDirectory;
+    // The directory of the program's binary, from which its own help
+    // documents are found; the running binary's when empty.
+    std::filesystem::path programDirectory;
     // The splash's two times; tests shorten them.
     std::chrono::milliseconds splashSwitch{1500};
     std::chrono::milliseconds splashClose{5000};

@@ -26,7 +26,7 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] purge DATE
   tavrin-cli [-C DIR] rebuild-customers
   tavrin-cli [-C DIR] check
-  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE
+  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE [--dialect postgresql|sqlite]
 
 Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
 the current directory); relative FILE names are taken from DIR too.
@@ -52,7 +52,8 @@ the current directory); relative FILE names are taken from DIR too.
   check     reads every file and reports what is damaged; changes nothing.
   dump      writes the whole inventory (vendors, items, activities, customers)
             as a new SQLite database, or as an SQL script that SQLite and
-            PostgreSQL both run.
+            PostgreSQL both run; --dialect postgresql or sqlite makes it
+            for one of them, naming its encoding (UTF-8).
 
 restore, purge and rebuild-customers first keep a copy of the data as it was
 in DIR/Backups (the newest five are kept), and stop while the program or

@@ -90,7 +90,9 @@ TEST_F(ShortenedFilesTest, AMappingCutShortReadsZerosPastTheCutAndSaysSo) {
 TEST_F(ShortenedFilesTest, ABusErrorThatIsNoMappedReadStillEndsTheProcess) {
     Write("f", "x");
     FileContents file = ReadFileContents(Path("f"));  // the handler is in place
-    EXPECT_EXIT(::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    // The handler before ours takes it: the default kills, a sanitizer's
+    // reports and exits.
+    EXPECT_DEATH(::raise(SIGBUS), "");
 }
 
 TEST_F(ShortenedFilesTest, EachDataFileCutShortIsReportedAndSetAsideNotHalfRead) {

@@ -104,10 +104,12 @@ const CommandEntry kCommands[] = {
      false, true},
     {MakeCheckCommand, "  tavrin-cli [-C DIR] check\n",
      "  check     reads every file and reports what is damaged; changes nothing.\n", true},
-    {MakeDumpCommand, "  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE\n",
+    {MakeDumpCommand,
+     "  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE [--dialect postgresql|sqlite]\n",
      R"(  dump      writes the whole inventory (vendors, items, activities, customers)
             as a new SQLite database, or as an SQL script that SQLite and
-            PostgreSQL both run.
+            PostgreSQL both run; --dialect postgresql or sqlite makes it
+            for one of them, naming its encoding (UTF-8).
 )",
      true},
     {MakeRecoverCommand, "  tavrin-cli [-C DIR] recover [--discard]\n",

@@ -1,6 +1,7 @@
-// `dump --sqlite FILE` and `dump --sql FILE`: the whole inventory as a new
-// SQLite database, or as an SQL script for a server database. Read-only for
-// the data files; the output replaces FILE only once it is complete.
+// `dump --sqlite FILE` and `dump --sql FILE [--dialect postgresql|sqlite]`:
+// the whole inventory as a new SQLite database, or as an SQL script for a
+// server database. Read-only for the data files; the output replaces FILE
+// only once it is complete.
 #include <sqlite3.h>
 
 #include <memory>
@@ -16,7 +17,35 @@
 namespace tavrin {
 namespace {
 
-constexpr OptionSpec kDumpOptions[] = {{"--sqlite"}, {"--sql"}};
+constexpr OptionSpec kDumpOptions[] = {{"--sqlite"}, {"--sql"}, {"--dialect"}};
+
+// Whom a script is for. Every one reads its texts the same under any setting
+// for literals; only a dialect's own statements can name the script's
+// encoding, and the common one has none of those.
+enum class Dialect { kCommon, kPostgresql, kSqlite };
+
+// What a script says before its data. The texts are UTF-8: PostgreSQL is told
+// so (it would read them in the database's encoding, and a letter its
+// encoding lacks is then an error, not a wrong letter); the common script
+// instead checks a letter as the first step of its transaction, so that a
+// server that reads it otherwise stops before any row is in.
+std::string ScriptHead(Dialect dialect) {
+    switch (dialect) {
+        case Dialect::kPostgresql:
+            return "SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\n"
+                   "BEGIN;\n";
+        case Dialect::kSqlite:
+            return "PRAGMA encoding = 'UTF-8';\nBEGIN;\n";
+        case Dialect::kCommon:
+            break;
+    }
+    return "BEGIN;\n"
+           "-- encoding: UTF-8 (read otherwise, the letter below is not one letter)\n"
+           "CREATE TEMPORARY TABLE script_encoding (letters INTEGER CONSTRAINT "
+           "script_must_be_read_as_utf8 CHECK (letters = 1));\n"
+           "INSERT INTO script_encoding VALUES (length('\xC3\xA9'));\n"
+           "DROP TABLE script_encoding;\n";
+}
 
 std::vector<std::string> TableStatements() {
     std::vector<std::string> statements;
@@ -36,8 +65,8 @@ std::vector<std::string> IndexStatements() {
 }
 
 // The script, in pieces of about a megabyte; false when `out` refused one.
-bool WriteScript(FileSink& out, DataSession& session) {
-    std::string text = "BEGIN;\n";
+bool WriteScript(FileSink& out, DataSession& session, Dialect dialect) {
+    std::string text = ScriptHead(dialect);
     for (const std::string& statement : TableStatements())
         text += statement + "\n";
     const auto flush = [&] {
@@ -168,6 +197,17 @@ public:
         const bool sqlite = args.Has("--sqlite");
         if (sqlite == args.Has("--sql"))
             return report.UsageError("dump: give one of --sqlite FILE or --sql FILE");
+        Dialect dialect = Dialect::kCommon;
+        if (const auto named = args.Value("--dialect")) {
+            if (sqlite)
+                return report.UsageError("dump: --dialect goes with --sql FILE");
+            if (*named == "postgresql")
+                dialect = Dialect::kPostgresql;
+            else if (*named == "sqlite")
+                dialect = Dialect::kSqlite;
+            else
+                return report.UsageError("dump: --dialect is postgresql or sqlite, not " + *named);
+        }
         int status = kExitOk;
         const auto output =
             OutputFile::Choose("dump", *args.Value(sqlite ? "--sqlite" : "--sql"), context, status);
@@ -182,7 +222,7 @@ public:
             return s;
         if (!sqlite) {
             const int error =
-                output->Write([&](FileSink& out) { return WriteScript(out, session); });
+                output->Write([&](FileSink& out) { return WriteScript(out, session, dialect); });
             if (error != 0)
                 return output->Failure(error);
             return kExitOk;

@@ -8,6 +8,7 @@
 
 #include "data/ByteStream.h"
 #include "data/CustomerTable.h"
+#include "data/FileDamage.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
@@ -39,6 +40,14 @@ bool ReadCount(ByteReader& in, const char* what, std::size_t& count, std::string
         Tell(problem, FormatC("the %s count at byte %zu says %zu records of %zu bytes, but only "
                               "%zu bytes follow",
                               what, at, count, sizeof(Record), in.Remaining()));
+        return false;
+    }
+    // A table the data files could not hold again would be refused at the
+    // next load.
+    if (count > kMaxFileRecords) {
+        Tell(problem, FormatC("the %s count at byte %zu says %zu records, more than the %zu a "
+                              "data file may hold",
+                              what, at, count, kMaxFileRecords));
         return false;
     }
     return true;
@@ -154,14 +163,21 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
             return 0;
         }
         ByteReader in(file.bytes);
+        // Whatever the bytes seemed to say, a file cut short was not read.
+        const auto failed = [&] {
+            if (file.Shortened())
+                Tell(problem, "the file cannot be read: another program shortened it while it "
+                              "was read");
+            return 0;
+        };
 
         std::vector<VendorRecord> newVendors;
         if (!CVendorData::ReadVendorBackup(in, newVendors, problem))
-            return 0;
+            return failed();
 
         std::size_t itemCount = 0;
         if (!ReadCount<ItemRecord>(in, "item", itemCount, problem))
-            return 0;
+            return failed();
         std::vector<ItemRecord> newItems(itemCount);
         in.ReadRecords(newItems.data(), itemCount);
 
@@ -171,8 +187,10 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         if (!read.problem.empty()) {
             Tell(problem, FormatC("in the activities, which begin at byte %zu: %s", streamStart,
                                   read.problem.c_str()));
-            return 0;
+            return failed();
         }
+        if (file.Shortened())
+            return failed();
         // Each sale of the backup offers its customer; those on the list stay.
         std::vector<CustomerRecord> newCustomers = customers_;
         OfferSaleCustomers(newCustomers, newLists, customerSortKey_);

@@ -3,14 +3,17 @@
 #include "data/FileCommit.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -148,6 +151,93 @@ struct ReadFd {
     }
 };
 
+// Mapped reads survive a file that another program shortens while it is read.
+// Touching a page past the new end raises SIGBUS; the handler puts zeros in
+// place of the rest of that mapping and marks it shortened, so the reader
+// runs to its end and the read is then reported as a failure. Each live
+// mapping holds a slot; a fault anywhere else keeps its default action.
+struct MapSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<std::uintptr_t> begin{0};  // 0 while the slot is being filled
+    std::atomic<std::size_t> length{0};    // whole pages
+    std::atomic<bool> shortened{false};
+};
+constexpr int kMapSlots = 64;
+MapSlot g_mapSlots[kMapSlots];
+struct sigaction g_previousBusAction;
+std::size_t g_pageSize = 4096;
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (MapSlot& slot : g_mapSlots) {
+        const std::uintptr_t begin = slot.begin.load();
+        const std::size_t length = slot.length.load();
+        if (begin == 0 || at < begin || at >= begin + length)
+            continue;
+        const std::uintptr_t page = at / g_pageSize * g_pageSize;
+        void* zeros = ::mmap(reinterpret_cast<void*>(page), begin + length - page, PROT_READ,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (zeros != MAP_FAILED) {
+            slot.shortened.store(true);
+            return;
+        }
+        break;
+    }
+    // Not a mapped read of ours: what would have happened without us.
+    if ((g_previousBusAction.sa_flags & SA_SIGINFO) != 0 &&
+        g_previousBusAction.sa_sigaction != nullptr) {
+        g_previousBusAction.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (g_previousBusAction.sa_handler != SIG_DFL && g_previousBusAction.sa_handler != SIG_IGN &&
+        g_previousBusAction.sa_handler != nullptr) {
+        g_previousBusAction.sa_handler(signal);
+        return;
+    }
+    // Ends the process as an unhandled SIGBUS would, raised or from a fault.
+    ::signal(SIGBUS, SIG_DFL);
+    ::raise(signal);
+}
+
+void InstallBusHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &g_previousBusAction);
+    });
+}
+
+// A slot for a new mapping, or -1 when all are in use (the file is then read
+// instead of mapped).
+int TakeMapSlot(const void* map, std::size_t length) {
+    InstallBusHandler();
+    for (int i = 0; i < kMapSlots; ++i) {
+        MapSlot& slot = g_mapSlots[i];
+        bool free = false;
+        if (!slot.taken.compare_exchange_strong(free, true))
+            continue;
+        slot.shortened.store(false);
+        slot.length.store((length + g_pageSize - 1) / g_pageSize * g_pageSize);
+        slot.begin.store(reinterpret_cast<std::uintptr_t>(map));
+        return i;
+    }
+    return -1;
+}
+
+std::function<void(const std::filesystem::path&)>& MappedHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+void FreeMapSlot(int i) {
+    g_mapSlots[i].begin.store(0);
+    g_mapSlots[i].taken.store(false);
+}
+
 constexpr int kDamagedNames = 10000;
 
 // "<name>.damaged", then "<name>.damaged.1", ".2"...
@@ -204,11 +294,17 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
         if (size > 0) {
             // Mapped, not copied: the tables take what they need from it.
             void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map != MAP_FAILED) {
+            const int slot = map != MAP_FAILED ? TakeMapSlot(map, size) : -1;
+            if (map != MAP_FAILED && slot < 0)
+                ::munmap(map, size);
+            if (slot >= 0) {
+                result.mapSlot_ = slot;
                 result.map_ = map;
                 result.mapLength_ = size;
                 result.bytes = std::string_view(static_cast<const char*>(map), size);
                 result.state = FileContents::State::kRead;
+                if (MappedHook())
+                    MappedHook()(path);
                 return result;
             }
         }
@@ -232,6 +328,7 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
             done += static_cast<std::size_t>(n);
         }
         bytes.resize(done);
+        result.readShort_ = done < size;
         result.bytes = bytes;
         result.state = FileContents::State::kRead;
         return result;
@@ -254,6 +351,8 @@ FileContents& FileContents::operator=(FileContents&& other) noexcept {
     reason = std::move(other.reason);
     map_ = std::exchange(other.map_, nullptr);
     mapLength_ = std::exchange(other.mapLength_, 0);
+    mapSlot_ = std::exchange(other.mapSlot_, -1);
+    readShort_ = std::exchange(other.readShort_, false);
     released_ = std::exchange(other.released_, 0);
     const bool copied = !other.bytes.empty() && map_ == nullptr;
     copy_ = std::move(other.copy_);
@@ -278,9 +377,22 @@ void FileContents::ReleaseBefore(std::size_t offset) {
     released_ = end;
 }
 
+void SetMappedHookForTesting(std::function<void(const std::filesystem::path&)> hook) {
+    MappedHook() = std::move(hook);
+}
+
+bool FileContents::Shortened() const {
+    return readShort_ || (mapSlot_ >= 0 && g_mapSlots[mapSlot_].shortened.load());
+}
+
 void FileContents::Release() noexcept {
+    // The slot goes first: the address range may be mapped anew at once.
+    if (mapSlot_ >= 0)
+        FreeMapSlot(mapSlot_);
     if (map_ != nullptr)
         ::munmap(map_, mapLength_);
+    mapSlot_ = -1;
+    readShort_ = false;
     map_ = nullptr;
     mapLength_ = 0;
     released_ = 0;
@@ -292,7 +404,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     FileContents contents = ReadFileContents(path);
     if (contents.state != FileContents::State::kRead)
         return std::nullopt;
-    return std::string(contents.bytes);
+    std::string copy(contents.bytes);
+    if (contents.Shortened())
+        return std::nullopt;
+    return copy;
 }
 
 std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {

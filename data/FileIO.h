@@ -5,8 +5,9 @@
 // Writes go to a temporary of a unique name in the same directory, are
 // flushed and fsync'ed, and then renamed over the old file, so a failed write
 // leaves the old file as it was. Reads map the file instead of copying it, so
-// a huge file costs address space, not memory. None of these functions
-// throws.
+// a huge file costs address space, not memory; a file cut short while it is
+// mapped reads as zeros past its end and says so (FileContents::Shortened),
+// instead of ending the process with SIGBUS. None of these functions throws.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,11 @@ public:
     // tables does not hold both whole at once. The bytes stay valid to read.
     void ReleaseBefore(std::size_t offset);
 
+    // Whether the file was shortened by another program while it was read:
+    // the bytes past its new end read as zeros, and the read must count as
+    // failed. Asked once the bytes have been used.
+    [[nodiscard]] bool Shortened() const;
+
 private:
     friend FileContents ReadFileContents(const std::filesystem::path& path);
     void Release() noexcept;
@@ -62,12 +68,20 @@ private:
     std::size_t mapLength_ = 0;
     std::string copy_;  // where a file that cannot be mapped is read into
     std::size_t released_ = 0;
+    int mapSlot_ = -1;        // the mapping's place among those guarded
+    bool readShort_ = false;  // a read ended before the size the file had
 };
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
 FileContents ReadFileContents(const std::filesystem::path& path);
 
-// The whole file in one read; std::nullopt when it cannot be opened or read.
+// Runs `hook` with the path of each file ReadFileContents maps, before its
+// bytes are used, so that a test can cut the file short as another program
+// might; empty turns it off.
+void SetMappedHookForTesting(std::function<void(const std::filesystem::path&)> hook);
+
+// The whole file in one read; std::nullopt when it cannot be opened or read,
+// or when another program cut it short meanwhile.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Where a write of `path` must land: a symbolic link is written at the file

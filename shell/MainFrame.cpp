@@ -42,6 +42,7 @@
 #include "resources/Toolbars.h"
 #include "shell/TavrinDoc.h"
 #include "views/ActivityPurge.h"
+#include "views/RemoveAllItems.h"
 #include "views/Saving.h"
 
 namespace tavrin {
@@ -777,20 +778,7 @@ void CMainFrame::OnPurge() {
 }
 
 void CMainFrame::OnRemoveAll() {
-    if (MessageBox::Show(this,
-                         "You are about to permanatley remove all items from the inventory. Are "
-                         "you sure you wish to continue?",
-                         "Remove All Items", MsgStyle::YesNo) != MsgResult::Yes) {
-        return;
-    }
-    if (!KeepSafetyCopy(*this, this, "Remove All Items")) {
-        return;
-    }
-    inventory_.RemoveAllItems();
-    SaveInventory(*this, this);
-    inventory_.ReloadIfChanged();
-    MessageBox::Show(this, "All inventory items have been removed.", "Remove All Items",
-                     MsgStyle::Ok);
+    RemoveAllItemsCommand(*this, this, [this] { inventory_.ReloadIfChanged(); });
 }
 
 void CMainFrame::OnAddFromAnyView(int viewNumber, int command) {

@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "views/RecordPlace.h"
+#include "views/RemoveAllItems.h"
 #include "views/Saving.h"
 #include "views/text/ListColumns.h"
 #include "views/text/RowCells.h"
@@ -274,17 +275,7 @@ void CItemViewList::OnItemRemove() {
 }
 
 void CItemViewList::OnItemRemoveAll() {
-    const char* title = "Remove All Items";
-    if (MessageBox::Show(this,
-                         "You are about to permanatley remove all items from the inventory. Are "
-                         "you sure you wish to continue?",
-                         title, MsgStyle::YesNo) != MsgResult::Yes) {
-        return;
-    }
-    Host().Inventory().RemoveAllItems();
-    SaveInventory(Host(), this);
-    RefillList();
-    MessageBox::Show(this, "All inventory items have been removed.", title, MsgStyle::Ok);
+    RemoveAllItemsCommand(Host(), this, [this] { RefillList(); });
 }
 
 void CItemViewList::OnItemDetails() {

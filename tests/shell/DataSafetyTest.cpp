@@ -139,6 +139,39 @@ TEST_F(DataSafetyTest, RemoveAllKeepsASafetyCopyOnlyWhenConfirmed) {
     EXPECT_EQ(inventory.ActivityCount(), 1u);
 }
 
+// Remove All is one command wherever it is chosen: from the item list it
+// once removed every item without a safety copy.
+TEST_F(DataSafetyTest, RemoveAllFromEveryViewKeepsASafetyCopyFirst) {
+    CMainFrame& frame = Start();
+    using namespace view_number;
+    for (int view :
+         {kVendors, kItems, kItemReport, kActivities, kInventoryReport, kCustomers, kPurchases}) {
+        std::filesystem::remove_all(Data("Backups"));
+        if (frame.Inventory().GetAllItems().empty()) {
+            ASSERT_EQ(frame.Inventory().AddItem(Item("Widget", "W1", 10, "Acme")), 0);
+            ASSERT_EQ(frame.Inventory().WriteInventory(), 1);
+        }
+        if (view == kItemReport) {
+            ASSERT_TRUE(frame.ShowView(kItems));  // its first row is selected
+            frame.RunCommand(ID_VIEW_ITEM_REPORT);
+        } else if (view == kPurchases) {
+            frame.ShowCustomerPurchases(ZeroRecord<CustomerRecord>());
+        } else {
+            ASSERT_TRUE(frame.ShowView(view));
+        }
+        ASSERT_EQ(frame.CurrentView(), view);
+        MessageBox::SetNextAnswer(MsgResult::Yes);
+        frame.RunCommand(ID_ITEM_REMOVE_ALL);
+        EXPECT_TRUE(frame.Inventory().GetAllItems().empty()) << view;
+        const auto copies = SafetyCopies();
+        ASSERT_EQ(copies.size(), 1u) << view;
+        CVendorData vendors(Data(""));
+        CInventoryData inventory(Data(""));
+        ASSERT_EQ(inventory.ReadBackup(copies[0], vendors), 1) << view;
+        EXPECT_EQ(inventory.GetAllItems().size(), 1u) << view;
+    }
+}
+
 TEST_F(DataSafetyTest, ABackupOntoADataFileIsRefused) {
     CMainFrame& frame = Start();
     const auto before = DataFiles();

@@ -56,7 +56,7 @@ std::optional<ParsedArguments> ParseArguments(std::span<const std::string> token
                 error = "option " + name + " takes no value";
                 return std::nullopt;
             }
-            value = "";
+            value.emplace();
         } else if (!value) {
             if (i + 1 >= tokens.size()) {
                 error = "option " + name + " needs a value";

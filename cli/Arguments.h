@@ -1,7 +1,7 @@
 // The arguments of one subcommand, split into positionals and options.
 //
 // An option takes a value, given as "--name VALUE" or "--name=VALUE", unless
-// it is a flag ("--dry-run"), which takes none; "--" ends the options. Parsing accepts only the options a
+// it is a flag, which takes none; "--" ends the options. Parsing accepts only the options a
 // command declares and refuses one given twice unless it may repeat.
 #pragma once
 
@@ -17,7 +17,7 @@ namespace tavrin {
 struct OptionSpec {
     std::string_view name;  // with its leading "--"
     bool repeatable = false;
-    bool flag = false;  // takes no value
+    bool flag = false;  // given alone, as "--name"
 };
 
 class ParsedArguments {

@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "cli/OutputFile.h"
 #include "data/SafetyBackup.h"
 
 namespace tavrin {
@@ -15,16 +16,22 @@ public:
     int Run(const ParsedArguments& args, CommandContext& context) override {
         if (int s = CheckPositionals(args, 1, "backup", "FILE", context.report))
             return s;
-        const auto path = context.Resolve(args.positionals[0]);
-        if (IsDataFile(context.directory, path))
-            return RefuseDataFile("backup", path, context.report);
-        DataSession session(context.directory);
+        int status = kExitOk;
+        const auto output = OutputFile::Choose("backup", args.positionals[0], context, status);
+        if (!output)
+            return status;
+        DataSession session(context.directory, &context.report);
         // A backup of what could be read would pass for a whole one.
         if (int s = LoadSoundData(session, context.report))
             return s;
         std::string problem;
-        if (!session.Inventory().WriteBackup(path, session.Vendors(), &problem))
-            return context.report.Failure("cannot write " + path.string() + ": " + problem);
+        const int error = output->Write([&](FileSink& out) {
+            return session.Inventory().WriteBackup(out, session.Vendors(), &problem) != 0;
+        });
+        if (error != 0 && !problem.empty())
+            return context.report.Failure("cannot write " + output->Name() + ": " + problem);
+        if (error != 0)
+            return output->Failure(error);
         return kExitOk;
     }
 };
@@ -45,7 +52,7 @@ public:
         // The data on file is read first only for its customers, which the
         // restore keeps; damage in it does not stop a restore, which is how
         // damaged data is mended.
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         std::string problem;
         if (!session.BeginChange(problem) || !session.Load(problem))
             return report.Failure(problem);
@@ -64,6 +71,7 @@ public:
             session.RemoveKeptCopies();
             return report.Failure(problem);
         }
+        context.ChangeMade();
         ReportDamage(session, report);
         return kExitOk;
     }

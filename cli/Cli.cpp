@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/Command.h"
+#include "cli/OutputStream.h"
 #include "data/DataFiles.h"
 #include "data/Windows1252.h"
 
@@ -39,8 +40,13 @@ while the program or another of them works on DIR.
 )";
 
 constexpr std::string_view kExitStatusText =
-    R"(Exit status: 0 on success, 1 when the data is damaged or an operation failed,
-2 for a usage error.
+    R"(FILE may be - for standard output with export, backup, dump --sql and
+report --pdf (dump --sql - | psql shopdb works).
+
+Exit status: 0 on success, 1 when the data is damaged or an operation failed
+(nothing was changed), 2 for a usage error, 3 when a command that changes the
+data made its change but could not then write its report (the data files hold
+the change).
 )";
 
 const CommandEntry kCommands[] = {
@@ -98,12 +104,21 @@ const CommandEntry kCommands[] = {
      false, true},
     {MakeCheckCommand, "  tavrin-cli [-C DIR] check\n",
      "  check     reads every file and reports what is damaged; changes nothing.\n", true},
-    {MakeDumpCommand, "  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE\n",
+    {MakeDumpCommand,
+     "  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE [--dialect postgresql|sqlite]\n",
      R"(  dump      writes the whole inventory (vendors, items, activities, customers)
             as a new SQLite database, or as an SQL script that SQLite and
-            PostgreSQL both run.
+            PostgreSQL both run; --dialect postgresql or sqlite makes it
+            for one of them, naming its encoding (UTF-8).
 )",
      true},
+    {MakeRecoverCommand, "  tavrin-cli [-C DIR] recover [--discard]\n",
+     R"(  recover   tells what a change that could not be finished left: what its
+            record holds and whether each file is old or new; --discard sets
+            the record and its temporaries aside into DIR/Backups and leaves
+            the data files as they are.
+)",
+     false},
     {MakeImportCommand,
      "  tavrin-cli [-C DIR] import vendors|items|customers FILE [--update] [--dry-run]\n",
      R"(  import    adds the records of a CSV file (FILE, or - for standard input):
@@ -260,7 +275,7 @@ bool HoldsData(const fs::path& directory) {
 }
 
 int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report,
-             const OutputTarget& target) {
+             const OutputTarget& target, bool& changeMade) {
     fs::path directory = ".";
     std::size_t next = 0;
     bool directoryMissing = false;
@@ -308,7 +323,26 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
     if (entry->onData && !HoldsData(directory))
         return report.Failure("no Tallyvane data in " + directory.string());
     CommandContext context{directory, out, report, target.startsFile};
-    return command->Run(*parsed, context);
+    try {
+        const int status = command->Run(*parsed, context);
+        changeMade = context.changeMade;
+        return status;
+    } catch (...) {
+        changeMade = context.changeMade;
+        throw;
+    }
+}
+
+// A failure once the data files hold the change: both are told.
+int ChangedButFailed(Reporter& report, const std::string& failure) {
+    report.Note("the change to the data files was made, but " + failure);
+    return kExitChangedUnreported;
+}
+
+// ": No space left on device", where the output says why it failed.
+std::string OutputReason(const std::ostream& out) {
+    const int error = OutputError(out);
+    return error != 0 ? ": " + std::generic_category().message(error) : std::string();
 }
 
 }  // namespace
@@ -316,18 +350,27 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
 int RunCli(std::vector<std::string> args, std::ostream& out, std::ostream& err,
            const OutputTarget& target) {
     Reporter report(err);
+    bool changeMade = false;
     try {
-        int status = Dispatch(args, out, report, target);
+        int status = Dispatch(args, out, report, target, changeMade);
         out.flush();
         // A reader that stopped reading (head) wanted no more: no error of ours.
-        if (!out && target.readerGone && target.readerGone())
+        if (!out && target.readerGone && target.readerGone() && !changeMade)
             return kExitFailed;
-        if (!out && status == kExitOk)
-            return report.Failure("cannot write the output");
+        if (!out && status == kExitOk) {
+            if (changeMade)
+                return ChangedButFailed(
+                    report, "its report cannot be written to the output" + OutputReason(out));
+            return report.Failure("cannot write the output" + OutputReason(out));
+        }
         return status;
     } catch (const std::bad_alloc&) {
+        if (changeMade)
+            return ChangedButFailed(report, "then: out of memory");
         return report.Failure("out of memory");
     } catch (const std::exception& e) {
+        if (changeMade)
+            return ChangedButFailed(report, std::string("then: ") + e.what());
         return report.Failure(e.what());
     }
 }

@@ -15,8 +15,9 @@ namespace tavrin {
 
 enum ExitStatus {
     kExitOk = 0,
-    kExitFailed = 1,  // damaged data, or an operation that could not be done
-    kExitUsage = 2,   // the command line itself is wrong
+    kExitFailed = 1,             // damaged data, or an operation that could not be done
+    kExitUsage = 2,              // the command line itself is wrong
+    kExitChangedUnreported = 3,  // the change was made, but what it did could not be told
 };
 
 // What the caller knows of where the output goes.

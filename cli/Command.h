@@ -44,6 +44,11 @@ struct CommandContext {
     std::ostream& out;
     Reporter& report;
     bool outputStartsFile = false;  // see OutputTarget::startsFile
+    // Set once the command's change to the data files is made: a failure
+    // after it (its report not written) must not pass for "nothing changed".
+    bool changeMade = false;
+
+    void ChangeMade() { changeMade = true; }
 
     // A path named on the command line: relative ones are taken from the
     // data directory, as if the tool had been started there.
@@ -67,6 +72,7 @@ std::unique_ptr<Command> MakePurgeCommand();
 std::unique_ptr<Command> MakeRebuildCustomersCommand();
 std::unique_ptr<Command> MakeCheckCommand();
 std::unique_ptr<Command> MakeDumpCommand();
+std::unique_ptr<Command> MakeRecoverCommand();
 std::unique_ptr<Command> MakeImportCommand();
 std::unique_ptr<Command> MakeRecordCommand();
 

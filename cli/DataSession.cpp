@@ -1,6 +1,7 @@
 #include "cli/DataSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -32,17 +33,39 @@ bool MentionsFile(const std::vector<FileDamage>& damage, std::string_view file) 
                        [&](const FileDamage& d) { return d.file == file; });
 }
 
+// "10 seconds", or the test's shorter bound in milliseconds.
+std::string WaitLimitText() {
+    const auto limit = ReaderWait::Limit();
+    if (limit.count() % 1000 == 0)
+        return std::to_string(limit.count() / 1000) + " seconds";
+    return std::to_string(limit.count()) + " ms";
+}
+
 }  // namespace
 
-DataSession::DataSession(fs::path directory) : directory_(std::move(directory)) {}
+DataSession::DataSession(fs::path directory, Reporter* report)
+    : directory_(std::move(directory)), report_(report) {}
 
 bool DataSession::BeginChange(std::string& problem) {
-    // Where no lock file can be made nothing can be written either, and the
-    // write itself says so.
-    if (RunLock::TryAcquire(directory_, runLock_) != RunLock::Outcome::kBusy)
-        return true;
-    problem = "the data files in " + directory_.string() +
-              " are in use (Tallyvane or another tavrin-cli has them open); nothing was changed";
+    RunLock::Attempt attempt;
+    attempt.holder = RunLock::kToolHolder;
+    switch (RunLock::TryAcquire(directory_, runLock_, &attempt)) {
+        case RunLock::Outcome::kHeld:
+        // Where no lock file can be made nothing can be written either, and
+        // the write itself says so.
+        case RunLock::Outcome::kUnavailable:
+            return true;
+        case RunLock::Outcome::kBusy:
+            problem = "the data files in " + directory_.string() +
+                      " are in use (Tallyvane or another tavrin-cli has them open); nothing was "
+                      "changed";
+            return false;
+        case RunLock::Outcome::kRefused:
+            problem = "cannot lock the data files in " + directory_.string() +
+                      " against the program and other runs of the tool: its lock file " +
+                      RunLock::kFileName + " " + attempt.problem + "; nothing was changed";
+            return false;
+    }
     return false;
 }
 
@@ -53,11 +76,30 @@ bool DataSession::Load(std::string& problem) {
     inventory_->SetLoadMode(LoadMode::kReadOnly);
     damage_.clear();
 
-    const ConsistentRead read(directory_);
+    const ConsistentRead read(directory_, [this] {
+        if (report_ != nullptr)
+            report_->Note("another program is saving the data files in " + directory_.string() +
+                          "; waiting for it to finish (at most " + WaitLimitText() + ")");
+    });
+    if (read.InUse()) {
+        problem = "the data files in " + directory_.string() +
+                  " are in use: another program is still saving them; nothing was done";
+        return false;
+    }
     if (!read.Recovery().Saved()) {
+        const SaveResult& recovery = read.Recovery();
+        // What is wrong with the record itself, the lines below tell.
+        const bool told = recovery.file == kCommitRecordName && recovery.error == 0;
         problem = "an earlier change to the data files in " + directory_.string() +
-                  " cannot be finished: " + read.Recovery().file + ": " + read.Recovery().Reason() +
+                  " cannot be finished" +
+                  (told ? "" : ": " + recovery.file + ": " + recovery.Reason()) +
                   "; nothing was done";
+        for (const std::string& line : DescribeCommit(InspectCommit(directory_), directory_))
+            problem += "\n  " + line;
+        problem +=
+            "\n'tavrin-cli recover' tells what it left; 'tavrin-cli recover --discard' sets "
+            "it aside into " +
+            std::string(kSafetyBackupFolder) + " and leaves the data files as they are";
         return false;
     }
     std::error_code ec;
@@ -137,7 +179,12 @@ bool DataSession::KeepDamagedFiles(std::string& problem) {
                             ? KeepDamagedCopy(path, bytes.bytes)
                             : fs::path();
         if (copy.empty()) {
-            problem = "cannot keep a copy of " + path.string();
+            const std::string reason =
+                bytes.state == FileContents::State::kRead ? std::generic_category().message(errno)
+                : bytes.state == FileContents::State::kNoMemory
+                    ? std::generic_category().message(ENOMEM)
+                    : (bytes.reason.empty() ? std::string("it cannot be read") : bytes.reason);
+            problem = "cannot keep a copy of " + path.string() + ": " + reason;
             RemoveKeptCopies();
             return false;
         }
@@ -177,11 +224,6 @@ int LoadSoundData(DataSession& session, Reporter& report) {
         return kExitOk;
     ReportDamage(session, report);
     return report.Failure("the data files are damaged; nothing was done (see 'tavrin-cli check')");
-}
-
-int RefuseDataFile(std::string_view command, const fs::path& path, Reporter& report) {
-    return report.Failure(std::string(command) + ": " + path.string() +
-                          " is one of the data files; choose another file (nothing was written)");
 }
 
 }  // namespace tavrin

@@ -24,17 +24,20 @@ class Reporter;
 
 class DataSession {
 public:
-    explicit DataSession(std::filesystem::path directory);
+    // `report`, when given, hears that a load waits for another program's
+    // save.
+    explicit DataSession(std::filesystem::path directory, Reporter* report = nullptr);
     DataSession(const DataSession&) = delete;
     DataSession& operator=(const DataSession&) = delete;
 
     // For a command that changes data: holds the directory's run lock until
     // the session ends. false, with `problem`, while the program or another
-    // run of the tool holds it.
+    // run of the tool holds it, or when its lock file cannot be taken.
     bool BeginChange(std::string& problem);
 
     // Reads the four files. false, with `problem`, only when the tables could
-    // not be set up at all; damage in the files is in Damage() instead.
+    // not be set up at all, or another program kept saving them for longer
+    // than a reader waits; damage in the files is in Damage() instead.
     bool Load(std::string& problem);
     // What the load found wrong, one entry per problem, named by file name.
     const std::vector<FileDamage>& Damage() const { return damage_; }
@@ -63,6 +66,7 @@ private:
     bool Commit(const SaveResult& result, std::string& problem) const;
 
     std::filesystem::path directory_;
+    Reporter* report_;
     HeldLock runLock_;
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;
@@ -75,8 +79,5 @@ int LoadSoundData(DataSession& session, Reporter& report);
 
 // Reports every damage of the session as "FILE: problem".
 void ReportDamage(const DataSession& session, Reporter& report);
-
-// Refuses to write a backup or an export over a data file: kExitFailed.
-int RefuseDataFile(std::string_view command, const std::filesystem::path& path, Reporter& report);
 
 }  // namespace tavrin

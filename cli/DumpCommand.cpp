@@ -1,6 +1,7 @@
-// `dump --sqlite FILE` and `dump --sql FILE`: the whole inventory as a new
-// SQLite database, or as an SQL script for a server database. Read-only for
-// the data files; the output replaces FILE only once it is complete.
+// `dump --sqlite FILE` and `dump --sql FILE [--dialect postgresql|sqlite]`:
+// the whole inventory as a new SQLite database, or as an SQL script for a
+// server database. Read-only for the data files; the output replaces FILE
+// only once it is complete.
 #include <sqlite3.h>
 
 #include <memory>
@@ -9,13 +10,42 @@
 #include "cli/Command.h"
 #include "cli/DataSession.h"
 #include "cli/InventorySchema.h"
+#include "cli/OutputFile.h"
 #include "cli/ReplacingFile.h"
 #include "cli/SqlText.h"
 
 namespace tavrin {
 namespace {
 
-constexpr OptionSpec kDumpOptions[] = {{"--sqlite"}, {"--sql"}};
+constexpr OptionSpec kDumpOptions[] = {{"--sqlite"}, {"--sql"}, {"--dialect"}};
+
+// Whom a script is for. Every one reads its texts the same under any setting
+// for literals; only a dialect's own statements can name the script's
+// encoding, and the common one has none of those.
+enum class Dialect { kCommon, kPostgresql, kSqlite };
+
+// What a script says before its data. The texts are UTF-8: PostgreSQL is told
+// so (it would read them in the database's encoding, and a letter its
+// encoding lacks is then an error, not a wrong letter); the common script
+// instead checks a letter as the first step of its transaction, so that a
+// server that reads it otherwise stops before any row is in.
+std::string ScriptHead(Dialect dialect) {
+    switch (dialect) {
+        case Dialect::kPostgresql:
+            return "SET client_encoding = 'UTF8';\nSET standard_conforming_strings = on;\n"
+                   "BEGIN;\n";
+        case Dialect::kSqlite:
+            return "PRAGMA encoding = 'UTF-8';\nBEGIN;\n";
+        case Dialect::kCommon:
+            break;
+    }
+    return "BEGIN;\n"
+           "-- encoding: UTF-8 (read otherwise, the letter below is not one letter)\n"
+           "CREATE TEMPORARY TABLE script_encoding (letters INTEGER CONSTRAINT "
+           "script_must_be_read_as_utf8 CHECK (letters = 1));\n"
+           "INSERT INTO script_encoding VALUES (length('\xC3\xA9'));\n"
+           "DROP TABLE script_encoding;\n";
+}
 
 std::vector<std::string> TableStatements() {
     std::vector<std::string> statements;
@@ -34,21 +64,24 @@ std::vector<std::string> IndexStatements() {
     return statements;
 }
 
-bool WriteScript(std::FILE* out, DataSession& session, std::string& problem) {
-    std::string text = "BEGIN;\n";
+// The script, in pieces of about a megabyte; false when `out` refused one.
+bool WriteScript(FileSink& out, DataSession& session, Dialect dialect) {
+    std::string text = ScriptHead(dialect);
     for (const std::string& statement : TableStatements())
         text += statement + "\n";
     const auto flush = [&] {
-        if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
+        if (!out.Write(text))
             return false;
         text.clear();
         return true;
     };
-    for (std::size_t t = 0; t < InventoryTables().size(); ++t) {
+    bool ok = true;
+    for (std::size_t t = 0; t < InventoryTables().size() && ok; ++t) {
         const std::string prefix = InsertPrefix(InventoryTables()[t]);
-        bool ok = true;
         ForEachTableRow(t, session.Vendors(), session.Inventory(),
                         [&](const std::vector<FieldValue>& row) {
+                            if (!ok)
+                                return;
                             text += prefix;
                             for (std::size_t i = 0; i < row.size(); ++i) {
                                 if (i)
@@ -56,20 +89,14 @@ bool WriteScript(std::FILE* out, DataSession& session, std::string& problem) {
                                 AppendSqlLiteral(text, row[i]);
                             }
                             text += ");\n";
-                            if (text.size() > (1 << 20) && ok)
+                            if (text.size() > (1 << 20))
                                 ok = flush();
                         });
-        if (!ok)
-            break;
     }
     for (const std::string& statement : IndexStatements())
         text += statement + "\n";
     text += "COMMIT;\n";
-    if (!flush()) {
-        problem = "cannot write the script";
-        return false;
-    }
-    return true;
+    return ok && flush();
 }
 
 struct CloseDatabase {
@@ -170,26 +197,41 @@ public:
         const bool sqlite = args.Has("--sqlite");
         if (sqlite == args.Has("--sql"))
             return report.UsageError("dump: give one of --sqlite FILE or --sql FILE");
-        const auto path = context.Resolve(*args.Value(sqlite ? "--sqlite" : "--sql"));
+        Dialect dialect = Dialect::kCommon;
+        if (const auto named = args.Value("--dialect")) {
+            if (sqlite)
+                return report.UsageError("dump: --dialect goes with --sql FILE");
+            if (*named == "postgresql")
+                dialect = Dialect::kPostgresql;
+            else if (*named == "sqlite")
+                dialect = Dialect::kSqlite;
+            else
+                return report.UsageError("dump: --dialect is postgresql or sqlite, not " + *named);
+        }
+        int status = kExitOk;
+        const auto output =
+            OutputFile::Choose("dump", *args.Value(sqlite ? "--sqlite" : "--sql"), context, status);
+        if (!output)
+            return status;
+        // SQLite makes its database in a file of its own.
+        if (sqlite && output->IsStandardOutput())
+            return report.UsageError("dump: --sqlite needs a file; use --sql for standard output");
 
-        if (IsDataFile(context.directory, path))
-            return RefuseDataFile("dump", path, report);
-
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, report))
             return s;
-        ReplacingFile file(path);
-        std::string problem;
-        if (!file.Open(problem))
-            return report.Failure("cannot write " + path.string() + ": " + problem);
-        bool written = false;
-        if (sqlite) {
-            written = WriteDatabase(file.TemporaryPath(), session, problem);
-        } else {
-            written = WriteScript(file.Stream(), session, problem);
+        if (!sqlite) {
+            const int error =
+                output->Write([&](FileSink& out) { return WriteScript(out, session, dialect); });
+            if (error != 0)
+                return output->Failure(error);
+            return kExitOk;
         }
-        if (!written || !file.Commit(problem))
-            return report.Failure("cannot write " + path.string() + ": " + problem);
+        ReplacingFile file(output->Path());
+        std::string problem;
+        if (!file.Open(problem) || !WriteDatabase(file.TemporaryPath(), session, problem) ||
+            !file.Commit(problem))
+            return report.Failure("cannot write " + output->Name() + ": " + problem);
         return kExitOk;
     }
 };

@@ -106,6 +106,7 @@ public:
                                                             : session.WriteInventory(problem);
         if (!written)
             return report.Failure(problem);
+        context.ChangeMade();
         context.out << "Added " << Counted(import.AddCount(), noun) << " and replaced "
                     << import.ReplaceCount() << ".\n";
         return kExitOk;

@@ -10,9 +10,11 @@
 #include "cli/DataSession.h"
 #include "cli/ListOutput.h"
 #include "cli/ListRequest.h"
+#include "cli/OutputFile.h"
 #include "data/Clock.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "data/SinkStream.h"
 #include "data/Windows1252.h"
 #include "platform/settings/ProfileSettings.h"
 #include "reports/text/ListText.h"
@@ -42,7 +44,7 @@ public:
         if (!format)
             return context.report.UsageError("list: unknown format '" + formatName +
                                              "' (tsv|csv|json)");
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, context.report))
             return s;
         const auto output =
@@ -70,44 +72,6 @@ public:
 
 private:
     std::vector<OptionSpec> options_;
-};
-
-// Hands what is written to it to a sink a large piece at a time.
-class PieceBuffer : public std::streambuf {
-public:
-    explicit PieceBuffer(const ByteSink& sink) : sink_(sink), buffer_(1 << 20) {
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-    }
-
-private:
-    int_type overflow(int_type c) override {
-        if (!Hand())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return Hand() ? 0 : -1; }
-    bool Hand() {
-        const std::string_view piece(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        return piece.empty() || sink_(piece);
-    }
-
-    const ByteSink& sink_;
-    std::vector<char> buffer_;
-};
-
-class SinkStream : public std::ostream {
-public:
-    explicit SinkStream(const ByteSink& sink) : std::ostream(nullptr), buffer_(sink) {
-        rdbuf(&buffer_);
-    }
-
-private:
-    PieceBuffer buffer_;
 };
 
 // A whole number within [low, high], or std::nullopt.
@@ -165,10 +129,11 @@ public:
             settings.company = std::move(bytes);
         }
 
-        const auto path = context.Resolve(args.positionals[1]);
-        if (IsDataFile(context.directory, path))
-            return RefuseDataFile("export", path, report);
-        DataSession session(context.directory);
+        int status = kExitOk;
+        const auto output = OutputFile::Choose("export", args.positionals[1], context, status);
+        if (!output)
+            return status;
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, report))
             return s;
         const ListColumns& columns = ColumnsOf(request.kind);
@@ -176,7 +141,7 @@ public:
         const auto widths = columns.DefaultWidths();
         // The text goes to the file as it is laid out, never whole in memory.
         int listed = kExitOk;
-        const int error = WriteFileReplacing(path, [&](FileSink& out) {
+        const int error = output->Write([&](FileSink& out) {
             const ByteSink sink = [&out](std::string_view piece) { return out.Write(piece); };
             SinkStream text(sink);
             ListTextWriter writer(text, captions, widths, settings, columns.printTitle,
@@ -191,8 +156,7 @@ public:
         if (listed != kExitOk)
             return listed;
         if (error != 0)
-            return report.Failure("cannot write " + path.string() + ": " +
-                                  std::generic_category().message(error));
+            return output->Failure(error);
         return kExitOk;
     }
 

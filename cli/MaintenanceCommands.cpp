@@ -22,7 +22,7 @@ public:
         if (!ParseDate(date, cutoff))
             return report.UsageError("purge: '" + date +
                                      "' is not a date (month/day/year); nothing removed");
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         std::string problem;
         if (!session.BeginChange(problem))
             return report.Failure(problem);
@@ -36,6 +36,7 @@ public:
             return report.Failure("purge: '" + date + "' is not a date; nothing removed");
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
+        context.ChangeMade();
         context.out << "Removed " << before - inventory.ActivityCount()
                     << " activities dated before " << date << ".\n";
         return kExitOk;
@@ -50,7 +51,7 @@ public:
         Reporter& report = context.report;
         if (int s = CheckPositionals(args, 0, "rebuild-customers", "", report))
             return s;
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         std::string problem;
         if (!session.BeginChange(problem))
             return report.Failure(problem);
@@ -62,6 +63,7 @@ public:
         inventory.RebuildCustomers();
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
+        context.ChangeMade();
         context.out << "The customer list now holds " << inventory.GetCustomers().size()
                     << " customers.\n";
         return kExitOk;

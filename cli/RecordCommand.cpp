@@ -264,6 +264,7 @@ public:
             return report.Failure("record: there is not enough memory; nothing recorded");
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
+        context.ChangeMade();
         const ItemRecord& now = inventory.GetAllItems()[static_cast<std::size_t>(position)];
         context.out << "Recorded for " << Cp1252ToUtf8(FieldText(now.itemName)) << " on " << date
                     << "; in stock " << FormatC("%.1f", now.quantityInStock) << ", on order "

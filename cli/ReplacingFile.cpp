@@ -3,6 +3,7 @@
 #include "data/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,8 +47,9 @@ bool ReplacingFile::Open(std::string& problem) {
     }
     // A short name of its own beside the target: never shared with another
     // writer, and within the file system's name limit for any target name.
-    // Made with the ordinary mode, so the dump is a file like any other of the
-    // user's (mkstemp's would be private to its owner).
+    // It gets the mode of the file it replaces, or a new file's under the
+    // umask (mkstemp's would be private to its owner).
+    const unsigned mode = ModeForFileAt(target_);
     std::random_device random;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -63,6 +65,7 @@ bool ReplacingFile::Open(std::string& problem) {
         temporary_.clear();
         return false;
     }
+    ::fchmod(fd, mode);
     stream_ = ::fdopen(fd, "wb");
     if (stream_ == nullptr) {
         problem = Reason();

@@ -1,9 +1,11 @@
 // `report inventory` and `report item NAME`: the report lines, one per line,
 // or with --pdf FILE the printed page as a PDF file.
 #include <ctime>
+#include <optional>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "cli/OutputFile.h"
 #include "cli/ReportPdf.h"
 #include "data/Clock.h"
 #include "data/FixedText.h"
@@ -34,6 +36,14 @@ public:
             if (int s = CheckPositionals(args, 2, "report item", "NAME", report))
                 return s;
         }
+        // The output is checked before any work is done for it.
+        std::optional<OutputFile> pdfOutput;
+        if (auto pdf = args.Value("--pdf")) {
+            int status = kExitOk;
+            pdfOutput = OutputFile::Choose("report", *pdf, context, status);
+            if (!pdfOutput)
+                return status;
+        }
         ItemRecord criteria = ZeroRecord<ItemRecord>();
         std::string name;
         if (!inventoryReport) {
@@ -47,7 +57,7 @@ public:
             SetField(criteria.itemName, name);
         }
 
-        DataSession session(context.directory);
+        DataSession session(context.directory, &context.report);
         if (int s = LoadSoundData(session, report))
             return s;
         CInventoryData& inventory = session.Inventory();
@@ -67,10 +77,12 @@ public:
             lines = ItemReportLines(items[static_cast<std::size_t>(found)], totals, earliest,
                                     Clock::Now());
         }
-        if (auto pdf = args.Value("--pdf")) {
-            std::string error;
-            if (!WriteReportPdf(lines, context.Resolve(*pdf), error))
+        if (pdfOutput) {
+            std::string pdf, error;
+            if (!DrawReportPdf(lines, pdf, error))
                 return report.Failure(error);
+            if (const int failure = pdfOutput->Write([&](FileSink& out) { return out.Write(pdf); }))
+                return pdfOutput->Failure(failure);
             return kExitOk;
         }
         context.out << Cp1252ToUtf8(RenderReportLines(lines));

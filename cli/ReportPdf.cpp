@@ -5,9 +5,7 @@
 #include <QPdfWriter>
 
 #include <memory>
-#include <system_error>
 
-#include "data/FileIO.h"
 #include "platform/QtText.h"
 #include "reports/paint/ReportPainter.h"
 
@@ -55,17 +53,16 @@ private:
 
 }  // namespace
 
-bool WriteReportPdf(const ReportLines& lines, const std::filesystem::path& path,
-                    std::string& error) {
+bool DrawReportPdf(const ReportLines& lines, std::string& pdf, std::string& error) {
     GuiForDrawing gui;
     if (!gui.Ready()) {
         error = "cannot draw the report: no GUI application can be made here";
         return false;
     }
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&pdf);
+        QPdfWriter writer(&buffer);
         writer.setTitle(ToQString(lines.title));
         writer.setCreator(QStringLiteral("Tallyvane"));
         if (!PaintReportPage(writer, lines)) {
@@ -73,12 +70,7 @@ bool WriteReportPdf(const ReportLines& lines, const std::filesystem::path& path,
             return false;
         }
     }
-    const std::string_view bytes(pdf.data().constData(),
-                                 static_cast<std::size_t>(pdf.data().size()));
-    if (int failure = WriteFileReplacing(path, bytes); failure != 0) {
-        error = "cannot write " + path.string() + ": " + std::generic_category().message(failure);
-        return false;
-    }
+    pdf.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
     return true;
 }
 

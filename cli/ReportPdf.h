@@ -4,16 +4,14 @@
 // for the time of the drawing.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "reports/text/ReportLines.h"
 
 namespace tavrin {
 
-// Writes `lines` as a one-page PDF to `path` through its temporary, so that
-// a failure leaves an old file as it was. false with `error` set on failure.
-bool WriteReportPdf(const ReportLines& lines, const std::filesystem::path& path,
-                    std::string& error);
+// Draws `lines` as a one-page PDF into `pdf`. false with `error` set on
+// failure.
+bool DrawReportPdf(const ReportLines& lines, std::string& pdf, std::string& error);
 
 }  // namespace tavrin

@@ -22,6 +22,41 @@ std::string_view TypeName(ColumnType type) {
 
 }  // namespace
 
+void AppendTextLiteral(std::string& out, std::string_view text) {
+    // A backslash escapes the quote after it where a server reads literals
+    // the old way (PostgreSQL's standard_conforming_strings off), so none
+    // stands in a literal alone: each is the first character of '\\', which
+    // is one backslash read that way and two read the standard way.
+    bool joined = false;
+    const auto join = [&] {
+        if (joined)
+            out += " || ";
+        joined = true;
+    };
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t slash = text.find('\\', begin);
+        const std::string_view piece = text.substr(begin, slash - begin);
+        if (!piece.empty()) {
+            join();
+            out += '\'';
+            for (char c : piece) {
+                if (c == '\'')
+                    out += '\'';
+                out += c;
+            }
+            out += '\'';
+        }
+        if (slash == std::string_view::npos)
+            break;
+        join();
+        out += R"(substr('\\', 1, 1))";
+        begin = slash + 1;
+    }
+    if (!joined)
+        out += "''";
+}
+
 std::string CreateTableSql(const TableSchema& table) {
     std::string sql = "CREATE TABLE " + std::string(table.name) + " (\n";
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
@@ -71,13 +106,7 @@ void AppendSqlLiteral(std::string& out, const FieldValue& value) {
         auto [end, ec] = std::to_chars(text, text + sizeof text, *real);
         out.append(text, end);
     } else if (const auto* text = std::get_if<std::string>(&value)) {
-        out += '\'';
-        for (char c : *text) {
-            if (c == '\'')
-                out += '\'';
-            out += c;
-        }
-        out += '\'';
+        AppendTextLiteral(out, *text);
     } else {
         out += "NULL";
     }

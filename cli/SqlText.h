@@ -1,6 +1,7 @@
 // The inventory's schema and rows as SQL text in the subset that SQLite and
 // PostgreSQL both read: CREATE TABLE, CREATE INDEX and INSERT with standard
-// quoting. The SQLite dump runs the same statements it writes in a script.
+// quoting that no server setting reads otherwise. The SQLite dump runs the
+// same statements it writes in a script.
 #pragma once
 
 #include <string>
@@ -18,7 +19,12 @@ std::vector<std::string> CreateIndexSql(const TableSchema& table);
 // row's statement.
 std::string InsertPrefix(const TableSchema& table);
 // A value as an SQL literal: NULL, a number (NULL for one SQL cannot hold, an
-// infinity or NaN) or a quoted text with its quotes doubled.
+// infinity or NaN) or a text (AppendTextLiteral).
 void AppendSqlLiteral(std::string& out, const FieldValue& value);
+// A text as an expression that SQLite and PostgreSQL read as the same text
+// whatever the server's settings for literals: quoted with its quotes
+// doubled, and every backslash made by substr('\\', 1, 1), never written
+// inside a literal of its own.
+void AppendTextLiteral(std::string& out, std::string_view text);
 
 }  // namespace tavrin

@@ -186,6 +186,12 @@ ActivityStreamRead ReadSized(std::string_view bytes, FileContents* file,
         sized.ReserveBytes(lists[i].StreamBytes().size() + (run.end - run.begin));
         sized.AppendStored(lists[i].StreamBytes(), lists[i].size());
         sized.AppendStored(bytes.substr(run.begin, run.end - run.begin), run.count);
+        if (file != nullptr && file->Shortened()) {
+            // The first pass checked bytes that are zeros now: nothing of
+            // this group may be taken for activities.
+            read.problem = "another program shortened it while it was read";
+            return read;
+        }
         lists[i] = std::move(sized);
         if (groupRead)
             groupRead(i);

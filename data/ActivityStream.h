@@ -49,7 +49,9 @@ ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<Activi
 // The same read from a file's contents, giving the file's pages back as the
 // lists fill (see FileContents::ReleaseBefore). `groupRead`, when given, is
 // called with each group that got activities once they are all in its list
-// (and with the group where reading stopped). May throw std::bad_alloc.
+// (and with the group where reading stopped). A file cut short meanwhile
+// (FileContents::Shortened) stops the read before the group it spoilt is
+// kept or handed on. May throw std::bad_alloc.
 ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
                                       const std::function<void(std::size_t)>& groupRead = {});
 

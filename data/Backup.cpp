@@ -8,6 +8,7 @@
 
 #include "data/ByteStream.h"
 #include "data/CustomerTable.h"
+#include "data/FileDamage.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
@@ -39,6 +40,14 @@ bool ReadCount(ByteReader& in, const char* what, std::size_t& count, std::string
         Tell(problem, FormatC("the %s count at byte %zu says %zu records of %zu bytes, but only "
                               "%zu bytes follow",
                               what, at, count, sizeof(Record), in.Remaining()));
+        return false;
+    }
+    // A table the data files could not hold again would be refused at the
+    // next load.
+    if (count > kMaxFileRecords) {
+        Tell(problem, FormatC("the %s count at byte %zu says %zu records, more than the %zu a "
+                              "data file may hold",
+                              what, at, count, kMaxFileRecords));
         return false;
     }
     return true;
@@ -88,34 +97,58 @@ int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     return 1;
 }
 
-int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
-                                std::string* problem) const {
-    if (items_.size() > static_cast<std::size_t>(INT32_MAX)) {
+namespace {
+
+// The vendors' part and the item count, which come first in a backup.
+bool BackupHead(const CVendorData& vendors, std::size_t items, std::string& head,
+                std::string* problem) {
+    if (items > static_cast<std::size_t>(INT32_MAX)) {
         Tell(problem, "it holds more items than a backup file can count");
-        return 0;
+        return false;
     }
+    if (!vendors.WriteVendorBackup(head)) {
+        Tell(problem, std::generic_category().message(ENOMEM));
+        return false;
+    }
+    AppendInt32(head, static_cast<std::int32_t>(items));
+    return true;
+}
+
+}  // namespace
+
+int CInventoryData::WriteBackup(FileSink& out, const CVendorData& vendors,
+                                std::string* problem) const {
     try {
         std::string head;
-        if (!vendors.WriteVendorBackup(head)) {
-            Tell(problem, std::generic_category().message(ENOMEM));
+        if (!BackupHead(vendors, items_.size(), head, problem))
             return 0;
-        }
-        AppendInt32(head, static_cast<std::int32_t>(items_.size()));
         // The items and the activities go out from the tables themselves.
-        const int error = WriteFileReplacing(path, [&](FileSink& out) {
-            return out.Write(head) && out.Write(RecordBytes(items_.data(), items_.size())) &&
-                   ProduceActivityStream(activities_,
-                                         [&out](std::string_view piece) { return out.Write(piece); });
-        });
-        if (error != 0) {
-            Tell(problem, std::generic_category().message(error));
-            return 0;
-        }
-        return 1;
+        return out.Write(head) && out.Write(RecordBytes(items_.data(), items_.size())) &&
+                       ProduceActivityStream(
+                           activities_, [&out](std::string_view piece) { return out.Write(piece); })
+                   ? 1
+                   : 0;
     } catch (const std::bad_alloc&) {
         Tell(problem, std::generic_category().message(ENOMEM));
         return 0;
     }
+}
+
+int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
+                                std::string* problem) const {
+    // Checked before the file is touched.
+    if (items_.size() > static_cast<std::size_t>(INT32_MAX)) {
+        Tell(problem, "it holds more items than a backup file can count");
+        return 0;
+    }
+    std::string own;  // a failure of the backup's own, not of the file
+    const int error = WriteFileReplacing(
+        path, [&](FileSink& out) { return WriteBackup(out, vendors, &own) != 0; });
+    if (error != 0) {
+        Tell(problem, own.empty() ? std::generic_category().message(error) : own);
+        return 0;
+    }
+    return 1;
 }
 
 int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
@@ -130,14 +163,21 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
             return 0;
         }
         ByteReader in(file.bytes);
+        // Whatever the bytes seemed to say, a file cut short was not read.
+        const auto failed = [&] {
+            if (file.Shortened())
+                Tell(problem, "the file cannot be read: another program shortened it while it "
+                              "was read");
+            return 0;
+        };
 
         std::vector<VendorRecord> newVendors;
         if (!CVendorData::ReadVendorBackup(in, newVendors, problem))
-            return 0;
+            return failed();
 
         std::size_t itemCount = 0;
         if (!ReadCount<ItemRecord>(in, "item", itemCount, problem))
-            return 0;
+            return failed();
         std::vector<ItemRecord> newItems(itemCount);
         in.ReadRecords(newItems.data(), itemCount);
 
@@ -147,8 +187,10 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         if (!read.problem.empty()) {
             Tell(problem, FormatC("in the activities, which begin at byte %zu: %s", streamStart,
                                   read.problem.c_str()));
-            return 0;
+            return failed();
         }
+        if (file.Shortened())
+            return failed();
         // Each sale of the backup offers its customer; those on the list stay.
         std::vector<CustomerRecord> newCustomers = customers_;
         OfferSaleCustomers(newCustomers, newLists, customerSortKey_);

@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 
+#include "data/DataLock.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
 
@@ -38,11 +39,10 @@ SaveResult CommitDataFiles(const CVendorData& vendors, const CInventoryData& inv
 }  // namespace
 
 SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& inventory) {
-    return CommitDataFiles(vendors, inventory,
-                           [&](std::vector<FileToCommit>& files, SaveResult& refusal) {
-                               return vendors.VendorFiles(files, refusal) &&
-                                      inventory.InventoryFiles(files, refusal);
-                           });
+    return CommitDataFiles(
+        vendors, inventory, [&](std::vector<FileToCommit>& files, SaveResult& refusal) {
+            return vendors.VendorFiles(files, refusal) && inventory.InventoryFiles(files, refusal);
+        });
 }
 
 SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory) {
@@ -53,22 +53,59 @@ SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryDat
                            });
 }
 
-bool IsDataFile(const fs::path& directory, const fs::path& path) {
+namespace {
+
+struct NamedFile {
+    const char* name;
+    ProtectedFile kind;
+};
+constexpr NamedFile kProtectedFiles[] = {
+    {kVendorsFile, ProtectedFile::kDataFile},
+    {kItemsFile, ProtectedFile::kDataFile},
+    {kActivityFile, ProtectedFile::kDataFile},
+    {kCustomerFile, ProtectedFile::kDataFile},
+    {kCommitRecordName, ProtectedFile::kControlFile},
+    {RunLock::kFileName, ProtectedFile::kControlFile},
+};
+
+fs::path DirectoryOf(const fs::path& directory) {
     std::error_code ec;
-    const fs::path dir = fs::weakly_canonical(directory.empty() ? "." : directory, ec);
-    const fs::path file = fs::weakly_canonical(path, ec);
-    struct stat chosen;
-    const bool exists = ::stat(path.c_str(), &chosen) == 0;
-    for (const char* name : kDataFiles) {
-        if (file == dir / name)
-            return true;
-        struct stat data;
-        const fs::path dataPath = dir / name;
-        if (exists && ::stat(dataPath.c_str(), &data) == 0 && data.st_dev == chosen.st_dev &&
-            data.st_ino == chosen.st_ino)
-            return true;
+    return fs::weakly_canonical(directory.empty() ? "." : directory, ec);
+}
+
+// The protected file that is the same file as `chosen`, by device and inode.
+ProtectedFile SameFileAs(const fs::path& dir, const struct stat& chosen) {
+    for (const NamedFile& file : kProtectedFiles) {
+        struct stat held;
+        const fs::path path = dir / file.name;
+        if (::stat(path.c_str(), &held) == 0 && held.st_dev == chosen.st_dev &&
+            held.st_ino == chosen.st_ino)
+            return file.kind;
     }
-    return false;
+    return ProtectedFile::kNone;
+}
+
+}  // namespace
+
+ProtectedFile ProtectedFileAt(const fs::path& directory, const fs::path& path) {
+    std::error_code ec;
+    const fs::path dir = DirectoryOf(directory);
+    // By name first: a missing data file is still a data file's name.
+    const fs::path file = fs::weakly_canonical(path, ec);
+    for (const NamedFile& named : kProtectedFiles)
+        if (file == dir / named.name)
+            return named.kind;
+    struct stat chosen;
+    if (::stat(path.c_str(), &chosen) != 0)
+        return ProtectedFile::kNone;
+    return SameFileAs(dir, chosen);
+}
+
+ProtectedFile ProtectedFileOpenAs(const fs::path& directory, int fd) {
+    struct stat chosen;
+    if (::fstat(fd, &chosen) != 0)
+        return ProtectedFile::kNone;
+    return SameFileAs(DirectoryOf(directory), chosen);
 }
 
 }  // namespace tavrin

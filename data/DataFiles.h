@@ -28,8 +28,22 @@ SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& i
 // (and kSaved) when nothing needs it.
 SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory);
 
-// Whether writing `path` would replace one of the data files of `directory`:
-// it names one of them there, or is the same file under another name.
-bool IsDataFile(const std::filesystem::path& directory, const std::filesystem::path& path);
+// What an output must never be written over: a data file, or one of the
+// files that keep the data files whole (the commit record, the run lock).
+enum class ProtectedFile { kNone, kDataFile, kControlFile };
+
+// Which of those writing `path` would replace in `directory`: it names one
+// of them there, or is the same file under another name (a symbolic or a
+// hard link).
+ProtectedFile ProtectedFileAt(const std::filesystem::path& directory,
+                              const std::filesystem::path& path);
+// The same for a file already open as `fd` (standard output redirected into
+// one of them).
+ProtectedFile ProtectedFileOpenAs(const std::filesystem::path& directory, int fd);
+
+// Whether writing `path` would replace any of them.
+inline bool IsDataFile(const std::filesystem::path& directory, const std::filesystem::path& path) {
+    return ProtectedFileAt(directory, path) != ProtectedFile::kNone;
+}
 
 }  // namespace tavrin

@@ -2,13 +2,23 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace tavrin {
 namespace {
+
+using std::chrono::milliseconds;
 
 bool Flock(int fd, int operation) {
     for (;;) {
@@ -17,6 +27,47 @@ bool Flock(int fd, int operation) {
         if (errno != EINTR)
             return false;
     }
+}
+
+std::atomic<std::int64_t>& LimitForTesting() {
+    static std::atomic<std::int64_t> limit{-1};  // -1: the default
+    return limit;
+}
+
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
+
+// Reads "NAME PID\n" as a holder wrote it; anything else is an unknown
+// holder, so that no stray bytes of the file reach a message.
+void ReadHolder(int fd, RunLock::Attempt& attempt) {
+    char buffer[64];
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, 0);
+    if (got <= 0)
+        return;
+    std::string_view text(buffer, static_cast<std::size_t>(got));
+    const std::size_t end = text.find('\n');
+    const std::size_t space = text.find(' ');
+    if (end == std::string_view::npos || space == std::string_view::npos || space > end)
+        return;
+    const std::string_view name = text.substr(0, space);
+    const std::string_view pid = text.substr(space + 1, end - space - 1);
+    if (name != RunLock::kProgramHolder && name != RunLock::kToolHolder)
+        return;
+    long process = 0;
+    const auto [rest, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), process);
+    if (ec != std::errc() || rest != pid.data() + pid.size() || process <= 0)
+        return;
+    attempt.heldBy = name;
+    attempt.heldByProcess = process;
+}
+
+void WriteHolder(int fd, const std::string& holder) {
+    if (::ftruncate(fd, 0) != 0 || holder.empty())
+        return;
+    const std::string line = holder + ' ' + std::to_string(::getpid()) + '\n';
+    // Only for others' messages: a lock held without its name is still held.
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, line.data(), line.size(), 0);
 }
 
 }  // namespace
@@ -41,39 +92,126 @@ void HeldLock::Release() {
     fd_ = -1;
 }
 
-HeldLock FilesLock::Lock(const std::filesystem::path& directory, int operation, int* error) {
+ReaderWait::ReaderWait(std::function<void()> onWaiting)
+    : onWaiting_(std::move(onWaiting)), deadline_(std::chrono::steady_clock::now() + Limit()) {}
+
+void ReaderWait::Waiting() {
+    if (told_)
+        return;
+    told_ = true;
+    if (onWaiting_)
+        onWaiting_();
+}
+
+milliseconds ReaderWait::Limit() {
+    const std::int64_t limit = LimitForTesting().load();
+    return limit >= 0 ? milliseconds(limit) : milliseconds(kDefaultLimit);
+}
+
+void ReaderWait::SetLimitForTesting(std::optional<milliseconds> limit) {
+    LimitForTesting().store(limit ? limit->count() : -1);
+}
+
+HeldLock FilesLock::Lock(const std::filesystem::path& directory, int operation, ReaderWait* wait,
+                         int* error) {
     const std::filesystem::path dir = directory.empty() ? "." : directory;
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || !Flock(fd, operation)) {
-        if (error != nullptr)
-            *error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        return {};
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int failure = fd < 0 ? errno : 0;
+    if (fd >= 0 && wait == nullptr) {
+        if (Flock(fd, operation))
+            return HeldLock(fd);
+        failure = errno;
     }
-    return HeldLock(fd);
+    // Polled rather than blocked on, so that the wait can end.
+    for (milliseconds pause{1}; fd >= 0 && wait != nullptr;
+         pause = std::min(pause * 2, milliseconds(50))) {
+        if (Flock(fd, operation | LOCK_NB))
+            return HeldLock(fd);
+        if (errno != EWOULDBLOCK) {
+            failure = errno;
+            break;
+        }
+        if (wait->Expired()) {
+            failure = kTimedOut;
+            break;
+        }
+        wait->Waiting();
+        std::this_thread::sleep_for(pause);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (error != nullptr)
+        *error = failure;
+    return {};
 }
 
 HeldLock FilesLock::Shared(const std::filesystem::path& directory, int* error) {
-    return Lock(directory, LOCK_SH, error);
+    return Lock(directory, LOCK_SH, nullptr, error);
+}
+
+HeldLock FilesLock::Shared(const std::filesystem::path& directory, ReaderWait& wait, int* error) {
+    return Lock(directory, LOCK_SH, &wait, error);
 }
 
 HeldLock FilesLock::Exclusive(const std::filesystem::path& directory, int* error) {
-    return Lock(directory, LOCK_EX, error);
+    return Lock(directory, LOCK_EX, nullptr, error);
 }
 
-RunLock::Outcome RunLock::TryAcquire(const std::filesystem::path& directory, HeldLock& lock) {
+HeldLock FilesLock::Exclusive(const std::filesystem::path& directory, ReaderWait& wait,
+                              int* error) {
+    return Lock(directory, LOCK_EX, &wait, error);
+}
+
+RunLock::Outcome RunLock::TryAcquire(const std::filesystem::path& directory, HeldLock& lock,
+                                     Attempt* attempt) {
+    Attempt ignored;
+    Attempt& result = attempt != nullptr ? *attempt : ignored;
+    const auto refuse = [&result](std::string problem) {
+        result.problem = std::move(problem);
+        return Outcome::kRefused;
+    };
     const std::filesystem::path path = (directory.empty() ? "." : directory) / kFileName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return Outcome::kUnavailable;
+    // No link is followed and no FIFO or device waited on: whatever stands
+    // under the name must itself be the lock file.
+    constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644);
+    const bool writable = fd >= 0;
+    if (fd < 0) {
+        const int createError = errno;
+        struct stat standing {};
+        if (::lstat(path.c_str(), &standing) != 0) {
+            if (errno == ENOENT && (createError == EROFS || createError == EACCES))
+                return Outcome::kUnavailable;
+            return refuse("cannot be made: " + Reason(createError));
+        }
+        if (S_ISLNK(standing.st_mode))
+            return refuse("is a symbolic link");
+        if (!S_ISREG(standing.st_mode))
+            return refuse("is not a regular file");
+        // A lock file of another user or in a read-only place locks as well
+        // when it can be read.
+        fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+        if (fd < 0) {
+            std::string problem = "cannot be opened: " + Reason(errno);
+            if (standing.st_uid != ::geteuid())
+                problem += " (it belongs to another user)";
+            return refuse(problem);
+        }
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return refuse("is not a regular file");
+    }
     if (!Flock(fd, LOCK_EX | LOCK_NB)) {
         const int error = errno;
+        if (error == EWOULDBLOCK)
+            ReadHolder(fd, result);
         ::close(fd);
-        return error == EWOULDBLOCK ? Outcome::kBusy : Outcome::kUnavailable;
+        return error == EWOULDBLOCK ? Outcome::kBusy : refuse("cannot be locked: " + Reason(error));
     }
+    if (writable)
+        WriteHolder(fd, result.holder);
     lock = HeldLock(fd);
     return Outcome::kHeld;
 }

@@ -4,17 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <set>
 #include <system_error>
 
+#include "data/Clock.h"
+#include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "data/SafetyBackup.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
@@ -70,6 +75,37 @@ bool IsCommitTemporary(std::string_view name) {
     return stem.ends_with(".DDG") || stem == kCommitRecordName;
 }
 
+// Exactly the name mkostemps makes of "<of>.XXXXXX.tmp".
+bool IsTemporaryNameOf(std::string_view name, std::string_view of) {
+    constexpr std::size_t kUnique = 6;
+    if (name.size() != of.size() + 1 + kUnique + 4 || !name.starts_with(of) ||
+        name[of.size()] != '.' || !name.ends_with(".tmp"))
+        return false;
+    const std::string_view unique = name.substr(of.size() + 1, kUnique);
+    return std::all_of(unique.begin(), unique.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+fs::path Normal(const fs::path& path) {
+    std::error_code ec;
+    return fs::absolute(path, ec).lexically_normal();
+}
+
+// The data files of the directory where a commit writes them: each one
+// itself, and the current target of one that is a symbolic link.
+struct DataTarget {
+    fs::path file;  // in the directory
+    fs::path target;
+};
+
+std::vector<DataTarget> DataTargets(const fs::path& dir) {
+    std::vector<DataTarget> targets;
+    for (const char* name : kDataFiles)
+        targets.push_back({dir / name, WriteTargetOf(dir / name)});
+    return targets;
+}
+
 // --- The record ----------------------------------------------------------------
 
 struct RecordEntry {
@@ -87,12 +123,15 @@ std::string Hex(std::uint32_t value) {
     return text;
 }
 
+bool InDirectory(const fs::path& path, const fs::path& dir) {
+    return Normal(path).parent_path() == Normal(dir / "x").parent_path();
+}
+
 // A path as the record holds it: a bare name for a file of the directory
 // (so the directory may move), else the whole path.
 std::string RecordPath(const fs::path& path, const fs::path& dir) {
-    std::error_code ec;
-    std::string text =
-        path.parent_path() == dir ? path.filename().string() : fs::absolute(path, ec).string();
+    const std::string text =
+        InDirectory(path, dir) ? path.filename().string() : Normal(path).string();
     return std::to_string(text.size()) + ":" + text;
 }
 
@@ -124,14 +163,22 @@ public:
         rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
         return true;
     }
+    // A bare name of the directory, or a whole path in normal form: nothing
+    // that climbs out through "..", a folder or a link on the way.
     bool Path(fs::path& out, const fs::path& dir) {
         std::size_t length = 0;
         if (!Read(length) || !Literal(":") || length == 0 || length > rest_.size())
             return false;
-        fs::path path(std::string(rest_.substr(0, length)));
+        const std::string text(rest_.substr(0, length));
         rest_.remove_prefix(length);
-        out = path.is_absolute() ? path : dir / path;
-        return true;
+        const fs::path path(text);
+        if (path.is_absolute()) {
+            out = path;
+            return path == path.lexically_normal() && text.find('\0') == std::string::npos;
+        }
+        out = dir / path;
+        return text.find_first_of(std::string_view("/\0", 2)) == std::string::npos && text != "." &&
+               text != "..";
     }
     std::size_t Remaining() const { return rest_.size(); }
 
@@ -139,17 +186,9 @@ private:
     std::string_view rest_;
 };
 
-// The entries of a complete record; false for a torn or foreign one.
-bool ParseRecord(std::string_view text, const fs::path& dir, std::vector<RecordEntry>& entries) {
-    const std::size_t end = text.rfind("E ");
-    if (end == std::string_view::npos)
-        return false;
-    RecordParser tail(text.substr(end));
-    std::uint32_t crc = 0;
-    if (!tail.Literal("E ") || !tail.Read(crc, 16) || !tail.Literal("\n") ||
-        tail.Remaining() != 0 || crc != Crc32(text.substr(0, end)))
-        return false;
-    RecordParser in(text.substr(0, end));
+// The entries of a record's body, as far as they read; true when all did.
+bool ParseEntries(std::string_view body, const fs::path& dir, std::vector<RecordEntry>& entries) {
+    RecordParser in(body);
     if (!in.Literal(kRecordHead))
         return false;
     while (in.Remaining() > 0) {
@@ -161,6 +200,52 @@ bool ParseRecord(std::string_view text, const fs::path& dir, std::vector<RecordE
         entries.push_back(std::move(e));
     }
     return !entries.empty();
+}
+
+// The entries of a complete record; false for a torn or foreign one.
+bool ParseRecord(std::string_view text, const fs::path& dir, std::vector<RecordEntry>& entries) {
+    const std::size_t end = text.rfind("E ");
+    if (end == std::string_view::npos)
+        return false;
+    RecordParser tail(text.substr(end));
+    std::uint32_t crc = 0;
+    if (!tail.Literal("E ") || !tail.Read(crc, 16) || !tail.Literal("\n") ||
+        tail.Remaining() != 0 || crc != Crc32(text.substr(0, end)))
+        return false;
+    return ParseEntries(text.substr(0, end), dir, entries);
+}
+
+// Why the entry is not one a commit of `dir` makes (empty when it is one):
+// its file is a data file there or a linked data file's current target, its
+// temporary has the commit's name beside that file and is a plain file.
+std::string ForeignEntry(const RecordEntry& e, const std::vector<DataTarget>& allowed) {
+    const fs::path target = Normal(e.target);
+    const bool ours = std::any_of(allowed.begin(), allowed.end(), [&](const DataTarget& t) {
+        return Normal(t.file) == target || Normal(t.target) == target;
+    });
+    if (!ours)
+        return "it names " + e.target.string() + ", which is not a data file of this folder";
+    const fs::path temporary = Normal(e.temporary);
+    if (temporary.parent_path() != target.parent_path() ||
+        !IsTemporaryNameOf(temporary.filename().string(), target.filename().string()))
+        return "it names " + e.temporary.string() + " as the new data of " +
+               e.target.filename().string() + ", which no change writes";
+    struct stat st;
+    if (::lstat(e.temporary.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return e.temporary.string() + " is not a plain file";
+    return {};
+}
+
+std::string ForeignRecord(const std::vector<RecordEntry>& entries, const fs::path& dir) {
+    const std::vector<DataTarget> allowed = DataTargets(dir);
+    std::set<fs::path> seen;
+    for (const RecordEntry& e : entries) {
+        if (std::string why = ForeignEntry(e, allowed); !why.empty())
+            return why;
+        if (!seen.insert(Normal(e.target)).second)
+            return "it names " + e.target.string() + " twice";
+    }
+    return {};
 }
 
 // Whether the file holds exactly the recorded bytes.
@@ -175,24 +260,127 @@ bool Exists(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Removes every commit temporary of the directory: called only while no
-// complete record names any.
-void DiscardTemporaries(const fs::path& dir) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const fs::path& path = entry.path();
-        if (IsCommitTemporary(path.filename().string()))
-            ::unlink(path.c_str());
+CommitFileState StateOf(const RecordEntry& e) {
+    CommitFileState state;
+    state.file = e.target;
+    if (Exists(e.temporary)) {
+        state.temporary = e.temporary;
+        if (Holds(e.temporary, e))
+            return state;  // kOld: whatever the file holds, it was not replaced
     }
+    state.state =
+        Holds(e.target, e) ? CommitFileState::State::kNew : CommitFileState::State::kNeither;
+    return state;
 }
 
-bool HasTemporaries(const fs::path& dir) {
+std::vector<CommitFileState> StatesOf(const std::vector<RecordEntry>& entries) {
+    std::vector<CommitFileState> states;
+    for (const RecordEntry& e : entries)
+        states.push_back(StateOf(e));
+    return states;
+}
+
+// Every commit temporary and record copy of the directory, and the
+// temporaries beside the current target of each linked data file.
+std::vector<fs::path> CommitLeftovers(const fs::path& dir) {
+    std::vector<fs::path> found;
+    std::set<fs::path> seen;
+    auto add = [&](const fs::path& path) {
+        if (seen.insert(Normal(path)).second)
+            found.push_back(path);
+    };
+    // A scan that fails part way stops there (a range-for would throw from
+    // the iterator's step); a later one finds the rest.
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (IsCommitTemporary(entry.path().filename().string()))
-            return true;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsCommitTemporary(it->path().filename().string()))
+            add(it->path());
     }
-    return false;
+    std::set<fs::path> targets;
+    for (const DataTarget& t : DataTargets(dir)) {
+        if (t.target == t.file || !targets.insert(Normal(t.target)).second)
+            continue;
+        const std::string of = t.target.filename().string();
+        ec.clear();
+        for (fs::directory_iterator it(DirectoryOf(t.target), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (IsTemporaryNameOf(it->path().filename().string(), of))
+                add(it->path());
+        }
+    }
+    return found;
+}
+
+bool IsRecordCopy(const fs::path& path) {
+    const std::string name = path.filename().string();
+    return name.starts_with(std::string(kCommitRecordName) + ".") && IsCommitTemporary(name);
+}
+
+// Looks at the directory with a files lock held.
+CommitInspection InspectLocked(const fs::path& dir) {
+    CommitInspection in;
+    in.leftovers = CommitLeftovers(dir);
+    const fs::path record = dir / kCommitRecordName;
+    FileContents contents = ReadFileContents(record);
+    std::vector<RecordEntry> entries;
+    if (contents.state == FileContents::State::kMissing) {
+        // A copy that is whole outlives its record only when the record was
+        // removed at the end of the commit, or by hand half-way.
+        for (const fs::path& path : in.leftovers) {
+            if (!IsRecordCopy(path))
+                continue;
+            FileContents copy = ReadFileContents(path);
+            std::vector<RecordEntry> copied;
+            if (copy.state != FileContents::State::kRead || !ParseRecord(copy.bytes, dir, copied) ||
+                !ForeignRecord(copied, dir).empty())
+                continue;
+            in.record = CommitInspection::Record::kLost;
+            in.problem = std::string(kCommitRecordName) + " is missing";
+            in.files = StatesOf(copied);
+            if (!in.OneSet())
+                break;  // the copy that shows the mix is the one to tell
+        }
+        return in;
+    }
+    if (contents.state != FileContents::State::kRead) {
+        in.record = CommitInspection::Record::kDamaged;
+        in.problem = "it cannot be read: " + contents.reason;
+        return in;
+    }
+    if (!ParseRecord(contents.bytes, dir, entries)) {
+        in.record = CommitInspection::Record::kDamaged;
+        in.problem = "it is damaged (cut short or changed)";
+        // What still reads of it, from its copy where one is whole.
+        entries.clear();
+        for (const fs::path& path : in.leftovers) {
+            if (!IsRecordCopy(path))
+                continue;
+            FileContents copy = ReadFileContents(path);
+            if (copy.state == FileContents::State::kRead && ParseRecord(copy.bytes, dir, entries))
+                break;
+            entries.clear();
+        }
+        if (entries.empty())
+            ParseEntries(contents.bytes, dir, entries);
+        const std::vector<DataTarget> allowed = DataTargets(dir);
+        std::erase_if(entries,
+                      [&](const RecordEntry& e) { return !ForeignEntry(e, allowed).empty(); });
+        in.files = StatesOf(entries);
+        return in;
+    }
+    if (std::string why = ForeignRecord(entries, dir); !why.empty()) {
+        in.record = CommitInspection::Record::kForeign;
+        in.problem = why;
+        return in;
+    }
+    in.record = CommitInspection::Record::kComplete;
+    in.files = StatesOf(entries);
+    return in;
+}
+
+void RemoveAll(const std::vector<fs::path>& paths) {
+    for (const fs::path& path : paths)
+        ::unlink(path.c_str());
 }
 
 SaveResult Pending(const fs::path& file, int error, std::string detail = {}) {
@@ -201,42 +389,73 @@ SaveResult Pending(const fs::path& file, int error, std::string detail = {}) {
     return result;
 }
 
-// Recovery with the exclusive lock held.
-SaveResult RecoverLocked(const fs::path& dir) {
-    const fs::path record = dir / kCommitRecordName;
-    FileContents contents = ReadFileContents(record);
-    std::vector<RecordEntry> entries;
-    if (contents.state == FileContents::State::kMissing) {
-        DiscardTemporaries(dir);
-        return {};
+// 0 when a rename may put a new file in place of `target`; else the errno the
+// rename would fail with, so that no file of a set is replaced before one
+// that cannot be.
+int CannotReplace(const fs::path& target) {
+    if (int refusal = NotReplaceable(target))
+        return refusal;
+    struct stat file, dir;
+    if (::lstat(target.c_str(), &file) != 0 || ::stat(DirectoryOf(target).c_str(), &dir) != 0)
+        return 0;
+    // In a sticky folder only the file's or the folder's owner may replace it.
+    const uid_t me = ::geteuid();
+    if ((dir.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && dir.st_uid != me)
+        return EPERM;
+    return 0;
+}
+
+// Recovery with the exclusive lock held. `replaceable` says whether a commit
+// that rewrites every file of a set that could not be finished may take its
+// place: only of a sound record, never of a damaged or foreign one.
+SaveResult RecoverLocked(const fs::path& dir, bool* replaceable = nullptr) {
+    CommitInspection in = InspectLocked(dir);
+    if (replaceable != nullptr)
+        *replaceable = in.record == CommitInspection::Record::kComplete;
+    switch (in.record) {
+        case CommitInspection::Record::kNone:
+            // The commit stopped before its set was complete: no file was
+            // replaced, and its temporaries are of no use.
+            RemoveAll(in.leftovers);
+            return {};
+        case CommitInspection::Record::kLost:
+            if (!in.OneSet())
+                return Pending(kCommitRecordName, 0, in.problem);
+            RemoveAll(in.leftovers);
+            return {};
+        case CommitInspection::Record::kDamaged:
+        case CommitInspection::Record::kForeign:
+            return Pending(kCommitRecordName, 0, in.problem);
+        case CommitInspection::Record::kComplete:
+            break;
     }
-    if (contents.state != FileContents::State::kRead)
-        return Pending(record, 0, "cannot be read: " + contents.reason);
-    if (!ParseRecord(contents.bytes, dir, entries)) {
-        // Torn: the commit stopped before its set was complete, so no file was
-        // replaced yet and its temporaries are of no use.
-        ::unlink(record.c_str());
-        SyncDirectory(dir);
-        DiscardTemporaries(dir);
-        return {};
+    for (const CommitFileState& f : in.files) {
+        if (f.state != CommitFileState::State::kNeither)
+            continue;
+        return Pending(f.file, 0,
+                       f.temporary.empty()
+                           ? "neither it nor a saved copy of it holds the saved change"
+                           : "the saved copy of it is damaged");
+    }
+    for (const CommitFileState& f : in.files) {
+        if (f.state != CommitFileState::State::kOld)
+            continue;
+        if (int error = CannotReplace(f.file))
+            return Pending(f.file, error);
     }
     std::set<fs::path> dirs{dir};
-    for (const RecordEntry& e : entries) {
-        dirs.insert(DirectoryOf(e.target));
-        if (Exists(e.temporary)) {
-            if (!Holds(e.temporary, e))
-                return Pending(e.target, 0, "the saved copy of it is damaged");
-            if (::rename(e.temporary.c_str(), e.target.c_str()) != 0)
-                return Pending(e.target, errno);
-        } else if (!Holds(e.target, e)) {
-            return Pending(e.target, 0, "neither it nor a saved copy of it holds the saved change");
-        }
+    for (const CommitFileState& f : in.files) {
+        dirs.insert(DirectoryOf(f.file));
+        if (f.state == CommitFileState::State::kOld &&
+            ::rename(f.temporary.c_str(), f.file.c_str()) != 0)
+            return Pending(f.file, errno);
     }
     for (const fs::path& d : dirs)
         SyncDirectory(d);
+    const fs::path record = dir / kCommitRecordName;
     ::unlink(record.c_str());
     SyncDirectory(dir);
-    DiscardTemporaries(dir);
+    RemoveAll(CommitLeftovers(dir));
     return {};
 }
 
@@ -319,6 +538,14 @@ public:
     SaveResult Run(bool replacesRecord) {
         if (SaveResult r = WriteTemporaries(); !r.Saved())
             return r;
+        // A rename refused half-way would leave a set that no load can finish.
+        for (const RecordEntry& e : entries_) {
+            if (int error = CannotReplace(e.target)) {
+                SaveResult refused = SaveResult::Failed(e.target.filename().string(), error);
+                RemoveTemporaries();
+                return refused;
+            }
+        }
         const bool withRecord = files_.size() > 1 || replacesRecord;
         if (withRecord) {
             if (SaveResult r = WriteRecord(); !r.Saved())
@@ -357,7 +584,7 @@ public:
                     break;
             }
         }
-        DiscardTemporaries(dir_);  // those of a record this one replaced
+        RemoveAll(CommitLeftovers(dir_));  // the record's copy, and what a replaced record left
         return {};
     }
 
@@ -371,6 +598,9 @@ private:
                 RemoveTemporaries();
                 return SaveResult::Failed(name, error);
             };
+            // A file the user made read-only is not replaced behind their back.
+            if (const int refusal = NotWritable(e.target))
+                return fail(refusal);
             StepOutcome step = Ask(CommitStep::kCreateTemporary, e.target);
             if (step == StepOutcome::kStop)
                 return Stopped();
@@ -380,9 +610,9 @@ private:
                 return fail(errno);
             e.temporary = pattern;
             entries_.push_back(e);
-            // The new file keeps the old one's permissions.
-            struct stat old;
-            ::fchmod(fd, ::stat(e.target.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
+            // The new file keeps the old one's permissions; a first one is
+            // made as any new file, under the umask.
+            ::fchmod(fd, ModeForFileAt(e.target));
             TemporarySink sink(fd, e.target);
             bool ok = false;
             try {
@@ -418,9 +648,7 @@ private:
 
     SaveResult WriteRecord() {
         record_ = dir_ / kCommitRecordName;
-        auto fail = [&](int error, const fs::path& temporary) {
-            if (!temporary.empty())
-                ::unlink(temporary.c_str());
+        auto fail = [&](int error) {
             RemoveTemporaries();
             return SaveResult::Failed(kCommitRecordName, error);
         };
@@ -434,22 +662,55 @@ private:
             if (step == StepOutcome::kStop)
                 return Stopped();
             if (step == StepOutcome::kFail || !SyncDirectory(d))
-                return fail(errno, {});
+                return fail(errno);
         }
         const std::string text = RecordText(entries_, dir_);
+        // The copy first: it stays until the end, and tells which file holds
+        // which set should the record be lost half-way.
+        fs::path placing;
+        for (fs::path* written : {&copy_, &placing}) {
+            if (SaveResult r = WriteRecordFile(text, *written); !r.Saved())
+                return r.detail == "stopped" ? r : fail(r.error);
+        }
+        StepOutcome step = Ask(CommitStep::kPlaceRecord, record_);
+        if (step == StepOutcome::kStop)
+            return Stopped();
+        if (step == StepOutcome::kFail || ::rename(placing.c_str(), record_.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(placing.c_str());
+            return fail(error);
+        }
+        step = Ask(CommitStep::kSyncDirectory, dir_);
+        if (step == StepOutcome::kStop)
+            return Stopped();
+        if (step == StepOutcome::kFail || !SyncDirectory(dir_)) {
+            // The record may not last: nothing may be replaced on its word.
+            const int error = errno;
+            ::unlink(record_.c_str());
+            return fail(error);
+        }
+        return {};
+    }
+
+    // Writes and syncs one "Tavrin.commit.XXXXXX.tmp" holding `text`.
+    SaveResult WriteRecordFile(const std::string& text, fs::path& written) {
         StepOutcome step = Ask(CommitStep::kWriteRecord, record_);
         if (step == StepOutcome::kStop)
             return Stopped();
         std::string pattern = record_.string() + ".XXXXXX.tmp";
         int fd = step == StepOutcome::kFail ? -1 : ::mkostemps(pattern.data(), 4, O_CLOEXEC);
         if (fd < 0)
-            return fail(errno, {});
+            return SaveResult::Failed(kCommitRecordName, errno);
         const fs::path temporary = pattern;
+        auto fail = [&](int error) {
+            ::unlink(temporary.c_str());
+            return SaveResult::Failed(kCommitRecordName, error);
+        };
         ssize_t n = ::write(fd, text.data(), text.size());
         if (n != static_cast<ssize_t>(text.size())) {
             const int error = n < 0 ? errno : ENOSPC;
             ::close(fd);
-            return fail(error, temporary);
+            return fail(error);
         }
         step = Ask(CommitStep::kSyncRecord, record_);
         if (step == StepOutcome::kStop) {
@@ -459,24 +720,11 @@ private:
         if (step == StepOutcome::kFail || ::fsync(fd) != 0) {
             const int error = errno;
             ::close(fd);
-            return fail(error, temporary);
+            return fail(error);
         }
         if (::close(fd) != 0)
-            return fail(errno, temporary);
-        step = Ask(CommitStep::kPlaceRecord, record_);
-        if (step == StepOutcome::kStop)
-            return Stopped();
-        if (step == StepOutcome::kFail || ::rename(temporary.c_str(), record_.c_str()) != 0)
-            return fail(errno, temporary);
-        step = Ask(CommitStep::kSyncDirectory, dir_);
-        if (step == StepOutcome::kStop)
-            return Stopped();
-        if (step == StepOutcome::kFail || !SyncDirectory(dir_)) {
-            // The record may not last: nothing may be replaced on its word.
-            const int error = errno;
-            ::unlink(record_.c_str());
-            return fail(error, {});
-        }
+            return fail(errno);
+        written = temporary;
         return {};
     }
 
@@ -484,12 +732,16 @@ private:
         for (const RecordEntry& e : entries_)
             ::unlink(e.temporary.c_str());
         entries_.clear();
+        if (!copy_.empty())
+            ::unlink(copy_.c_str());
+        copy_.clear();
     }
 
     fs::path dir_;
     std::span<const FileToCommit> files_;
     std::vector<RecordEntry> entries_;
     fs::path record_;
+    fs::path copy_;
 };
 
 // The targets of the standing record, for a commit that may replace it.
@@ -499,7 +751,7 @@ std::set<fs::path> StandingTargets(const fs::path& dir) {
     std::vector<RecordEntry> entries;
     if (contents.state == FileContents::State::kRead && ParseRecord(contents.bytes, dir, entries)) {
         for (const RecordEntry& e : entries)
-            targets.insert(e.target);
+            targets.insert(Normal(e.target));
     }
     return targets;
 }
@@ -529,14 +781,20 @@ SaveResult CommitFiles(const fs::path& directory, std::span<const FileToCommit> 
         if (!lock.IsHeld())
             return SaveResult::Failed(
                 files.empty() ? std::string() : files[0].path.filename().string(), error);
-        SaveResult recovery = RecoverLocked(dir);
+        bool replaceable = false;
+        SaveResult recovery = RecoverLocked(dir, &replaceable);
         bool replacesRecord = false;
         if (!recovery.Saved()) {
             // A set that could not be finished is only replaced by one that
             // rewrites every file of it; else this change would mix with it.
+            // A damaged or foreign record is left for the user to look at.
+            if (!replaceable) {
+                recovery.state = SaveResult::State::kFailed;
+                return recovery;
+            }
             std::set<fs::path> mine;
             for (const FileToCommit& f : files)
-                mine.insert(WriteTargetOf(f.path));
+                mine.insert(Normal(WriteTargetOf(f.path)));
             for (const fs::path& target : StandingTargets(dir)) {
                 if (!mine.contains(target)) {
                     recovery.state = SaveResult::State::kFailed;
@@ -552,10 +810,14 @@ SaveResult CommitFiles(const fs::path& directory, std::span<const FileToCommit> 
     }
 }
 
-SaveResult FinishInterruptedCommit(const fs::path& directory) {
+SaveResult FinishInterruptedCommit(const fs::path& directory, ReaderWait* wait) {
     const fs::path dir = directory.empty() ? fs::path(".") : directory;
     try {
-        HeldLock lock = FilesLock::Exclusive(dir);
+        int error = 0;
+        HeldLock lock =
+            wait != nullptr ? FilesLock::Exclusive(dir, *wait, &error) : FilesLock::Exclusive(dir);
+        if (!lock.IsHeld() && error == FilesLock::kTimedOut)
+            return SaveResult::Failed({}, error);
         return RecoverLocked(dir);
     } catch (const std::bad_alloc&) {
         return Pending(kCommitRecordName, ENOMEM);
@@ -566,22 +828,188 @@ bool CommitRecordStands(const fs::path& directory) {
     return Exists((directory.empty() ? fs::path(".") : directory) / kCommitRecordName);
 }
 
-ConsistentRead::ConsistentRead(const fs::path& directory) {
+ConsistentRead::ConsistentRead(const fs::path& directory, std::function<void()> onWaiting) {
     const fs::path dir = directory.empty() ? fs::path(".") : directory;
+    // Copies and backups whose writer was killed would stay for ever.
+    RemoveAbandonedTemporaries(dir);
+    RemoveAbandonedTemporaries(dir / kSafetyBackupFolder);
+    ReaderWait wait(std::move(onWaiting));
     // A commit that dies between the recovery and the shared lock leaves a
     // record again: look once more under the lock.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (CommitRecordStands(dir) || HasTemporaries(dir)) {
-            recovery_ = FinishInterruptedCommit(dir);
+        if (CommitRecordStands(dir) || !CommitLeftovers(dir).empty()) {
+            recovery_ = FinishInterruptedCommit(dir, &wait);
+            inUse_ = recovery_.state == SaveResult::State::kFailed &&
+                     recovery_.error == FilesLock::kTimedOut;
             if (!recovery_.Saved())
                 return;
         }
-        lock_ = FilesLock::Shared(dir);
+        int error = 0;
+        lock_ = FilesLock::Shared(dir, wait, &error);
+        if (!lock_.IsHeld() && error == FilesLock::kTimedOut) {
+            recovery_ = SaveResult::Failed({}, error);
+            inUse_ = true;
+            return;
+        }
         if (!CommitRecordStands(dir))
             return;
         lock_.Release();
     }
     recovery_ = Pending(kCommitRecordName, EBUSY);
+}
+
+bool CommitInspection::Any(CommitFileState::State state) const {
+    return std::any_of(files.begin(), files.end(),
+                       [state](const CommitFileState& f) { return f.state == state; });
+}
+
+bool CommitInspection::OneSet() const {
+    using State = CommitFileState::State;
+    return !Any(State::kNeither) && !(Any(State::kOld) && Any(State::kNew));
+}
+
+CommitInspection InspectCommit(const fs::path& directory) {
+    const fs::path dir = directory.empty() ? fs::path(".") : directory;
+    try {
+        HeldLock lock = FilesLock::Shared(dir);
+        return InspectLocked(dir);
+    } catch (const std::bad_alloc&) {
+        CommitInspection in;
+        in.record = CommitInspection::Record::kDamaged;
+        in.problem = "there is not enough memory to read it";
+        return in;
+    }
+}
+
+std::vector<std::string> DescribeCommit(const CommitInspection& in, const fs::path& directory) {
+    const fs::path dir = directory.empty() ? fs::path(".") : directory;
+    auto shown = [&](const fs::path& path) {
+        return InDirectory(path, dir) ? path.filename().string() : path.string();
+    };
+    std::vector<std::string> lines;
+    switch (in.record) {
+        case CommitInspection::Record::kNone:
+            if (!in.leftovers.empty())
+                lines.push_back(
+                    "no unfinished change; temporaries of a change that never got "
+                    "its record: " +
+                    std::to_string(in.leftovers.size()));
+            return lines;
+        case CommitInspection::Record::kComplete:
+            lines.push_back(std::string(kCommitRecordName) + ": complete; " +
+                            (in.Any(CommitFileState::State::kNeither)
+                                 ? "the change cannot be finished"
+                                 : "the next load finishes the change"));
+            break;
+        case CommitInspection::Record::kLost:
+            lines.push_back(std::string(kCommitRecordName) +
+                            ": missing; a copy of it was left, and tells what it held");
+            break;
+        case CommitInspection::Record::kDamaged:
+        case CommitInspection::Record::kForeign:
+            lines.push_back(std::string(kCommitRecordName) + ": " + in.problem +
+                            "; no file is replaced on its word");
+            break;
+    }
+    for (const CommitFileState& f : in.files) {
+        std::string line = shown(f.file) + ": ";
+        switch (f.state) {
+            case CommitFileState::State::kOld:
+                line += "old; its new data is kept in " + shown(f.temporary);
+                break;
+            case CommitFileState::State::kNew:
+                line += "new";
+                break;
+            case CommitFileState::State::kNeither:
+                line += "neither old nor new: it was changed since";
+                if (!f.temporary.empty())
+                    line += ", and " + shown(f.temporary) + " is damaged";
+                break;
+        }
+        lines.push_back(std::move(line));
+    }
+    if (in.record != CommitInspection::Record::kComplete && in.files.empty())
+        lines.push_back("which data file is old and which new cannot be told");
+    return lines;
+}
+
+namespace {
+
+// Moves `path` into `folder` under its own name, never over anything there;
+// across file systems by a copy.
+int MoveInto(const fs::path& path, const fs::path& folder) {
+    const fs::path moved = folder / path.filename();
+    if (::link(path.c_str(), moved.c_str()) != 0) {
+        if (errno != EXDEV && errno != EPERM)
+            return errno;
+        FileContents bytes = ReadFileContents(path);
+        if (bytes.state != FileContents::State::kRead)
+            return EIO;
+        if (Exists(moved))
+            return EEXIST;
+        if (int error = WriteFileReplacing(moved, bytes.bytes))
+            return error;
+    }
+    if (::unlink(path.c_str()) != 0)
+        return errno;
+    SyncDirectory(folder);
+    SyncDirectory(DirectoryOf(path));
+    return 0;
+}
+
+// "commit-1997-03-07_14-05-09", or with "_2" and on when that is taken.
+fs::path MakeDiscardFolder(const fs::path& backups, int& error) {
+    std::error_code ec;
+    fs::create_directory(backups, ec);
+    const std::time_t now = Clock::Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "commit-%Y-%m-%d_%H-%M-%S", &local);
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path folder =
+            backups / (std::string(stamp) + (n == 1 ? "" : "_" + std::to_string(n)));
+        if (::mkdir(folder.c_str(), 0755) == 0)
+            return folder;
+        if (errno != EEXIST) {
+            error = errno;
+            return {};
+        }
+    }
+    error = EEXIST;
+    return {};
+}
+
+}  // namespace
+
+SaveResult DiscardCommit(const fs::path& directory, const fs::path& backups, fs::path& folder) {
+    const fs::path dir = directory.empty() ? fs::path(".") : directory;
+    folder.clear();
+    try {
+        int error = 0;
+        HeldLock lock = FilesLock::Exclusive(dir, &error);
+        if (!lock.IsHeld())
+            return SaveResult::Failed(kCommitRecordName, error);
+        // Only what a commit of this directory makes is moved: never a file a
+        // foreign record names.
+        // The record goes last: a discard stopped half-way still leaves it to
+        // tell the next load that the set is not whole.
+        std::vector<fs::path> moving = CommitLeftovers(dir);
+        if (Exists(dir / kCommitRecordName))
+            moving.push_back(dir / kCommitRecordName);
+        if (moving.empty())
+            return {};
+        folder = MakeDiscardFolder(backups, error);
+        if (folder.empty())
+            return SaveResult::Failed(kSafetyBackupFolder, error);
+        for (const fs::path& path : moving) {
+            if (int failed = MoveInto(path, folder))
+                return SaveResult::Failed(path.filename().string(), failed);
+        }
+        return {};
+    } catch (const std::bad_alloc&) {
+        return SaveResult::Failed(kCommitRecordName, ENOMEM);
+    }
 }
 
 void SetCommitStepHookForTesting(CommitStepHook hook) {

@@ -8,12 +8,18 @@
 //  2. records durably that the set is complete: "Tavrin.commit" names each
 //     temporary and its file with the size and a CRC-32 of the new bytes, and
 //     ends with a checksum of the record itself (written through a
-//     temporary, fsynced, renamed, the directory fsynced);
-//  3. renames every temporary over its file;
-//  4. removes the record.
-// Every load first finishes a commit whose record is complete, discards
-// temporaries that no complete record names, and ignores a torn record. A
-// single file needs no record: its one rename is already all or nothing.
+//     temporary, fsynced, renamed, the directory fsynced); a second copy
+//     ("Tavrin.commit.Ef34Gh.tmp") stays beside it until the end, so that a
+//     record lost half-way still tells which file holds which set;
+//  3. checks that every file can be replaced, then renames every temporary
+//     over its file;
+//  4. removes the record, then its copy.
+// Every load first finishes a commit whose record is complete and discards
+// what a commit left that never got its record. A record that is damaged,
+// or names anything but the data files of its directory (or the current
+// target of one that is a link) and temporaries beside them, is acted on by
+// no one: the set is reported, not touched. A single file needs no record:
+// its one rename is already all or nothing.
 #pragma once
 
 #include <cstdint>
@@ -70,25 +76,85 @@ struct SaveResult {
 SaveResult CommitFiles(const std::filesystem::path& directory, std::span<const FileToCommit> files);
 
 // Finishes a commit that was interrupted (see above). kPending when a
-// complete record could not be applied; the record then stays.
-SaveResult FinishInterruptedCommit(const std::filesystem::path& directory);
+// complete record could not be applied; the record then stays. With `wait`,
+// it gives up at the reader's deadline while a writer holds the files:
+// kFailed with the error FilesLock::kTimedOut, nothing touched.
+SaveResult FinishInterruptedCommit(const std::filesystem::path& directory,
+                                   ReaderWait* wait = nullptr);
 
 // Whether a commit record stands in the directory: its files are then in the
 // middle of being replaced and must not be read as a set.
 bool CommitRecordStands(const std::filesystem::path& directory);
 
+// What an interrupted commit left, file by file, as far as its record (or
+// the record's copy) tells.
+struct CommitFileState {
+    enum class State {
+        kOld,      // not replaced yet: the new bytes wait in `temporary`
+        kNew,      // holds the bytes the commit wrote
+        kNeither,  // holds neither, and no sound temporary is left
+    };
+    std::filesystem::path file;       // the data file, or a link's target
+    std::filesystem::path temporary;  // empty when none is left
+    State state = State::kOld;
+};
+
+struct CommitInspection {
+    enum class Record {
+        kNone,      // no record; temporaries of a commit that never got one
+        kComplete,  // a whole record of this directory's files
+        kDamaged,   // cut short, changed or unreadable
+        kForeign,   // names what no commit of this directory writes
+        kLost,      // missing, while a copy of it stays
+    };
+    Record record = Record::kNone;
+    std::string problem;  // what is wrong with the record, when anything is
+    std::vector<CommitFileState> files;
+    // Everything a commit left in the directory or beside a linked file's
+    // target: the record, its copies, the temporaries.
+    std::vector<std::filesystem::path> leftovers;
+
+    // Whether any file is in the state.
+    bool Any(CommitFileState::State state) const;
+    // One set, old or new, whole: what a load may settle without asking.
+    bool OneSet() const;
+};
+
+// Looks at what a commit left, under the shared files lock; changes nothing.
+CommitInspection InspectCommit(const std::filesystem::path& directory);
+
+// The inspection told in lines ("Items.DDG: old; its new data is kept in
+// Items.DDG.Ab12Cd.tmp"), paths relative to `directory` where they lie in it.
+std::vector<std::string> DescribeCommit(const CommitInspection& inspection,
+                                        const std::filesystem::path& directory);
+
+// Moves the record, its copies and every temporary into a new folder
+// "commit-<date>_<time>" of `backups`, under the exclusive files lock, and
+// leaves the data files as they are. The folder (empty when there was nothing
+// to move), or kFailed with the reason; what was moved before a failure
+// stays moved.
+SaveResult DiscardCommit(const std::filesystem::path& directory,
+                         const std::filesystem::path& backups, std::filesystem::path& folder);
+
 // Holds the shared files lock over the loads of one set of files, after
 // finishing or discarding what an interrupted commit left.
+// A writer that holds the files longer than a reader waits (ReaderWait)
+// stops the read instead: `onWaiting` hears once that the read waits.
 class ConsistentRead {
 public:
-    explicit ConsistentRead(const std::filesystem::path& directory);
+    explicit ConsistentRead(const std::filesystem::path& directory,
+                            std::function<void()> onWaiting = {});
 
-    // Not Saved() when an interrupted commit could not be finished: the files
-    // do not then make one set, and must neither be read nor written.
+    // Not Saved() when an interrupted commit could not be finished, or when
+    // the files are InUse(): the files do not then make one set, and must
+    // neither be read nor written.
     const SaveResult& Recovery() const { return recovery_; }
+    // Another program was still saving the files when the wait ran out.
+    bool InUse() const { return inUse_; }
 
 private:
     SaveResult recovery_;
+    bool inUse_ = false;
     HeldLock lock_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "data/FixedText.h"
+
 namespace tavrin {
 
 void SetAsideAndReport(const std::filesystem::path& path, std::string problem,
@@ -24,6 +26,31 @@ FileContents ReadDataFile(const std::filesystem::path& path, std::vector<FileDam
     if (contents.state == FileContents::State::kUnreadable)
         SetAsideAndReport(path, "cannot be read: " + contents.reason, damage, mustKeep, mode);
     return contents;
+}
+
+FileContents ReadRecordFile(const std::filesystem::path& path, std::size_t recordSize,
+                            std::vector<FileDamage>& damage, bool& mustKeep, LoadMode mode) {
+    FileContents contents = ReadDataFile(path, damage, mustKeep, mode);
+    if (contents.state != FileContents::State::kRead ||
+        contents.bytes.size() / recordSize <= kMaxFileRecords)
+        return contents;
+    const std::size_t size = contents.bytes.size();
+    contents = FileContents();  // unmapped before it is moved aside
+    contents.state = FileContents::State::kUnreadable;
+    SetAsideAndReport(path,
+                      FormatC("it is %zu bytes long, more than the %zu records of %zu bytes a "
+                              "data file may hold",
+                              size, kMaxFileRecords, recordSize),
+                      damage, mustKeep, mode);
+    return contents;
+}
+
+bool ReportIfShortened(const FileContents& contents, const std::filesystem::path& path,
+                       std::vector<FileDamage>& damage, bool& mustKeep, LoadMode mode) {
+    if (!contents.Shortened())
+        return false;
+    SetAsideAndReport(path, kShortenedWhileRead, damage, mustKeep, mode);
+    return true;
 }
 
 SaveResult KeptFileRefusal(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 // replacing the only copy of the data.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,6 +41,31 @@ void SetAsideAndReport(const std::filesystem::path& path, std::string problem,
 // a missing one is not reported.
 FileContents ReadDataFile(const std::filesystem::path& path, std::vector<FileDamage>& damage,
                           bool& mustKeep, LoadMode mode = LoadMode::kSetAside);
+
+// The most records a fixed-record data file may hold. A longer file is no
+// inventory of a shop (a sparse file of zeros would pass as empty records):
+// it is refused before its records are copied, in the time its size takes to
+// look up.
+inline constexpr std::size_t kMaxFileRecords = 10'000'000;
+
+// Reads a fixed-record data file (records of `recordSize` bytes) for a load,
+// as ReadDataFile does; one of more than kMaxFileRecords whole records is set
+// aside and reported, and comes back unread as kUnreadable.
+FileContents ReadRecordFile(const std::filesystem::path& path, std::size_t recordSize,
+                            std::vector<FileDamage>& damage, bool& mustKeep,
+                            LoadMode mode = LoadMode::kSetAside);
+
+// After the bytes of `contents` have been used: when another program cut the
+// file short meanwhile (FileContents::Shortened), sets it aside, reports it as
+// "cannot be read: ..." and returns true; the caller must then drop what it
+// read.
+bool ReportIfShortened(const FileContents& contents, const std::filesystem::path& path,
+                       std::vector<FileDamage>& damage, bool& mustKeep,
+                       LoadMode mode = LoadMode::kSetAside);
+
+// The problem text of a read that another program cut short.
+inline constexpr char kShortenedWhileRead[] =
+    "cannot be read: another program shortened it while it was read";
 
 // Why a write is refused while `path` is a file a load could neither read
 // nor set aside.

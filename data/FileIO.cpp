@@ -3,13 +3,17 @@
 #include "data/FileCommit.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -24,52 +28,101 @@ bool WriteAll(int fd, std::string_view bytes) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// A temporary's bytes as a producer writes them.
+// A temporary's bytes as a producer writes them; keeps the first failure's
+// reason.
 class FdSink : public FileSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
-    bool Write(std::string_view bytes) override { return ok_ = ok_ && WriteAll(fd_, bytes); }
+    bool Write(std::string_view bytes) override {
+        if (error_ == 0 && !WriteAll(fd_, bytes))
+            error_ = errno != 0 ? errno : EIO;
+        return error_ == 0;
+    }
+    int error() const { return error_; }
 
 private:
     int fd_;
-    bool ok_ = true;
+    int error_ = 0;
 };
 
 using Producer = std::function<bool(FileSink&)>;
 
 // Writes all the bytes `produce` gives to an open file, syncs and closes it.
+// false with the reason of the first step that failed in errno (EIO where the
+// producer gave up on its own).
 bool WriteSyncClose(int fd, const Producer& produce) {
     FdSink sink(fd);
-    bool ok = produce(sink);
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    return ok;
+    errno = 0;
+    int error = 0;
+    if (!produce(sink))
+        error = sink.error() != 0 ? sink.error() : (errno != 0 ? errno : EIO);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    errno = error;
+    return error == 0;
 }
 
+constexpr std::string_view kTemporaryHead = ".tavrin-";
+
+// ".tavrin-Ab12Cd.tmp": a temporary of WriteFileReplacing.
+bool IsReplacingTemporary(std::string_view name) {
+    constexpr std::size_t kUnique = 6;
+    if (name.size() != kTemporaryHead.size() + kUnique + 4 || !name.starts_with(kTemporaryHead) ||
+        !name.ends_with(".tmp"))
+        return false;
+    const std::string_view unique = name.substr(kTemporaryHead.size(), kUnique);
+    return std::all_of(unique.begin(), unique.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+// Holds a lock on a temporary for as long as it is being written, so that a
+// clean-up tells a live writer's temporary from one whose writer died.
+class TemporaryGuard {
+public:
+    explicit TemporaryGuard(int fd) : fd_(fd < 0 ? -1 : ::dup(fd)) {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+    ~TemporaryGuard() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
 // Writes a new temporary of a unique name in `dir` and syncs it. Its path,
-// or empty with `error` set, leaving nothing behind.
+// or empty with `error` set, leaving nothing behind; `guard` keeps it locked.
 std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Producer& produce,
-                                     int& error) {
-    std::string pattern = (dir / ".tavrin-XXXXXX.tmp").string();
+                                     unsigned mode, int& error,
+                                     std::optional<TemporaryGuard>& guard) {
+    std::string pattern = (dir / (std::string(kTemporaryHead) + "XXXXXX.tmp")).string();
     int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return {};
     }
-    ::fchmod(fd, 0644);
-    errno = 0;
+    guard.emplace(fd);
+    ::fchmod(fd, mode);
     if (WriteSyncClose(fd, produce))
         return pattern;
-    error = errno != 0 ? errno : EIO;
+    error = errno;
     ::unlink(pattern.c_str());
     return {};
 }
@@ -97,6 +150,93 @@ struct ReadFd {
             ::close(fd);
     }
 };
+
+// Mapped reads survive a file that another program shortens while it is read.
+// Touching a page past the new end raises SIGBUS; the handler puts zeros in
+// place of the rest of that mapping and marks it shortened, so the reader
+// runs to its end and the read is then reported as a failure. Each live
+// mapping holds a slot; a fault anywhere else keeps its default action.
+struct MapSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<std::uintptr_t> begin{0};  // 0 while the slot is being filled
+    std::atomic<std::size_t> length{0};    // whole pages
+    std::atomic<bool> shortened{false};
+};
+constexpr int kMapSlots = 64;
+MapSlot g_mapSlots[kMapSlots];
+struct sigaction g_previousBusAction;
+std::size_t g_pageSize = 4096;
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (MapSlot& slot : g_mapSlots) {
+        const std::uintptr_t begin = slot.begin.load();
+        const std::size_t length = slot.length.load();
+        if (begin == 0 || at < begin || at >= begin + length)
+            continue;
+        const std::uintptr_t page = at / g_pageSize * g_pageSize;
+        void* zeros = ::mmap(reinterpret_cast<void*>(page), begin + length - page, PROT_READ,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (zeros != MAP_FAILED) {
+            slot.shortened.store(true);
+            return;
+        }
+        break;
+    }
+    // Not a mapped read of ours: what would have happened without us.
+    if ((g_previousBusAction.sa_flags & SA_SIGINFO) != 0 &&
+        g_previousBusAction.sa_sigaction != nullptr) {
+        g_previousBusAction.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (g_previousBusAction.sa_handler != SIG_DFL && g_previousBusAction.sa_handler != SIG_IGN &&
+        g_previousBusAction.sa_handler != nullptr) {
+        g_previousBusAction.sa_handler(signal);
+        return;
+    }
+    // Ends the process as an unhandled SIGBUS would, raised or from a fault.
+    ::signal(SIGBUS, SIG_DFL);
+    ::raise(signal);
+}
+
+void InstallBusHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &g_previousBusAction);
+    });
+}
+
+// A slot for a new mapping, or -1 when all are in use (the file is then read
+// instead of mapped).
+int TakeMapSlot(const void* map, std::size_t length) {
+    InstallBusHandler();
+    for (int i = 0; i < kMapSlots; ++i) {
+        MapSlot& slot = g_mapSlots[i];
+        bool free = false;
+        if (!slot.taken.compare_exchange_strong(free, true))
+            continue;
+        slot.shortened.store(false);
+        slot.length.store((length + g_pageSize - 1) / g_pageSize * g_pageSize);
+        slot.begin.store(reinterpret_cast<std::uintptr_t>(map));
+        return i;
+    }
+    return -1;
+}
+
+std::function<void(const std::filesystem::path&)>& MappedHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+void FreeMapSlot(int i) {
+    g_mapSlots[i].begin.store(0);
+    g_mapSlots[i].taken.store(false);
+}
 
 constexpr int kDamagedNames = 10000;
 
@@ -154,11 +294,17 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
         if (size > 0) {
             // Mapped, not copied: the tables take what they need from it.
             void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map != MAP_FAILED) {
+            const int slot = map != MAP_FAILED ? TakeMapSlot(map, size) : -1;
+            if (map != MAP_FAILED && slot < 0)
+                ::munmap(map, size);
+            if (slot >= 0) {
+                result.mapSlot_ = slot;
                 result.map_ = map;
                 result.mapLength_ = size;
                 result.bytes = std::string_view(static_cast<const char*>(map), size);
                 result.state = FileContents::State::kRead;
+                if (MappedHook())
+                    MappedHook()(path);
                 return result;
             }
         }
@@ -182,6 +328,7 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
             done += static_cast<std::size_t>(n);
         }
         bytes.resize(done);
+        result.readShort_ = done < size;
         result.bytes = bytes;
         result.state = FileContents::State::kRead;
         return result;
@@ -204,6 +351,8 @@ FileContents& FileContents::operator=(FileContents&& other) noexcept {
     reason = std::move(other.reason);
     map_ = std::exchange(other.map_, nullptr);
     mapLength_ = std::exchange(other.mapLength_, 0);
+    mapSlot_ = std::exchange(other.mapSlot_, -1);
+    readShort_ = std::exchange(other.readShort_, false);
     released_ = std::exchange(other.released_, 0);
     const bool copied = !other.bytes.empty() && map_ == nullptr;
     copy_ = std::move(other.copy_);
@@ -228,9 +377,22 @@ void FileContents::ReleaseBefore(std::size_t offset) {
     released_ = end;
 }
 
+void SetMappedHookForTesting(std::function<void(const std::filesystem::path&)> hook) {
+    MappedHook() = std::move(hook);
+}
+
+bool FileContents::Shortened() const {
+    return readShort_ || (mapSlot_ >= 0 && g_mapSlots[mapSlot_].shortened.load());
+}
+
 void FileContents::Release() noexcept {
+    // The slot goes first: the address range may be mapped anew at once.
+    if (mapSlot_ >= 0)
+        FreeMapSlot(mapSlot_);
     if (map_ != nullptr)
         ::munmap(map_, mapLength_);
+    mapSlot_ = -1;
+    readShort_ = false;
     map_ = nullptr;
     mapLength_ = 0;
     released_ = 0;
@@ -242,7 +404,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     FileContents contents = ReadFileContents(path);
     if (contents.state != FileContents::State::kRead)
         return std::nullopt;
-    return std::string(contents.bytes);
+    std::string copy(contents.bytes);
+    if (contents.Shortened())
+        return std::nullopt;
+    return copy;
 }
 
 std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
@@ -255,10 +420,51 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path) {
 
 int NotReplaceable(const std::filesystem::path& target) {
     struct stat status;
-    if (::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+    if (::stat(target.c_str(), &status) != 0)
         return 0;
+    if (S_ISREG(status.st_mode))
+        return NotWritable(target);
     // A rename would put a file in place of a folder, a device or a pipe.
     return S_ISDIR(status.st_mode) ? EISDIR : EPERM;
+}
+
+int NotWritable(const std::filesystem::path& target) {
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    // The write bits too, since access() grants root everything.
+    const bool readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                          ::access(target.c_str(), W_OK) != 0;
+    return readOnly ? EACCES : 0;
+}
+
+namespace {
+
+// The umask without changing it even for a moment (another thread may be
+// making a file); umask() itself only where /proc does not say.
+unsigned CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr)
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mask & 0777;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask & 0777;
+}
+
+}  // namespace
+
+unsigned ModeForFileAt(const std::filesystem::path& target) {
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        return old.st_mode & 07777;
+    return 0666 & ~CurrentUmask();
 }
 
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
@@ -276,7 +482,9 @@ int WriteFileReplacing(const std::filesystem::path& path, const Producer& produc
         int error = 0;
         if (AskCommitStep(CommitStep::kCreateTemporary, target) != StepOutcome::kGo)
             return EIO;
-        const std::filesystem::path temporary = WriteTemporary(dir, produce, error);
+        std::optional<TemporaryGuard> guard;
+        const std::filesystem::path temporary =
+            WriteTemporary(dir, produce, ModeForFileAt(target), error, guard);
         if (temporary.empty())
             return error;
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -313,13 +521,17 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
                 return {};
             }
             if (!WriteSyncClose(fd, [bytes](FileSink& sink) { return sink.Write(bytes); })) {
+                const int error = errno;
                 ::unlink(copy.c_str());
+                errno = error;
                 return {};
             }
             return copy;
         }
+        errno = EEXIST;
         return {};
     } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         return {};
     }
 }
@@ -341,6 +553,24 @@ std::filesystem::path SetAsideDamaged(const std::filesystem::path& path) {
         return {};
     } catch (const std::bad_alloc&) {
         return {};
+    }
+}
+
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
+    // A scan that fails part way stops there (a range-for would throw from
+    // the iterator's step); a later one finds the rest.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (!IsReplacingTemporary(path.filename().string()))
+            continue;
+        ReadFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status;
+        // A writer still at work holds its lock.
+        if (fd.fd >= 0 && ::fstat(fd.fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
     }
 }
 

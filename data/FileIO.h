@@ -5,8 +5,9 @@
 // Writes go to a temporary of a unique name in the same directory, are
 // flushed and fsync'ed, and then renamed over the old file, so a failed write
 // leaves the old file as it was. Reads map the file instead of copying it, so
-// a huge file costs address space, not memory. None of these functions
-// throws.
+// a huge file costs address space, not memory; a file cut short while it is
+// mapped reads as zeros past its end and says so (FileContents::Shortened),
+// instead of ending the process with SIGBUS. None of these functions throws.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,11 @@ public:
     // tables does not hold both whole at once. The bytes stay valid to read.
     void ReleaseBefore(std::size_t offset);
 
+    // Whether the file was shortened by another program while it was read:
+    // the bytes past its new end read as zeros, and the read must count as
+    // failed. Asked once the bytes have been used.
+    [[nodiscard]] bool Shortened() const;
+
 private:
     friend FileContents ReadFileContents(const std::filesystem::path& path);
     void Release() noexcept;
@@ -62,12 +68,20 @@ private:
     std::size_t mapLength_ = 0;
     std::string copy_;  // where a file that cannot be mapped is read into
     std::size_t released_ = 0;
+    int mapSlot_ = -1;        // the mapping's place among those guarded
+    bool readShort_ = false;  // a read ended before the size the file had
 };
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
 FileContents ReadFileContents(const std::filesystem::path& path);
 
-// The whole file in one read; std::nullopt when it cannot be opened or read.
+// Runs `hook` with the path of each file ReadFileContents maps, before its
+// bytes are used, so that a test can cut the file short as another program
+// might; empty turns it off.
+void SetMappedHookForTesting(std::function<void(const std::filesystem::path&)> hook);
+
+// The whole file in one read; std::nullopt when it cannot be opened or read,
+// or when another program cut it short meanwhile.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Where a write of `path` must land: a symbolic link is written at the file
@@ -76,8 +90,17 @@ std::filesystem::path WriteTargetOf(const std::filesystem::path& path);
 
 // 0 when `target` is missing or a regular file, which a write may replace;
 // else EISDIR for a folder and EPERM for anything else (a device, a pipe),
-// which a write must not put a file in place of.
+// which a write must not put a file in place of, and NotWritable's EACCES.
 int NotReplaceable(const std::filesystem::path& target);
+
+// EACCES when `target` is a file the user made read-only (or one this process
+// may not write): a replacing rename would get round that, so it is refused;
+// else 0.
+int NotWritable(const std::filesystem::path& target);
+
+// The permissions a file written at `target` is given: those of the file it
+// replaces, else 0666 less the process's umask, as for any new file.
+unsigned ModeForFileAt(const std::filesystem::path& target);
 
 // Replaces `path` with `bytes` through a temporary of a unique, short name
 // beside it (so a name as long as the file system allows still works). 0 on
@@ -85,6 +108,10 @@ int NotReplaceable(const std::filesystem::path& target);
 // untouched and no temporary is left behind. A target that is not a regular
 // file is refused (NotReplaceable).
 int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporaries that writes like the above left in `folder` when
+// their process was killed; one whose writer is still at work stays.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
 
 class FileSink;
 // The same for bytes that `produce` writes to the temporary in pieces (a
@@ -97,7 +124,7 @@ int WriteFileReplacing(const std::filesystem::path& path,
 // an earlier copy is never overwritten. The copy is a second link to the file
 // where the file system allows it (writes replace files, never change them
 // in place, so it stays as it is), else a copy of `bytes`. The copy's path,
-// or empty on failure.
+// or empty on failure with the system's reason in errno.
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes);
 
 // Moves a file that cannot be read out of the way without reading it: renames

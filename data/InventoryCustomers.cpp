@@ -101,12 +101,17 @@ void OfferSaleCustomers(std::vector<CustomerRecord>& table, std::span<const Acti
 std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const ActivityList> lists,
                                                           bool& fromFile, bool& mended) {
     std::vector<CustomerRecord> customers;
-    FileContents file = ReadDataFile(customerPath_, damage_, keepCustomers_, loadMode_);
+    FileContents file =
+        ReadRecordFile(customerPath_, sizeof(CustomerRecord), damage_, keepCustomers_, loadMode_);
     if (file.state == FileContents::State::kNoMemory)
         throw std::bad_alloc();
     fromFile = file.state == FileContents::State::kRead;
     if (fromFile) {
         customers = RecordsOf<CustomerRecord>(file.bytes);
+        if (ReportIfShortened(file, customerPath_, damage_, keepCustomers_, loadMode_)) {
+            customers.clear();
+            fromFile = false;
+        }
     }
     if (!fromFile)
         OfferSaleCustomers(customers, lists, customerSortKey_);

@@ -230,6 +230,10 @@ public:
     // `problem` has the system's reason).
     int WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
                     std::string* problem = nullptr) const;
+    // The backup's bytes, in pieces, to `out` (standard output, say). 0 when
+    // the table is too large for the format or `out` refused a piece.
+    int WriteBackup(FileSink& out, const CVendorData& vendors,
+                    std::string* problem = nullptr) const;
     // Restores a backup: the vendors and items become the backup's, the
     // activities are read as a load reads them, and each sale's customer is
     // offered to the customer table (which keeps the customers it had).

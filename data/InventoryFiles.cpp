@@ -36,6 +36,15 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
         if (items != nullptr && group < items->size())
             RecomputeDerived((*items)[group], lists[group]);
     });
+    if (ReportIfShortened(file, activityPath_, damage_, keepActivity_, loadMode_)) {
+        // What was read past the cut is zeros: the items keep no activity.
+        std::vector<ActivityList> none(lists.size());
+        lists.swap(none);
+        if (items != nullptr)
+            for (std::size_t i = 0; i < items->size() && i < lists.size(); ++i)
+                RecomputeDerived((*items)[i], lists[i]);
+        return false;
+    }
     if (!read.problem.empty()) {
         std::filesystem::path kept;
         if (loadMode_ == LoadMode::kSetAside)
@@ -48,10 +57,18 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
 int CInventoryData::LoadInventory() {
     damage_.clear();
     try {
-        FileContents file = ReadDataFile(itemsPath_, damage_, keepItems_, loadMode_);
-        if (file.state != FileContents::State::kRead) {
+        FileContents file =
+            ReadRecordFile(itemsPath_, sizeof(ItemRecord), damage_, keepItems_, loadMode_);
+        FileContents::State state = file.state;
+        std::vector<ItemRecord> items;
+        if (state == FileContents::State::kRead) {
+            items = RecordsOf<ItemRecord>(file.bytes);
+            if (ReportIfShortened(file, itemsPath_, damage_, keepItems_, loadMode_))
+                state = FileContents::State::kUnreadable;
+        }
+        if (state != FileContents::State::kRead) {
             std::error_code ec;
-            if (file.state == FileContents::State::kUnreadable &&
+            if (state == FileContents::State::kUnreadable &&
                 std::filesystem::exists(std::filesystem::symlink_status(activityPath_, ec))) {
                 // Its groups belong to the items that could not be read, and
                 // the next write would replace it with an empty stream.
@@ -59,7 +76,7 @@ int CInventoryData::LoadInventory() {
                     activityPath_,
                     "not read because " + itemsPath_.filename().string() + " cannot be read",
                     damage_, keepActivity_, loadMode_);
-            } else if (file.state == FileContents::State::kMissing) {
+            } else if (state == FileContents::State::kMissing) {
                 SetAsideOrphanActivities();
             }
             // Customer.DDG is still read, so that the next write does not
@@ -67,7 +84,6 @@ int CInventoryData::LoadInventory() {
             LoadCustomers();
             return 0;
         }
-        std::vector<ItemRecord> items = RecordsOf<ItemRecord>(file.bytes);
         const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
         file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());
@@ -103,8 +119,9 @@ void CInventoryData::SetAsideOrphanActivities() {
     if (stream.state != FileContents::State::kRead || stream.bytes.empty())
         return;
     std::vector<ActivityList> noItems;
-    if (ReadActivityStream(stream.bytes, noItems).problem.empty())
-        return;  // only the end mark
+    const bool onlyEndMark = ReadActivityStream(stream.bytes, noItems).problem.empty();
+    if (ReportIfShortened(stream, activityPath_, damage_, keepActivity_, loadMode_) || onlyEndMark)
+        return;
     SetAsideAndReport(activityPath_,
                       "it holds activities, but " + itemsPath_.filename().string() + " is missing",
                       damage_, keepActivity_, loadMode_);

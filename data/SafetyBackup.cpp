@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Clock.h"
+#include "data/FileIO.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
 
@@ -63,6 +64,7 @@ fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& v
         problem = ec.message();
         return {};
     }
+    RemoveAbandonedTemporaries(folder);  // of copies whose writer was killed
     const std::time_t now = Clock::Now();
     std::tm local{};
     localtime_r(&now, &local);

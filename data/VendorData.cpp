@@ -28,13 +28,16 @@ CVendorData::CVendorData(std::filesystem::path directory)
 int CVendorData::LoadVendors() {
     damage_.clear();
     try {
-        FileContents file = ReadDataFile(path_, damage_, keepFile_, loadMode_);
+        FileContents file =
+            ReadRecordFile(path_, sizeof(VendorRecord), damage_, keepFile_, loadMode_);
         if (file.state != FileContents::State::kRead)
             return 0;
         const std::string_view bytes = file.bytes;
         std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
         if (!loaded.empty())
             std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
+        if (ReportIfShortened(file, path_, damage_, keepFile_, loadMode_))
+            return 0;
         query_.Reserve(loaded.size());
         vendors_.swap(loaded);
         // A partial last record is dropped: the next close writes the table.

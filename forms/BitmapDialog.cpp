@@ -2,11 +2,29 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 
 #include "forms/PackedDib.h"
 #include "resource_library/tavart.h"
 
 namespace tavrin {
+namespace {
+
+// The mean grey level of a picture, 0 (black) to 255 (white).
+int MeanLightness(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    long long sum = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            sum += qGray(line[x]);
+        }
+    }
+    const long long count = static_cast<long long>(rgb.width()) * rgb.height();
+    return count > 0 ? static_cast<int>(sum / count) : 255;
+}
+
+}  // namespace
 
 CBitmapDialog::CBitmapDialog(const DialogTemplate& tmpl, QWidget* parent)
     : TemplateDialog(tmpl, parent), lookup_(&TavartFindBitmap) {}
@@ -17,6 +35,7 @@ CBitmapDialog::CBitmapDialog(int templateId, QWidget* parent)
 void CBitmapDialog::SetBackgroundBitmap(int bitmapId, int instance) {
     bitmapId_ = bitmapId;
     bitmapInstance_ = instance;
+    FitTextToPicture();
     update();
 }
 
@@ -26,7 +45,23 @@ void CBitmapDialog::SetBitmapLookup(BitmapLookup lookup) {
     sourceSize_ = 0;
     picture_ = QImage();
     stretched_ = QImage();
+    FitTextToPicture();
     update();
+}
+
+void CBitmapDialog::FitTextToPicture() {
+    const QImage& picture = CurrentPicture();
+    if (picture.isNull()) {
+        setPalette(QPalette());  // the desktop's colours over the desktop's background
+        return;
+    }
+    const bool light = MeanLightness(picture) >= 128;
+    QPalette colours;
+    colours.setColor(QPalette::Active, QPalette::WindowText, light ? Qt::black : Qt::white);
+    colours.setColor(QPalette::Inactive, QPalette::WindowText, light ? Qt::black : Qt::white);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText,
+                     light ? QColor(96, 96, 96) : QColor(176, 176, 176));
+    setPalette(colours);
 }
 
 qint64 CBitmapDialog::CachedBytes() const {

@@ -50,6 +50,10 @@ private:
     // The picture as looked up at this paint, converted and without its last
     // column and row; null when there is nothing to paint.
     const QImage& CurrentPicture();
+    // Gives the texts drawn straight onto the picture (labels, check boxes,
+    // radio buttons, group titles) a colour that reads on it, whatever the
+    // desktop's palette; with no picture they keep the desktop's colours.
+    void FitTextToPicture();
 
     int bitmapId_ = kNoBitmap;
     int bitmapInstance_ = 0;

@@ -12,6 +12,15 @@ namespace tavrin {
 
 using namespace recording_ids;
 
+namespace {
+
+// The characters a zero-terminated field of `width` bytes holds.
+constexpr int FieldChars(std::size_t width) {
+    return static_cast<int>(width) - 1;
+}
+
+}  // namespace
+
 CItemsSoldDlg::CItemsSoldDlg(QWidget* parent) : CRecordingDlg(ItemsSoldDialogTemplate(), parent) {
     if (auto* names = ControlAs<QComboBox>(kLastName)) {
         // A name typed by hand stays as typed: nothing completes it.
@@ -39,13 +48,27 @@ void CItemsSoldDlg::DoDataExchange(DataExchange& dx) {
     dx.Number(cost_);
     dx.Text(kSoldQuantity, quantity_);
     dx.Integer(quantity_);
+    // Typing stops where the sale's copy of the customer ends, so nothing
+    // typed is cut away unseen when the sale is stored.
+    using C = CustomerRecord;
     dx.ComboText(kLastName, lastName_);
-    dx.Text(kFirstName, firstName_);
-    dx.Text(kStreet, street_);
-    dx.Text(kCity, city_);
-    dx.Text(kState, state_);
-    dx.Text(kZip, zip_);
-    dx.Text(kPhone, phone_);
+    dx.MaxChars(lastName_, FieldChars(sizeof C::lastName));
+    const struct {
+        int id;
+        std::string* text;
+        int maxChars;
+    } boxes[] = {
+        {kFirstName, &firstName_, FieldChars(sizeof C::firstName)},
+        {kStreet, &street_, FieldChars(sizeof C::street)},
+        {kCity, &city_, FieldChars(sizeof C::city)},
+        {kState, &state_, FieldChars(sizeof C::state)},
+        {kZip, &zip_, FieldChars(sizeof C::zip)},
+        {kPhone, &phone_, FieldChars(sizeof C::phone)},
+    };
+    for (const auto& box : boxes) {
+        dx.Text(box.id, *box.text);
+        dx.MaxChars(*box.text, box.maxChars);
+    }
     ExchangeDate(dx);
 }
 

@@ -67,44 +67,15 @@ void SetControlText(QWidget* w, const QString& text) {
     }
 }
 
-// Mnemonic marks and a closing colon are not part of a field's name.
-QString LabelName(const QLabel& label) {
-    QString name =
-        (label.buddy() != nullptr ? WithoutMnemonic(label.text()) : label.text()).trimmed();
+// What the user sees as the name of `control`: the name the dialog builder
+// gave it from its label (see DialogBuilder), without a closing colon; empty
+// when nothing names it.
+QString FieldName(const QWidget& control) {
+    QString name = control.accessibleName().trimmed();
     if (name.endsWith(QLatin1Char(':'))) {
         name.chop(1);
     }
     return name.trimmed();
-}
-
-// What the user sees as the name of `control`: the label on its left on the
-// same line, else the nearest label above it; empty when there is none.
-QString FieldName(const QWidget& dialog, const QWidget& control) {
-    const QRect box = control.geometry();
-    const QLabel* left = nullptr;
-    const QLabel* above = nullptr;
-    int leftGap = INT_MAX;
-    int aboveGap = INT_MAX;
-    for (const QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->isHidden() || label->text().trimmed().isEmpty()) {
-            continue;
-        }
-        const QRect r = label->geometry();
-        const int middle = r.center().y();
-        if (middle >= box.top() && middle <= box.bottom() && r.right() <= box.left() + 2) {
-            if (box.left() - r.right() < leftGap) {
-                leftGap = box.left() - r.right();
-                left = label;
-            }
-        } else if (r.bottom() <= box.top() && r.left() < box.right() && r.right() > box.left()) {
-            if (box.top() - r.bottom() < aboveGap) {
-                aboveGap = box.top() - r.bottom();
-                above = label;
-            }
-        }
-    }
-    const QLabel* chosen = left != nullptr ? left : above;
-    return chosen != nullptr ? LabelName(*chosen) : QString();
 }
 
 }  // namespace
@@ -146,7 +117,7 @@ void DataExchange::Text(int id, std::string& value) {
             // two different names must not become one.
             QString unstorable;
             if (!TryFromQString(ControlText(w), value, &unstorable)) {
-                Refuse(id, UnstorableMessage(unstorable, FieldName(dialog_, *w)));
+                Refuse(id, UnstorableMessage(unstorable, FieldName(*w)));
             }
         } else {
             SetControlText(w, ToQString(value));

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QValidator>
@@ -106,9 +108,43 @@ public:
     }
 };
 
+// Some styles drop a list-only combo as a menu of every entry, whatever its
+// visible-row count; a template's combo drops the rows it was drawn with,
+// list-only or not.
+class DropListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One for the whole run, owned by the application (a style must outlive the
+// widgets that use it).
+QStyle* TemplateComboStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new DropListStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 bool IsMsSansSerif(const std::string& name) {
     return EqualNoCase(name, "MS Sans Serif") || EqualNoCase(name, "MS Shell Dlg") ||
            EqualNoCase(name, "MS Shell Dlg 2");
+}
+
+// The rows a combo's list shows when the template gives it `templateHeight`
+// pixels, closed box and dropped-down list together: one line of its font a
+// row, and at least one.
+int ComboDropRows(const QComboBox& combo, int templateHeight) {
+    const int closed = combo.sizeHint().height();
+    const int row = std::max(1, QFontMetrics(combo.font()).height());
+    return std::max(1, (templateHeight - closed) / row);
 }
 
 bool TakesFocus(ControlKind kind) {
@@ -122,6 +158,112 @@ bool TakesFocus(ControlKind kind) {
             return true;
         default:
             return false;
+    }
+}
+
+bool IsField(const ControlTemplate& c) {
+    return c.kind == ControlKind::Edit || c.kind == ControlKind::ComboBox;
+}
+
+// A static that names what lies beside it: one line of fixed text, not a
+// record text, not a framed notice.
+bool IsFieldLabel(const ControlTemplate& c) {
+    return c.kind == ControlKind::StaticText && !c.text.empty() && c.recordChars == 0 &&
+           c.cy < 16 && !(c.style & (CtlStyle::Sunken | CtlStyle::ClientEdge | CtlStyle::Border));
+}
+
+// A control's rectangle in dialog units; a combo's without its list.
+QRect UnitRect(const ControlTemplate& c) {
+    const int height = c.kind == ControlKind::ComboBox ? std::min(c.cy, 14) : c.cy;
+    return QRect(c.x, c.y, c.cx, height);
+}
+
+// The control that names field `f` as a person reading the form takes it:
+// the nearest label on its left on the same line, with nothing that takes
+// the focus between them; else the label just above it. Where there is no
+// such label, a radio button or check box on its left (whose text then names
+// the field, though it cannot be a buddy). -1 when nothing names it.
+int NamingControl(const DialogTemplate& tmpl, std::size_t f) {
+    const QRect field = UnitRect(tmpl.controls[f]);
+    auto onLeft = [&](const QRect& r) {
+        const int middle = r.y() + r.height() / 2;
+        return r.x() < field.x() && r.x() + r.width() <= field.x() + 2 && middle >= field.y() - 2 &&
+               middle <= field.y() + field.height() + 2;
+    };
+    auto nothingBetween = [&](const QRect& label) {
+        const int from = label.x() + label.width();
+        for (std::size_t j = 0; j < tmpl.controls.size(); ++j) {
+            const QRect r = UnitRect(tmpl.controls[j]);
+            if (j != f && TakesFocus(tmpl.controls[j].kind) && r.x() >= from - 2 &&
+                r.x() < field.x() && r.y() < field.y() + field.height() &&
+                r.y() + r.height() > field.y()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int best = -1;
+    int bestEdge = 0;
+    // The labels on the left, then the labels above, then the buttons on the left.
+    for (int pass = 0; pass < 3 && best < 0; ++pass) {
+        for (std::size_t j = 0; j < tmpl.controls.size(); ++j) {
+            const ControlTemplate& c = tmpl.controls[j];
+            const QRect r = UnitRect(c);
+            int edge = 0;
+            if (pass == 0 && IsFieldLabel(c) && onLeft(r) && nothingBetween(r)) {
+                edge = r.x() + r.width();
+            } else if (pass == 1 && IsFieldLabel(c) && r.y() + r.height() <= field.y() + 1 &&
+                       r.y() + r.height() >= field.y() - 14 && r.x() < field.x() + field.width() &&
+                       r.x() + r.width() > field.x()) {
+                edge = r.y() + r.height();
+            } else if (pass == 2 &&
+                       (c.kind == ControlKind::RadioButton || c.kind == ControlKind::CheckBox) &&
+                       !c.text.empty() && onLeft(r) && nothingBetween(r)) {
+                edge = r.x() + r.width();
+            } else {
+                continue;
+            }
+            if (best < 0 || edge > bestEdge) {
+                best = static_cast<int>(j);
+                bestEdge = edge;
+            }
+        }
+    }
+    return best;
+}
+
+// Gives every field the text of what names it as its accessible name, and
+// makes a naming label its buddy, so that a screen reader announces the field
+// by its label and a click on the label focuses the field. A label with a
+// mnemonic keeps the buddy that its mnemonic chose.
+void NameFields(const DialogTemplate& tmpl, const std::vector<QWidget*>& built) {
+    for (std::size_t f = 0; f < built.size(); ++f) {
+        if (!IsField(tmpl.controls[f])) {
+            continue;
+        }
+        int naming = -1;
+        for (std::size_t j = 0; j < built.size() && naming < 0; ++j) {
+            auto* l = qobject_cast<QLabel*>(built[j]);
+            if (l != nullptr && l->buddy() == built[f]) {
+                naming = static_cast<int>(j);
+            }
+        }
+        if (naming < 0) {
+            naming = NamingControl(tmpl, f);
+        }
+        if (naming < 0) {
+            continue;
+        }
+        const ControlTemplate& c = tmpl.controls[static_cast<std::size_t>(naming)];
+        const QString text = ToQString(c.text);
+        built[f]->setAccessibleName(c.kind == ControlKind::StaticText &&
+                                            (c.style & CtlStyle::NoPrefix)
+                                        ? text
+                                        : WithoutMnemonic(text));
+        auto* label = qobject_cast<QLabel*>(built[static_cast<std::size_t>(naming)]);
+        if (label != nullptr && label->buddy() == nullptr) {
+            label->setBuddy(built[f]);
+        }
     }
 }
 
@@ -213,6 +355,7 @@ QWidget* MakeControl(QDialog& dialog, const ControlTemplate& c, QButtonGroup*& r
             break;
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(&dialog);
+            combo->setStyle(TemplateComboStyle());
             combo->setEditable(c.style & CtlStyle::DropDown);
             if (combo->isEditable()) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
@@ -313,11 +456,11 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl) {
         w->setProperty(kTemplateIndexProperty, static_cast<int>(built.size()));
         QRect r = DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
         if (c.kind == ControlKind::ComboBox) {
-            // The template's height includes the dropped-down list.
-            int closed = w->sizeHint().height();
+            // The template's height includes the dropped-down list, whose
+            // rows are one line of the combo's font each.
             auto* combo = static_cast<QComboBox*>(w);
-            combo->setMaxVisibleItems(std::max(1, (r.height() - closed) / std::max(1, closed)));
-            r.setHeight(closed);
+            combo->setMaxVisibleItems(ComboDropRows(*combo, r.height()));
+            r.setHeight(combo->sizeHint().height());
         } else if (c.kind == ControlKind::Icon) {
             r.setSize(QSize(32, 32));
         }
@@ -372,6 +515,7 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl) {
             }
         }
     }
+    NameFields(tmpl, built);
 }
 
 QWidget* ControlById(const QWidget& dialog, int id) {

@@ -37,6 +37,9 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, in
 // Gives `dialog` the template's caption, font, window style and client size,
 // and builds its controls as its direct children. Each control carries its
 // position in the template's list as the property kTemplateIndexProperty.
+// Each edit and combo takes as its accessible name the text of the label
+// beside or above it (that label becoming its buddy), or of the radio button
+// or check box on its left; one that nothing names has none.
 void BuildDialog(QDialog& dialog, const DialogTemplate& tmpl);
 inline constexpr char kTemplateIndexProperty[] = "tavrinTemplateIndex";
 

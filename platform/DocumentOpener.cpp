@@ -162,34 +162,38 @@ const std::vector<std::string>& DocumentOpener::Browsers() {
     return browsers;
 }
 
-bool DocumentOpener::Open(std::string_view fileName, std::string_view directory) {
+OpenOutcome DocumentOpener::Open(std::string_view fileName, std::string_view directory) {
     std::string path = Resolve(fileName, directory);
     QFileInfo info(PathToQString(path));
+    // The desktop launches its viewer without saying whether the file was
+    // there, so a missing file is caught here.
+    const bool there = info.isFile();
+    auto outcome = [there](bool opened) {
+        return opened ? OpenOutcome::Opened : there ? OpenOutcome::NoViewer : OpenOutcome::Missing;
+    };
     TestState& state = State();
     if (state.on) {
         state.asked.push_back(path);
         if (!state.results.empty()) {
             bool result = state.results.front();
             state.results.pop_front();
-            return result;
+            return outcome(result);
         }
         if (!state.desktop) {
-            return info.isFile();
+            return outcome(there);
         }
         Desktop recorded = *state.desktop;
         recorded.launch = [&state](const DesktopCommand& c) {
             state.launched.push_back(c);
             return state.desktop->launch(c);
         };
-        return info.isFile() && OpenOnDesktop(info, recorded);
+        return outcome(there && OpenOnDesktop(info, recorded));
     }
-    // The desktop launches its viewer without saying whether the file was
-    // there, so a missing file is caught here.
-    if (!info.isFile()) {
-        return false;
+    if (!there) {
+        return OpenOutcome::Missing;
     }
     BusyCursor busy;
-    return OpenOnDesktop(info, RealDesktop());
+    return outcome(OpenOnDesktop(info, RealDesktop()));
 }
 
 void DocumentOpener::SetTestMode(bool on) {

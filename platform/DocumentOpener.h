@@ -2,7 +2,7 @@
 // manager would: the file is handed over as a path, never through a shell, so
 // no character of its name is ever interpreted.
 //
-// Open() is true only when a viewer really started. The desktop is asked
+// Open() says Opened only when a viewer really started. The desktop is asked
 // first whether any program is registered for the document's type; the
 // opener's own failure counts too. An HTML document (the help documents are
 // HTML under other names) that no registered viewer takes goes to a browser
@@ -11,7 +11,8 @@
 //
 // In test mode nothing is launched: each request is recorded and answered
 // with the next scripted result, or against a scripted desktop, or, with
-// neither, with whether the file exists.
+// neither, with whether the file exists. A document that is there but that
+// nothing shows is NoViewer, never Missing.
 #pragma once
 
 #include <functional>
@@ -25,11 +26,18 @@
 
 namespace tavrin {
 
+enum class OpenOutcome {
+    Opened,    // a viewer started
+    Missing,   // no such file
+    NoViewer,  // the file is there, but no program could show it
+};
+
 class DocumentOpener {
 public:
     // Opens `fileName`, taken against `directory` (the working directory when
-    // empty) unless it is absolute. True when a viewer was started.
-    static bool Open(std::string_view fileName, std::string_view directory = {});
+    // empty) unless it is absolute.
+    [[nodiscard]] static OpenOutcome Open(std::string_view fileName,
+                                          std::string_view directory = {});
     // The absolute path Open() would hand over.
     static std::string Resolve(std::string_view fileName, std::string_view directory = {});
 
@@ -49,7 +57,8 @@ public:
 
     static void SetTestMode(bool on);
     static bool InTestMode();
-    // Scripts the result of the next Open() (turns on test mode).
+    // Scripts the result of the next Open() (turns on test mode): Opened, or
+    // for false Missing or NoViewer as the file is missing or there.
     static void SetNextResult(bool opened);
     // Open() makes its real choice against `desktop` while no result is
     // scripted (turns on test mode).

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <system_error>
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -10,6 +12,9 @@
 #include <QPrinter>
 #include <QScreen>
 
+#include "data/DataFiles.h"
+#include "data/FileIO.h"
+#include "platform/MessageBox.h"
 #include "platform/QtText.h"
 
 namespace tavrin {
@@ -59,9 +64,55 @@ std::unique_ptr<QPrinter> MakePrinter() {
     return printer;
 }
 
+std::filesystem::path& ProtectedDirectory() {
+    static std::filesystem::path directory;
+    return directory;
+}
+
+// A print to a file goes through the guard every output of the program
+// passes: never onto a data file or a file that keeps them whole, nor onto a
+// file the user made read-only. false after telling the user.
+bool MayPrintTo(QWidget* parent, const QString& file) {
+    if (file.isEmpty())
+        return true;
+    const std::filesystem::path path = QFile::encodeName(file).toStdString();
+    if (!ProtectedDirectory().empty() && IsDataFile(ProtectedDirectory(), path)) {
+        MessageBox::ShowText(parent,
+                             QStringLiteral("The file %1 is one of the data files and cannot hold "
+                                            "the printout. Choose another file.")
+                                 .arg(file),
+                             "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
+    if (const int refusal = NotReplaceable(WriteTargetOf(path))) {
+        MessageBox::ShowText(
+            parent,
+            QStringLiteral("Cannot write the file %1: %2.")
+                .arg(file, QString::fromStdString(std::generic_category().message(refusal))),
+            "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
+    return true;
+}
+
+std::optional<PrintChoice> Guarded(QWidget* parent, std::optional<PrintChoice> choice) {
+    if (choice && choice->printer && !MayPrintTo(parent, choice->printer->outputFileName()))
+        return std::nullopt;
+    return choice;
+}
+
 }  // namespace
 
+void PrintDialog::SetProtectedDirectory(std::filesystem::path directory) {
+    ProtectedDirectory() = std::move(directory);
+}
+
 std::optional<PrintChoice> PrintDialog::Choose(QWidget* parent, const PageRangeRequest& range) {
+    return Guarded(parent, ChooseUnguarded(parent, range));
+}
+
+std::optional<PrintChoice> PrintDialog::ChooseUnguarded(QWidget* parent,
+                                                        const PageRangeRequest& range) {
     TestState& state = State();
     if (state.on) {
         state.asked.push_back(range);

@@ -9,6 +9,7 @@
 // recorded for the test to read back.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,10 @@ struct PrintChoice {
 
 class PrintDialog {
 public:
+    // A print to a file that would replace a data file of `directory` (or a
+    // file that keeps them whole) is refused, and so is one onto a file that
+    // cannot be written: Choose() tells the user and gives nothing.
+    static void SetProtectedDirectory(std::filesystem::path directory);
     static std::optional<PrintChoice> Choose(QWidget* parent, const PageRangeRequest& range);
     // The Print Setup dialog over the program's printer settings; true on OK.
     static bool Setup(QWidget* parent);
@@ -67,6 +72,10 @@ public:
     static void ClearAsked();
 
     using TestScope = TestModeScope<PrintDialog>;
+
+private:
+    static std::optional<PrintChoice> ChooseUnguarded(QWidget* parent,
+                                                      const PageRangeRequest& range);
 };
 
 }  // namespace tavrin

@@ -1,10 +1,12 @@
 #include "reports/ListPrint.h"
 
 #include <algorithm>
-#include <fstream>
+#include <system_error>
 
 #include "data/Clock.h"
 #include "data/DataFiles.h"
+#include "data/FileIO.h"
+#include "data/SinkStream.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtText.h"
@@ -21,10 +23,7 @@ void CListPrint::SetList(const IListSource& list, int columnCount) {
     columnCount_ = columnCount;
 }
 
-bool CListPrint::WriteListFile(const std::filesystem::path& path) const {
-    std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+bool CListPrint::WriteListFile(const std::filesystem::path& path, int* error) const {
     std::vector<std::string> captions;
     std::vector<int> widths;
     if (list_) {
@@ -34,23 +33,47 @@ bool CListPrint::WriteListFile(const std::filesystem::path& path) const {
             widths.push_back(list_->ColumnWidth(i));
         }
     }
-    ListTextWriter writer(out, captions, widths, settings_, title_, Clock::Now());
-    writer.WritePageHeader();
-    const int rows = list_ ? list_->RowCount() : 0;
-    for (int row = 0; row < rows && out; ++row)
-        writer.WriteRow(list_->RowCells(row));
-    out.close();
-    return !out.fail();
+    // Through a temporary: a failed write leaves an earlier file as it was.
+    const int failure = WriteFileReplacing(path, [&](FileSink& file) {
+        const ByteSink sink = [&file](std::string_view piece) { return file.Write(piece); };
+        SinkStream out(sink);
+        ListTextWriter writer(out, captions, widths, settings_, title_, Clock::Now());
+        writer.WritePageHeader();
+        const int rows = list_ ? list_->RowCount() : 0;
+        for (int row = 0; row < rows && out; ++row)
+            writer.WriteRow(list_->RowCells(row));
+        return out.flush().good();
+    });
+    if (error != nullptr)
+        *error = failure;
+    return failure == 0;
 }
 
 bool CListPrint::Print(int toFile, const std::string& fileName) {
     const std::filesystem::path path =
         toFile ? std::filesystem::path(fileName) : dataDirectory_ / kPrintFileName;
-    if (!WriteListFile(path)) {
+    const char* title = toFile ? "Export List" : "Print";
+    if (toFile && IsDataFile(dataDirectory_, path)) {
+        MessageBox::Show(parent_,
+                         "The file " + fileName +
+                             " is one of the data files and cannot hold the list. Choose another "
+                             "file.",
+                         title, MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
+    // The working file is the program's own: a link in its place is not
+    // followed out of the data directory.
+    std::error_code ec;
+    if (!toFile && std::filesystem::is_symlink(path, ec))
+        std::filesystem::remove(path, ec);
+    int error = 0;
+    if (!WriteListFile(path, &error)) {
         // Printing on would print whatever an earlier list left in the file.
-        MessageBox::ShowText(
-            parent_, QStringLiteral("Cannot write the file %1.").arg(PathToQString(path.string())),
-            toFile ? "Export List" : "Print", MsgStyle::Ok | MsgStyle::IconExclamation);
+        MessageBox::ShowText(parent_,
+                             QStringLiteral("Cannot write the file %1: %2.")
+                                 .arg(PathToQString(path.string()),
+                                      ToQString(std::generic_category().message(error))),
+                             title, MsgStyle::Ok | MsgStyle::IconExclamation);
         return false;
     }
     if (toFile)
@@ -81,14 +104,6 @@ bool ExportList(QWidget* parent, const IListSource& list, const std::string& tit
     const std::optional<std::string> path = FileDialog::GetSaveFileName(parent, request);
     if (!path)
         return false;
-    if (IsDataFile(dataDirectory, *path)) {
-        MessageBox::Show(parent,
-                         "The file " + *path +
-                             " is one of the data files and cannot hold the list. Choose another "
-                             "file.",
-                         "Export List", MsgStyle::Ok | MsgStyle::IconExclamation);
-        return false;
-    }
     CListPrint print(settings, dataDirectory, parent);
     print.SetTitle(title);
     print.SetList(list, list.ColumnCount());

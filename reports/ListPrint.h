@@ -31,13 +31,15 @@ public:
     void SetList(const IListSource& list, int columnCount);
 
     // `toFile` nonzero: writes the text to `fileName`; zero: writes it to
-    // "temp.prn" in the data directory and prints that. A file that cannot be
+    // "temp.prn" in the data directory and prints that. A data file (or one
+    // that keeps them whole) is refused as `fileName`; a file that cannot be
     // written is reported to the user and nothing is printed. True when the
     // text was written (and, printing, a print job ran).
     bool Print(int toFile, const std::string& fileName);
 
-    // Writes the text to `path`; false when it could not be written whole.
-    bool WriteListFile(const std::filesystem::path& path) const;
+    // Writes the text to `path` (replacing it only once complete); false,
+    // with the system's reason in `error`, when it could not be written.
+    bool WriteListFile(const std::filesystem::path& path, int* error = nullptr) const;
 
 private:
     ListPrintSettings settings_;

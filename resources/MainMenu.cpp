@@ -30,7 +30,7 @@ std::vector<MenuEntry> Build() {
                 Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),
                 Cmd("&Custom Print Setup...", ID_FILE_CUSTOM_PRINT),
                 Sep(),
-                Cmd("E&xit", ID_APP_EXIT),
+                Cmd("E&xit\tCtrl+Q", ID_APP_EXIT),
             }),
         Pop("&View",
             {
@@ -118,6 +118,7 @@ constexpr Accelerator kAccelerators[] = {
     {"Ctrl+V", ID_EDIT_PASTE},     {"Shift+Ins", ID_EDIT_PASTE},
     {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
     {"Shift+F1", ID_CONTEXT_HELP}, {"F1", ID_HELP},
+    {"Ctrl+Q", ID_APP_EXIT},  // the desktop's key for quitting
 };
 
 }  // namespace

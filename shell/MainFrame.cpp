@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
@@ -32,6 +33,7 @@
 #include "platform/DocumentOpener.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintDialog.h"
 #include "platform/QtText.h"
 #include "resource_library/tavart.h"
 #include "resources/AppIcon.h"
@@ -42,6 +44,7 @@
 #include "resources/Toolbars.h"
 #include "shell/TavrinDoc.h"
 #include "views/ActivityPurge.h"
+#include "views/RemoveAllItems.h"
 #include "views/Saving.h"
 
 namespace tavrin {
@@ -84,6 +87,12 @@ constexpr char kBackupFilter[] = "Inventory Backup Files (*.inv)|*.inv|All Files
 constexpr char kFileErrorText[] =
     "Unable to locate document. Please ensure that the working directory is set correctly if "
     "you are running  this program froma shortcut.";
+
+std::string NoViewerText(const std::string& document) {
+    return "The document " + document +
+           " is there, but no program to show it is installed. The help documents are web "
+           "pages: install a web browser, such as Firefox, to read them.";
+}
 
 }  // namespace
 
@@ -168,6 +177,8 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
       inventory_(dataDirectory_) {
     setWindowIcon(AppIcon());
     setWindowTitle(ToQString(ViewTitle(kVendors)));
+    // No print to a file may land on the files of this directory.
+    PrintDialog::SetProtectedDirectory(dataDirectory_);
 
     // The splash stands while the data files are read.
     splash_ = std::make_unique<CSplashDlg>(this);
@@ -178,9 +189,11 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
 
     {
         // A change stopped half-way is finished first, and the four files
-        // are read as one set.
+        // are read as one set, after another program's save, when it ends
+        // within a reader's wait.
         const ConsistentRead read(dataDirectory_);
         startProblem_ = read.Recovery();
+        dataInUseAtStart_ = read.InUse();
         if (startProblem_.Saved()) {
             vendors_.LoadVendors();
             inventory_.LoadInventory();
@@ -206,6 +219,7 @@ CMainFrame::~CMainFrame() {
         view_.reset();
     }
     retired_.clear();
+    PrintDialog::SetProtectedDirectory({});
 }
 
 ListPrintSettings CMainFrame::PrintSettings() const {
@@ -705,6 +719,19 @@ void CMainFrame::OnBackup() {
     }
 }
 
+namespace {
+
+// Why the file chosen for a restore cannot be restored, said plainly first.
+std::string NotRestorableText(const std::string& path, const std::string& problem) {
+    if (!std::ifstream(std::filesystem::path(path), std::ios::binary).is_open()) {
+        return "The file " + path + " cannot be read (" + problem + "), so nothing was restored.";
+    }
+    return "The file " + path + " is not a Tallyvane backup, so nothing was restored.\n\n" +
+           "What was found: " + problem + ".";
+}
+
+}  // namespace
+
 void CMainFrame::OnRestore() {
     FileDialogRequest request;
     request.title = "Restore Inventory";
@@ -715,6 +742,14 @@ void CMainFrame::OnRestore() {
     if (!path) {
         return;
     }
+    // Checked whole before the question: asking to overwrite everything with
+    // a file that cannot be restored only alarms.
+    std::string problem;
+    if (!IsSoundBackup(*path, problem)) {
+        MessageBox::Show(this, NotRestorableText(*path, problem), "Restoring Inventory",
+                         MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
     if (MessageBox::Show(this,
                          "Continuing with this operation will cause all of the current "
                          "inventory information to be overwritten with new information. Do you "
@@ -723,10 +758,8 @@ void CMainFrame::OnRestore() {
                          MsgStyle::YesNo | MsgStyle::IconQuestion) != MsgResult::Yes) {
         return;
     }
-    std::string problem;
-    // Checked whole before the safety copy, which only a restore that will
-    // happen needs.
-    if (!IsSoundBackup(*path, problem) || !KeepSafetyCopy(*this, this, "Restoring Inventory") ||
+    // The file may have changed since it was checked.
+    if (!KeepSafetyCopy(*this, this, "Restoring Inventory") ||
         inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
         if (!problem.empty()) {  // else the safety copy's failure was told
             MessageBox::Show(this,
@@ -787,20 +820,7 @@ void CMainFrame::OnPurge() {
 }
 
 void CMainFrame::OnRemoveAll() {
-    if (MessageBox::Show(this,
-                         "You are about to permanatley remove all items from the inventory. Are "
-                         "you sure you wish to continue?",
-                         "Remove All Items", MsgStyle::YesNo) != MsgResult::Yes) {
-        return;
-    }
-    if (!KeepSafetyCopy(*this, this, "Remove All Items")) {
-        return;
-    }
-    inventory_.RemoveAllItems();
-    SaveInventory(*this, this);
-    inventory_.ReloadIfChanged();
-    MessageBox::Show(this, "All inventory items have been removed.", "Remove All Items",
-                     MsgStyle::Ok);
+    RemoveAllItemsCommand(*this, this, [this] { inventory_.ReloadIfChanged(); });
 }
 
 void CMainFrame::OnAddFromAnyView(int viewNumber, int command) {
@@ -845,11 +865,24 @@ void CMainFrame::OnCustomPrint() {
 }
 
 void CMainFrame::OnHelpDocument(const char* fileName) {
-    const std::filesystem::path document =
-        HelpDocumentPath(std::filesystem::current_path(),
-                         QCoreApplication::applicationDirPath().toStdString(), fileName);
-    if (!DocumentOpener::Open(document.string())) {
-        MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
+    const std::filesystem::path document = HelpDocumentPath(
+        std::filesystem::current_path(),
+        options_.programDirectory.empty()
+            ? std::filesystem::path(PathFromQString(QCoreApplication::applicationDirPath()))
+            : options_.programDirectory,
+        fileName);
+    switch (DocumentOpener::Open(document.string())) {
+        case OpenOutcome::Opened:
+            break;
+        case OpenOutcome::Missing:
+            MessageBox::Show(this, kFileErrorText, "File Error", MsgStyle::IconExclamation);
+            break;
+        case OpenOutcome::NoViewer:
+            // The document is there: saying it is missing would send the
+            // user looking for the wrong fault.
+            MessageBox::Show(this, NoViewerText(document.string()), "File Error",
+                             MsgStyle::IconExclamation);
+            break;
     }
 }
 

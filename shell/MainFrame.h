@@ -35,6 +35,9 @@ class CTavrinDoc;
 struct FrameOptions {
     // Where the data files are; the working directory when empty.
     std::filesystem::path dataDirectory;
+    // The directory of the program's binary, from which its own help
+    // documents are found; the running binary's when empty.
+    std::filesystem::path programDirectory;
     // The splash's two times; tests shorten them.
     std::chrono::milliseconds splashSwitch{1500};
     std::chrono::milliseconds splashClose{5000};
@@ -66,6 +69,9 @@ public:
     ListPrintSettings PrintSettings() const override;
     // Why the data could not be loaded at all (see startProblem_).
     const SaveResult& StartProblem() const { return startProblem_; }
+    // Another program was still saving the data when the load stopped
+    // waiting for it; StartProblem() is then not Saved() either.
+    bool DataInUseAtStart() const { return dataInUseAtStart_; }
     std::filesystem::path DataDirectory() const override { return dataDirectory_; }
     const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }
@@ -167,6 +173,7 @@ private:
     // Not Saved() when a change stopped half-way could not be finished: the
     // files were then not read, and the program must not go on.
     SaveResult startProblem_;
+    bool dataInUseAtStart_ = false;
     bool firstSize_ = true;
     int currentView_ = -1;
     CustomerRecord purchasesCustomer_{};

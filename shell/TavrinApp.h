@@ -6,7 +6,9 @@
 // Setup.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "data/DataLock.h"
 #include "shell/CommandTarget.h"
@@ -37,6 +39,10 @@ public:
     void HandleCommand(int id) override;
 
 private:
+    // Takes the run lock on `directory`; what to tell the user when the
+    // program must not go on, else empty.
+    std::string TakeRunLock(const std::filesystem::path& directory);
+
     FrameOptions options_;
     // Held for the whole run: one window at a time works on a data directory.
     HeldLock runLock_;

@@ -6,6 +6,7 @@
 #include "forms/CustomerSortDlg.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "views/RecordPlace.h"
 #include "views/Saving.h"
 #include "views/text/ListColumns.h"
 #include "views/text/RowCells.h"
@@ -95,9 +96,16 @@ void CCustomerViewList::OnCustomerModify() {
         return;
     }
     // Carries the change into the sales that carry this customer.
-    Host().Inventory().ModifyCustomer(CustomerRecordFromTexts(dlg.customer), position);
+    CInventoryData& inventory = Host().Inventory();
+    if (inventory.ModifyCustomer(CustomerRecordFromTexts(dlg.customer), position) != 0) {
+        return;
+    }
+    const RecordPlace<CustomerRecord> changed =
+        PlaceOf(inventory.GetCustomers(), static_cast<std::size_t>(position));
     SaveInventory(Host(), this);
-    RefillKeepingPosition(position);
+    RefillList();
+    // The refill re-sorts: the customer just changed stays the one selected.
+    SelectRow(FindPlace(std::span<const CustomerRecord>(rows_), changed));
 }
 
 void CCustomerViewList::OnCustomerSort() {

@@ -19,6 +19,8 @@
 #include "forms/ReceiveOrderDlg.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "views/RecordPlace.h"
+#include "views/RemoveAllItems.h"
 #include "views/Saving.h"
 #include "views/text/ListColumns.h"
 #include "views/text/RowCells.h"
@@ -235,10 +237,18 @@ void CItemViewList::OnItemModify() {
     if (dlg.DoModal() != MsgResult::Ok) {
         return;
     }
-    Host().Inventory().ReplaceItem(ItemRecordFromTexts(dlg.item), row);
+    CInventoryData& inventory = Host().Inventory();
+    const int position = inventory.ShownToTable(row);
+    if (inventory.ReplaceItem(ItemRecordFromTexts(dlg.item), row) != 0) {
+        return;
+    }
+    const RecordPlace<ItemRecord> changed =
+        PlaceOf(inventory.GetAllItems(), static_cast<std::size_t>(position));
     SaveInventory(Host(), this);
     RefillList();
-    SelectRow(row);
+    // The refill re-sorts, and the next Sold or Remove acts on the row
+    // selected: it must be the item just changed.
+    SelectRow(FindPlace(inventory.GetItems(), changed));
 }
 
 void CItemViewList::OnItemRemove() {
@@ -265,17 +275,7 @@ void CItemViewList::OnItemRemove() {
 }
 
 void CItemViewList::OnItemRemoveAll() {
-    const char* title = "Remove All Items";
-    if (MessageBox::Show(this,
-                         "You are about to permanatley remove all items from the inventory. Are "
-                         "you sure you wish to continue?",
-                         title, MsgStyle::YesNo) != MsgResult::Yes) {
-        return;
-    }
-    Host().Inventory().RemoveAllItems();
-    SaveInventory(Host(), this);
-    RefillList();
-    MessageBox::Show(this, "All inventory items have been removed.", title, MsgStyle::Ok);
+    RemoveAllItemsCommand(Host(), this, [this] { RefillList(); });
 }
 
 void CItemViewList::OnItemDetails() {

@@ -9,6 +9,7 @@
 #include "forms/VendorSortDlg.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "views/RecordPlace.h"
 #include "views/Saving.h"
 #include "views/text/ListColumns.h"
 #include "views/text/RowCells.h"
@@ -144,7 +145,11 @@ void CVendorViewList::OnVendorModify() {
     const std::string_view newName = FieldText(vendor.vendorName);
     CInventoryData& inventory = Host().Inventory();
     inventory.RenameVendor(oldName, newName);
+    // The row was checked against the shown list, so the replace cannot fail.
+    const int position = vendors.ShownToTable(row);
     vendors.ReplaceVendor(vendor, row);
+    const RecordPlace<VendorRecord> changed =
+        PlaceOf(vendors.AllVendors(), static_cast<std::size_t>(position));
     // Items, orders and receipts now name the new vendor name; all four files
     // go as one set so that they never disagree about a vendor's name.
     if (oldName != newName) {
@@ -153,7 +158,8 @@ void CVendorViewList::OnVendorModify() {
         SaveVendors(Host(), this);
     }
     RefillList();
-    SelectRow(row);
+    // The refill re-sorts: the vendor just changed stays the one selected.
+    SelectRow(FindPlace(std::span<const VendorRecord>(rows_), changed));
 }
 
 void CVendorViewList::OnVendorRemove() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/OutputStream.h"
 
 namespace {
 
@@ -35,8 +36,11 @@ int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     const tavrin::OutputTarget target{OutputStartsFile(), OutputPipeClosed};
-    int status = tavrin::RunCli(std::move(args), std::cout, std::cerr, target);
-    if (std::cout.fail() && OutputPipeClosed()) {
+    tavrin::FdOutputBuffer buffer(STDOUT_FILENO);
+    std::ostream out(&buffer);
+    int status = tavrin::RunCli(std::move(args), out, std::cerr, target);
+    // A change that was made is told as made (status 3), even to a pipeline.
+    if (out.fail() && OutputPipeClosed() && status != tavrin::kExitChangedUnreported) {
         // Everything is let go of: end as a pipeline expects.
         ::signal(SIGPIPE, SIG_DFL);
         ::raise(SIGPIPE);

@@ -148,3 +148,217 @@ TEST_F(CliDumpTest, RefusesBadRequestsAndWritesNothing) {
 
 }  // namespace
 }  // namespace tavrin::testing
+
+namespace tavrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The directory of the PostgreSQL server programs: Debian keeps them out of
+// PATH, under their version.
+std::string PostgresBin() {
+    std::string newest;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec))
+        if (fs::exists(entry.path() / "bin" / "initdb") && entry.path().string() > newest)
+            newest = entry.path().string();
+    return newest.empty() ? std::string() : newest + "/bin/";
+}
+
+// The output of a shell command line and its exit status.
+std::pair<int, std::string> Shell(const std::string& command) {
+    std::string out;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {-1, out};
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// A PostgreSQL server of its own in a scratch folder, on a Unix socket only,
+// that reads literals the old way (standard_conforming_strings off). The
+// server refuses to run as root, so under root it runs as nobody.
+class ThrowawayPostgres {
+public:
+    ThrowawayPostgres() {
+        std::string pattern = (fs::temp_directory_path() / "tavrin-pg-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        dir_ = pattern;
+        const std::string bin = PostgresBin();
+        if (::getuid() == 0) {
+            Shell("chown nobody: " + dir_ + " && chmod 755 " + dir_);
+            as_ = "runuser -u nobody -- ";
+        }
+        server_ = as_ + bin + "pg_ctl -D " + dir_ + "/db -w ";
+        psql_ = bin + "psql -X -q -h " + dir_ + " -U tavrin -v ON_ERROR_STOP=1 ";
+        started_ =
+            Shell(as_ + bin + "initdb -D " + dir_ + "/db -U tavrin --auth=trust -E UTF8 " +
+                  "--locale=C >" + dir_ + "/initdb.log 2>&1")
+                    .first == 0 &&
+            Shell(server_ + "-l " + dir_ + "/server.log -o \"-k " + dir_ +
+                  " -c listen_addresses='' -c standard_conforming_strings=off\" start " +
+                  ">/dev/null 2>&1")
+                    .first == 0;
+    }
+    ~ThrowawayPostgres() {
+        if (started_)
+            Shell(server_ + "-m immediate stop >/dev/null 2>&1");
+        if (!dir_.empty())
+            fs::remove_all(dir_);
+    }
+    ThrowawayPostgres(const ThrowawayPostgres&) = delete;
+    ThrowawayPostgres& operator=(const ThrowawayPostgres&) = delete;
+
+    bool Started() const { return started_; }
+    std::string Log() const {
+        return Shell("cat " + dir_ + "/initdb.log " + dir_ + "/server.log 2>&1").second;
+    }
+    // psql on `database` with `args` (and `environment` before it); its exit
+    // status and what it printed, errors included.
+    std::pair<int, std::string> Psql(const std::string& database, const std::string& args,
+                                     const std::string& environment = "") const {
+        return Shell(environment + " " + psql_ + "-d " + database + " " + args + " 2>&1");
+    }
+    // One query's rows, unaligned, read in UTF-8.
+    std::string Query(const std::string& database, const std::string& sql) const {
+        return Psql(database, "-At -c \"" + sql + "\"", "PGCLIENTENCODING=UTF8").second;
+    }
+
+private:
+    std::string dir_;
+    std::string as_;
+    std::string server_;
+    std::string psql_;
+    bool started_ = false;
+};
+
+// A customer whose texts were made to break out of a literal where a
+// backslash escapes the quote after it, and a vendor with letters beyond
+// ASCII.
+class CliDumpScriptTest : public CliTest {
+protected:
+    // One server for all the tests: starting it takes seconds.
+    static void SetUpTestSuite() { server_ = new ThrowawayPostgres(); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    static ThrowawayPostgres* server_;
+
+    void WriteData(std::string_view vendor) {
+        CustomerRecord hostile = Customer("x\\", "");
+        SetField(hostile.street, ",1,1,1,1,1,1);CREATE TABLE p(x int);--");
+        CliTest::WriteData("Customer.DDG", RecordBytes(std::vector{hostile}));
+        CliTest::WriteData("Vendors.DDG", RecordBytes(std::vector{Vendor(vendor)}));
+        CliTest::WriteData("Items.DDG", "");
+        CliTest::WriteData("Activity.DDG", std::string(1, '\0'));
+    }
+    std::string Script(const std::string& dialect) {
+        std::vector<std::string> args{"dump", "--sql", "shop.sql"};
+        if (!dialect.empty())
+            args.insert(args.end(), {"--dialect", dialect});
+        CliResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return (data_ / "shop.sql").string();
+    }
+    static constexpr char kCustomer[] = "x\\||,1,1,1,1,1,1);CREATE TABLE p(x int);--";
+};
+
+ThrowawayPostgres* CliDumpScriptTest::server_ = nullptr;
+
+TEST_F(CliDumpScriptTest, PostgresqlReadsTheTextsAsTheyAreUnderEverySettingAndEncoding) {
+    ThrowawayPostgres& server = *server_;
+    ASSERT_TRUE(server.Started()) << server.Log();
+    WriteData("Bj\xF6rk");
+    const std::string customer = "SELECT lastName || '|' || firstName || '|' || street FROM customers";
+    struct Case {
+        const char* dialect;
+        const char* encoding;
+        const char* environment;
+        bool loads;
+    } cases[] = {
+        {"", "UTF8", "", true},
+        {"postgresql", "UTF8", "", true},
+        {"postgresql", "LATIN1", "", true},
+        // The common script cannot name its encoding: read as LATIN1 it stops
+        // at its check, with nothing in, unless the client says UTF-8.
+        {"", "LATIN1", "", false},
+        {"", "LATIN1", "PGCLIENTENCODING=UTF8", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialect) + " into " + c.encoding + " " + c.environment);
+        const std::string db = "shop" + std::to_string(n++);
+        ASSERT_EQ(server.Psql("postgres", "-c \"CREATE DATABASE " + db +
+                                              " TEMPLATE template0 ENCODING '" + c.encoding + "'\"")
+                      .first,
+                  0);
+        const auto [status, said] = server.Psql(db, "-f " + Script(c.dialect), c.environment);
+        EXPECT_EQ(status == 0, c.loads) << said;
+        EXPECT_EQ(server.Query(db, "SELECT count(*) FROM pg_tables WHERE tablename = 'p'"), "0\n");
+        if (c.loads) {
+            EXPECT_EQ(server.Query(db, customer), std::string(kCustomer) + "\n");
+            EXPECT_EQ(server.Query(db, "SELECT vendorName FROM vendors"), "Bj\xC3\xB6rk\n");
+        } else {
+            EXPECT_NE(said.find("script_must_be_read_as_utf8"), std::string::npos) << said;
+            EXPECT_EQ(server.Query(db, "SELECT count(*) FROM pg_tables WHERE tablename = "
+                                       "'customers'"),
+                      "0\n");
+        }
+    }
+}
+
+TEST_F(CliDumpScriptTest, ALetterTheDatabaseCannotHoldStopsTheScriptInsteadOfGarblingIt) {
+    ThrowawayPostgres& server = *server_;
+    ASSERT_TRUE(server.Started()) << server.Log();
+    WriteData("Bj\xF6rk & S\x9Cur");
+    for (const char* encoding : {"LATIN1", "UTF8"}) {
+        SCOPED_TRACE(encoding);
+        const std::string db = std::string("letters_") + (encoding[0] == 'L' ? "latin" : "utf");
+        ASSERT_EQ(server.Psql("postgres", "-c \"CREATE DATABASE " + db +
+                                              " TEMPLATE template0 ENCODING '" + encoding + "'\"")
+                      .first,
+                  0);
+        const auto [status, said] = server.Psql(db, "-f " + Script("postgresql"));
+        if (std::string(encoding) == "LATIN1") {
+            EXPECT_NE(status, 0);
+            EXPECT_NE(said.find("has no equivalent in encoding \"LATIN1\""), std::string::npos)
+                << said;
+            EXPECT_EQ(server.Query(db, "SELECT count(*) FROM pg_tables WHERE tablename = "
+                                       "'vendors'"),
+                      "0\n");
+        } else {
+            EXPECT_EQ(status, 0) << said;
+            EXPECT_EQ(server.Query(db, "SELECT vendorName FROM vendors"),
+                      "Bj\xC3\xB6rk & S\xC5\x93ur\n");
+        }
+    }
+}
+
+TEST_F(CliDumpScriptTest, SqliteRunsEveryScriptButThePostgresqlOneAsItIs) {
+    WriteData("Bj\xF6rk & S\x9Cur");
+    for (const char* dialect : {"", "sqlite"}) {
+        SCOPED_TRACE(dialect);
+        fs::remove(data_ / "shop.db");
+        const auto [status, said] =
+            Shell("sqlite3 -bail " + (data_ / "shop.db").string() + " < " + Script(dialect) +
+                  " 2>&1");
+        ASSERT_EQ(status, 0) << said;
+        Database loaded((data_ / "shop.db").string());
+        EXPECT_EQ(loaded.Rows("SELECT lastName || '|' || firstName || '|' || street FROM "
+                              "customers"),
+                  std::vector<std::string>{kCustomer});
+        EXPECT_EQ(loaded.Rows("SELECT vendorName FROM vendors"),
+                  std::vector<std::string>{"Bj\xC3\xB6rk & S\xC5\x93ur"});
+        EXPECT_TRUE(loaded.Rows("SELECT name FROM sqlite_master WHERE name = 'p'").empty());
+    }
+    EXPECT_EQ(Run({"dump", "--sql", "x.sql", "--dialect", "mysql"}).status, kExitUsage);
+    EXPECT_EQ(Run({"dump", "--sqlite", "x.db", "--dialect", "sqlite"}).status, kExitUsage);
+}
+
+}  // namespace
+}  // namespace tavrin::testing

@@ -98,6 +98,25 @@ TEST_F(CliTest, HugeFilesAreRefusedNamingTheFileWithoutReadingThemIn) {
     EXPECT_THAT(r.out, HasSubstr("damaged: Activity.DDG"));
     EXPECT_THAT(r.out, Not(HasSubstr("damaged: Items.DDG")));
 
+    // Fixed-record files of 4 GB, an exact multiple of their record size:
+    // every record reads, and none is a shop's.
+    for (const auto& [name, size] : {std::pair{"Vendors.DDG", sizeof(VendorRecord)},
+                                     {"Items.DDG", sizeof(ItemRecord)},
+                                     {"Customer.DDG", sizeof(CustomerRecord)}}) {
+        WriteShop();
+        fs::remove(data_ / name);
+        std::ofstream(data_ / name).close();
+        fs::resize_file(data_ / name, ((std::uint64_t{4} << 30) / size) * size);
+        const std::uintmax_t bytes = fs::file_size(data_ / name);
+        r = Run({"check"});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_THAT(r.out, HasSubstr(std::string("damaged: ") + name + ": it is ")) << name;
+        EXPECT_THAT(r.out, Not(HasSubstr("No damage found"))) << name;
+        // Only reported: check moves nothing aside.
+        EXPECT_EQ(fs::file_size(data_ / name), bytes) << name;
+        EXPECT_FALSE(fs::exists(data_ / (std::string(name) + ".damaged"))) << name;
+    }
+
     WriteShop();
     huge(dir_ / "huge.inv");
     const auto before = Snapshot();

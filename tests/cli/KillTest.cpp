@@ -124,7 +124,8 @@ TEST_F(KillTest, APurgeKilledAtAnyMomentLeavesTheOldSetOrTheNew) {
         const Set found = Files();
         ASSERT_TRUE(found == oldSet || found == newSet) << "a mixed set after kill " << run;
         (found == oldSet ? old : done) += 1;
-        for (const auto& entry : fs::directory_iterator(data_)) {
+        // Nor what a killed commit or safety copy left, in Backups/ too.
+        for (const auto& entry : fs::recursive_directory_iterator(data_)) {
             const std::string name = entry.path().filename().string();
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         }

@@ -1,8 +1,16 @@
 // Sets of files replaced together: a commit failed or stopped after any of
 // its steps, a torn record, a rename that fails part-way, and what a load
 // finds afterwards.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
 
 #include <iostream>
 #include <map>
@@ -12,6 +20,9 @@
 #include "data/DataLock.h"
 #include "data/FileCommit.h"
 #include "data/FileIO.h"
+#include "data/InventoryData.h"
+#include "data/SafetyBackup.h"
+#include "data/VendorData.h"
 #include "tests/data/DataFixtures.h"
 
 namespace tavrin::testing {
@@ -53,14 +64,44 @@ protected:
             found[name] = Read(name);
         return found;
     }
+    // Stops a commit of kNew after `renames` of its renames, as a kill would.
+    void StopAfter(int renames) {
+        int seen = 0;
+        SetCommitStepHookForTesting([&](CommitStep step, const fs::path&) {
+            return step == CommitStep::kRename && seen++ == renames ? StepOutcome::kStop
+                                                                    : StepOutcome::kGo;
+        });
+        const auto files = Files(kNew);
+        CommitFiles(dir_, files);
+        SetCommitStepHookForTesting({});
+    }
+    // The data temporaries a stopped commit left, with their bytes.
+    std::map<std::string, std::string> Temporaries() {
+        std::map<std::string, std::string> found;
+        for (const std::string& name : Leftovers())
+            if (name.find(".DDG.") != std::string::npos)
+                found[name] = Read(name);
+        return found;
+    }
+    // Every entry of the directory with the size and CRC of its bytes.
+    std::map<std::string, std::string> Everything() {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            const std::string bytes = entry.is_directory() ? "<folder>" : Read(name);
+            found[name] = std::to_string(bytes.size()) + " " + std::to_string(Crc32(bytes));
+        }
+        return found;
+    }
     // Everything in the directory that is not a data file.
     std::vector<std::string> Leftovers() {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
-            if (!kOld.contains(name))
+            if (!kOld.contains(name) && name != ".tavrin.lock")
                 names.push_back(name);
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
 };
@@ -119,63 +160,195 @@ TEST_F(FileCommitTest, AnInterruptedCommitLeavesTheOldSetOrTheNew) {
     }
 }
 
-TEST_F(FileCommitTest, ATornRecordIsIgnoredAndACompleteOneFinished) {
+TEST_F(FileCommitTest, ACompleteRecordIsFinishedEvenAfterARecoveryWasKilled) {
     Put(kOld);
-    // Stopped at its first rename: the record is complete, no file replaced.
-    SetCommitStepHookForTesting([](CommitStep step, const fs::path&) {
-        return step == CommitStep::kRename ? StepOutcome::kStop : StepOutcome::kGo;
-    });
-    const auto files = Files(kNew);
-    CommitFiles(dir_, files);
-    SetCommitStepHookForTesting({});
-    const std::string record = Read(kCommitRecordName);
-    std::map<std::string, std::string> temporaries;
-    for (const std::string& name : Leftovers())
-        if (name != kCommitRecordName)
-            temporaries[name] = Read(name);
-    ASSERT_EQ(temporaries.size(), 3u);
-
-    for (std::size_t length = 0; length <= record.size(); ++length) {
-        Put(kOld);
-        for (const auto& [name, bytes] : temporaries)
-            Write(name, bytes);
-        Write(kCommitRecordName, record.substr(0, length));
-        EXPECT_TRUE(CommitRecordStands(dir_));
+    StopAfter(0);
+    ASSERT_TRUE(CommitRecordStands(dir_));
+    {
         const ConsistentRead load(dir_);
         EXPECT_TRUE(load.Recovery().Saved());
-        EXPECT_EQ(OnDisk(), length == record.size() ? kNew : kOld) << length;
-        EXPECT_EQ(Leftovers(), std::vector<std::string>()) << length;
+        EXPECT_EQ(OnDisk(), kNew);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>());
     }
-
     // A recovery killed after its first rename is finished by the next one.
     Put(kOld);
-    for (const auto& [name, bytes] : temporaries)
-        Write(name, bytes);
-    Write(kCommitRecordName, record);
-    const std::string first = temporaries.begin()->first;
+    StopAfter(0);
+    const std::string first = Temporaries().begin()->first;
     fs::rename(Path(first), Path(first.substr(0, first.find(".DDG") + 4)));
     const ConsistentRead load(dir_);
     EXPECT_TRUE(load.Recovery().Saved());
     EXPECT_EQ(OnDisk(), kNew);
 }
 
-TEST_F(FileCommitTest, ARenameThatFailsPartWayIsFinishedByTheNextLoad) {
+// A record that was cut, changed, emptied or removed after some of the
+// renames: the load must not take the mix for a set, must touch nothing, and
+// must tell which file holds which set.
+TEST_F(FileCommitTest, AMixedSetUnderADamagedOrLostRecordIsReportedAndKept) {
+    struct Damage {
+        const char* what;
+        std::function<std::string(std::string)> record;  // nullopt-like "<gone>"
+        bool dropCopy = false;
+    };
+    const std::vector<Damage> damages = {
+        {"cut by 1", [](std::string r) { return r.substr(0, r.size() - 1); }},
+        {"cut by 10", [](std::string r) { return r.substr(0, r.size() - 10); }},
+        {"cut by 60", [](std::string r) { return r.substr(0, r.size() - 60); }},
+        {"one bit flipped",
+         [](std::string r) {
+             r[r.size() / 2] ^= 0x04;
+             return r;
+         }},
+        {"emptied", [](std::string) { return std::string(); }},
+        {"deleted", [](std::string) { return std::string("<gone>"); }},
+        {"cut by 10, no copy", [](std::string r) { return r.substr(0, r.size() - 10); }, true},
+    };
+    for (int renames = 0; renames <= 2; ++renames) {
+        for (const Damage& d : damages) {
+            const std::string where = std::string(d.what) + " after " + std::to_string(renames);
+            for (const auto& entry : fs::directory_iterator(dir_))
+                fs::remove_all(entry.path());
+            Put(kOld);
+            StopAfter(renames);
+            const std::string record = Read(kCommitRecordName);
+            const std::string changed = d.record(record);
+            if (changed == "<gone>")
+                fs::remove(Path(kCommitRecordName));
+            else
+                Write(kCommitRecordName, changed);
+            if (d.dropCopy)
+                for (const std::string& name : Leftovers())
+                    if (name.starts_with("Tavrin.commit."))
+                        fs::remove(Path(name));
+            const auto before = Everything();
+            const bool lostBeforeAnyRename = changed == "<gone>" && renames == 0;
+            {
+                const ConsistentRead load(dir_);
+                if (lostBeforeAnyRename) {
+                    // The copy shows every file still old: one set, settled.
+                    EXPECT_TRUE(load.Recovery().Saved()) << where;
+                    EXPECT_EQ(OnDisk(), kOld) << where;
+                    EXPECT_EQ(Leftovers(), std::vector<std::string>()) << where;
+                    continue;
+                }
+                EXPECT_FALSE(load.Recovery().Saved()) << where;
+                EXPECT_EQ(load.Recovery().file, kCommitRecordName) << where;
+            }
+            EXPECT_EQ(Everything(), before) << where;
+            // Another commit must not bury the evidence either.
+            const auto again = Files(kOld);
+            EXPECT_EQ(CommitFiles(dir_, again).state, SaveResult::State::kFailed) << where;
+            EXPECT_EQ(Everything(), before) << where;
+
+            const CommitInspection in = InspectCommit(dir_);
+            ASSERT_EQ(in.files.size(), 3u) << where;
+            int fresh = 0;
+            for (const CommitFileState& f : in.files) {
+                EXPECT_NE(f.state, CommitFileState::State::kNeither) << where;
+                if (f.state == CommitFileState::State::kNew) {
+                    ++fresh;
+                    EXPECT_EQ(Read(f.file.filename().string()),
+                              kNew.at(f.file.filename().string()));
+                } else {
+                    EXPECT_TRUE(fs::exists(f.temporary)) << where;
+                }
+            }
+            EXPECT_EQ(fresh, renames) << where;
+            const auto lines = DescribeCommit(in, dir_);
+            const std::string told = ::testing::PrintToString(lines);
+            EXPECT_NE(told.find("Items.DDG: old; its new data is kept in Items.DDG."),
+                      std::string::npos)
+                << told;
+        }
+    }
+}
+
+TEST_F(FileCommitTest, AFileThatCannotBeReplacedStopsTheCommitBeforeAnyRename) {
     Put(kOld);
     fs::remove(Path("Items.DDG"));
     fs::create_directory(Path("Items.DDG"));  // nothing can be renamed over it
     Write("Items.DDG/inside", "x");
-    Set old = kOld;
-    old.erase("Items.DDG");
     const auto files = Files(kNew);
     const SaveResult result = CommitFiles(dir_, files);
-    EXPECT_EQ(result.state, SaveResult::State::kPending);
+    EXPECT_EQ(result.state, SaveResult::State::kFailed);
     EXPECT_EQ(result.file, "Items.DDG");
+    EXPECT_EQ(result.error, EISDIR);
+    EXPECT_EQ(Read("Activity.DDG"), kOld.at("Activity.DDG"));
+    EXPECT_EQ(Read("Customer.DDG"), kOld.at("Customer.DDG"));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>());
+    EXPECT_EQ(Read("Items.DDG/inside"), "x");
+}
+
+// In a sticky, world-writable folder only a file's owner may replace it: a
+// set with one file of another user must fail before the first rename.
+TEST_F(FileCommitTest, InAStickyFolderAFileOfAnotherUserStopsTheCommitBeforeAnyRename) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to hand the files to two users";
+    std::string pattern = "/tmp/tavrin-sticky-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path sticky = pattern;
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    const uid_t user = 65534;  // nobody
+    for (const auto& [name, bytes] : kOld) {
+        std::ofstream(sticky / name, std::ios::binary) << bytes;
+        ::chmod((sticky / name).c_str(), 0666);
+        // Items.DDG and Activity.DDG are the user's, Customer.DDG another's.
+        if (name != "Customer.DDG") {
+            ASSERT_EQ(::chown((sticky / name).c_str(), user, user), 0);
+        }
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        std::vector<FileToCommit> files;
+        for (const auto& [name, bytes] : kNew) {
+            std::string_view view = bytes;
+            files.push_back({sticky / name, [view](FileSink& out) { return out.Write(view); }});
+        }
+        const SaveResult result = CommitFiles(sticky, files);
+        ::_exit(result.state == SaveResult::State::kFailed && result.file == "Customer.DDG" &&
+                        result.error == EPERM
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const auto& [name, bytes] : kOld) {
+        std::ifstream in(sticky / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << name;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(sticky))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.size(), kOld.size()) << ::testing::PrintToString(names);
+    fs::remove_all(sticky);
+}
+
+TEST_F(FileCommitTest, ARenameThatFailsPartWayIsFinishedByTheNextLoad) {
+    Put(kOld);
+    int renames = 0;  // the second rename fails
+    SetCommitStepHookForTesting([&](CommitStep step, const fs::path&) {
+        return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kFail
+                                                             : StepOutcome::kGo;
+    });
+    const auto files = Files(kNew);
+    const SaveResult result = CommitFiles(dir_, files);
+    SetCommitStepHookForTesting({});
+    EXPECT_EQ(result.state, SaveResult::State::kPending);
+    EXPECT_EQ(result.file, "Customer.DDG");
     EXPECT_NE(result.error, 0);
     EXPECT_TRUE(CommitRecordStands(dir_));
+    // The next load, too, checks every file before it renames one.
+    fs::remove(Path("Items.DDG"));
+    fs::create_directory(Path("Items.DDG"));
+    Write("Items.DDG/inside", "x");
     {
         const ConsistentRead load(dir_);  // still cannot: the set must not be read
         EXPECT_EQ(load.Recovery().state, SaveResult::State::kPending);
         EXPECT_EQ(load.Recovery().file, "Items.DDG");
+        EXPECT_EQ(Read("Customer.DDG"), kOld.at("Customer.DDG"));
     }
     // A change of fewer files than the unfinished set would mix with it.
     const auto one = Files({{"Customer.DDG", "other"}});
@@ -190,19 +363,45 @@ TEST_F(FileCommitTest, ARenameThatFailsPartWayIsFinishedByTheNextLoad) {
     }
 }
 
-TEST_F(FileCommitTest, ANewSetOfTheSameFilesReplacesAnUnfinishedOne) {
-    Put(kOld);
-    fs::remove(Path("Activity.DDG"));
-    fs::create_directory(Path("Activity.DDG"));
-    Write("Activity.DDG/inside", "x");
-    const auto files = Files(kNew);
-    ASSERT_EQ(CommitFiles(dir_, files).state, SaveResult::State::kPending);
-    fs::remove_all(Path("Activity.DDG"));
-    const Set newer = {{"Items.DDG", "3"}, {"Activity.DDG", "3"}, {"Customer.DDG", "3"}};
-    const auto again = Files(newer);
-    EXPECT_TRUE(CommitFiles(dir_, again).Saved());
-    EXPECT_EQ(OnDisk(), newer);
-    EXPECT_EQ(Leftovers(), std::vector<std::string>());
+// A replaced file edited by hand, or its temporary gone: the change cannot
+// be finished. A new set of every file still replaces it, and the record and
+// its temporaries can be set aside.
+TEST_F(FileCommitTest, AChangeThatCannotBeFinishedCanBeReplacedOrSetAside) {
+    for (bool discard : {false, true}) {
+        Put(kOld);
+        StopAfter(1);  // Activity.DDG replaced
+        Write("Activity.DDG", "edited by hand");
+        {
+            const ConsistentRead load(dir_);
+            EXPECT_EQ(load.Recovery().state, SaveResult::State::kPending);
+            EXPECT_EQ(load.Recovery().file, "Activity.DDG");
+        }
+        const CommitInspection in = InspectCommit(dir_);
+        EXPECT_EQ(in.record, CommitInspection::Record::kComplete);
+        EXPECT_TRUE(in.Any(CommitFileState::State::kNeither));
+        const auto leftovers = Leftovers();
+        if (!discard) {
+            const Set newer = {{"Items.DDG", "3"}, {"Activity.DDG", "3"}, {"Customer.DDG", "3"}};
+            const auto again = Files(newer);
+            EXPECT_TRUE(CommitFiles(dir_, again).Saved());
+            EXPECT_EQ(OnDisk(), newer);
+            EXPECT_EQ(Leftovers(), std::vector<std::string>());
+            continue;
+        }
+        const Set mixed = OnDisk();
+        fs::path folder;
+        ASSERT_TRUE(DiscardCommit(dir_, Path("Backups"), folder).Saved());
+        EXPECT_EQ(folder.parent_path(), Path("Backups"));
+        EXPECT_EQ(OnDisk(), mixed);  // left as they are
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{"Backups"});
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(folder))
+            aside.push_back(entry.path().filename().string());
+        std::sort(aside.begin(), aside.end());
+        EXPECT_EQ(aside, leftovers);
+        const ConsistentRead load(dir_);
+        EXPECT_TRUE(load.Recovery().Saved());
+    }
 }
 
 TEST_F(FileCommitTest, ALinkedFileIsWrittenAtItsTargetAndStaysALink) {
@@ -216,6 +415,48 @@ TEST_F(FileCommitTest, ALinkedFileIsWrittenAtItsTargetAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(Path("Items.DDG")));
     EXPECT_EQ(Read("elsewhere/items"), kNew.at("Items.DDG"));
     EXPECT_EQ(OnDisk(), kNew);
+}
+
+// A writer killed half-way leaves its temporary: in Backups/ a safety copy's
+// (as large as the inventory), beside a linked file's target a commit's.
+TEST_F(FileCommitTest, WhatKilledWritersLeftIsRemovedByTheNextLoadOrSafetyCopy) {
+    Put(kOld);
+    fs::create_directory(Path("elsewhere"));
+    fs::create_directory(Path("Backups"));
+    fs::rename(Path("Items.DDG"), Path("elsewhere/items"));
+    fs::create_symlink(Path("elsewhere/items"), Path("Items.DDG"));
+    fs::rename(Path("Activity.DDG"), Path("activities"));  // a link to a file beside it
+    fs::create_symlink("activities", Path("Activity.DDG"));
+    const std::vector<std::string> abandoned = {"Backups/.tavrin-Ab12Cd.tmp", ".tavrin-Qq11Ww.tmp",
+                                                "elsewhere/items.Gh56Ij.tmp",
+                                                "activities.Xy12Zz.tmp"};
+    // A live writer's, and names that are not a commit's of this folder.
+    const std::vector<std::string> kept = {"Backups/.tavrin-Cd34Ef.tmp",
+                                           "elsewhere/other.Gh56Ij.tmp", "elsewhere/items.txt",
+                                           "Backups/.tavrin-toolong.tmp"};
+    for (const auto& name : abandoned)
+        Write(name, std::string(4096, 'x'));
+    for (const auto& name : kept)
+        Write(name, "keep");
+    const int live = ::open(Path("Backups/.tavrin-Cd34Ef.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    {
+        const ConsistentRead load(dir_);
+        EXPECT_TRUE(load.Recovery().Saved());
+    }
+    for (const auto& name : abandoned)
+        EXPECT_FALSE(Exists(name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(Exists(name)) << name;
+
+    Write(abandoned[0], "again");
+    CVendorData vendors(dir_);
+    CInventoryData inventory(dir_);
+    std::string problem;
+    EXPECT_FALSE(WriteSafetyBackup(inventory, vendors, problem).empty()) << problem;
+    EXPECT_FALSE(Exists(abandoned[0]));
+    EXPECT_TRUE(Exists(kept[0]));
+    ::close(live);
 }
 
 TEST_F(FileCommitTest, ReadingTellsADanglingLinkFromAMissingFile) {

@@ -348,8 +348,28 @@ TEST_F(ItemFormsTest, PickingACustomerFillsTheSaleAndQuantitySoldIsAWholeNumber)
         EXPECT_EQ(RefusalAtOk(d), "Please enter an integer.");
         EXPECT_EQ(d.focusWidget(), Box(d, kSoldQuantity));
         Box(d, kSoldQuantity)->setText("3");
-        Box(d, kState)->setText("NHX");  // longer than the customer's field
-        Box(d, kFirstName)->setText(QString(25, 'f'));
+
+        // Typing stops where the customer's fields end, in the last-name
+        // combo as in the boxes: nothing typed is cut away unseen.
+        const struct {
+            QLineEdit* edit;
+            int typed;
+            int kept;
+        } limits[] = {
+            {names->lineEdit(), 26, 19}, {Box(d, kFirstName), 25, 19}, {Box(d, kStreet), 45, 39},
+            {Box(d, kState), 3, 2},      {Box(d, kZip), 14, 11},
+        };
+        for (const auto& limit : limits) {
+            limit.edit->clear();
+            QTest::keyClicks(limit.edit, QString(limit.typed, 'x'));
+            EXPECT_EQ(limit.edit->text().size(), limit.kept)
+                << limit.edit->objectName().toStdString();
+        }
+        names->setEditText(QStringLiteral("Reed"));
+        Box(d, kState)->setText("NH");
+        Box(d, kStreet)->setText("4 Mill Lane");
+        Box(d, kZip)->setText("03820");
+        Box(d, kFirstName)->setText(QString(19, 'f'));
         Press(d, kIdOk);
     });
     ASSERT_EQ(dlg.DoModal(), MsgResult::Ok);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build tree into a scratch root and builds the Debian package,
 # then checks what a desktop and a package manager see of them.
-#   check_install.sh BUILD_DIR
+#   check_install.sh BUILD_DIR [BUILD_TYPE]
 set -euo pipefail
 build=$1
+build_type=${2:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -14,7 +15,9 @@ check_tree() {  # ROOT: an installed /usr tree
     for f in bin/tavrin bin/tavrin-cli lib/tallyvane/libtavart.so \
              share/tallyvane/tavrin20.doc share/tallyvane/manual.doc \
              share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-             share/icons/hicolor/scalable/apps/$id.svg; do
+             share/icons/hicolor/scalable/apps/$id.svg \
+             share/man/man1/tavrin.1.gz share/man/man1/tavrin-cli.1.gz \
+             share/doc/tallyvane/copyright share/doc/tallyvane/changelog.gz; do
         [ -f "$usr/$f" ] || fail "missing $f in $usr"
     done
     for size in 16 22 24 32 48 64 128 256; do
@@ -40,6 +43,13 @@ check_tree() {  # ROOT: an installed /usr tree
     grep -qx "Categories=Office;Finance;" "$usr/share/applications/$id.desktop" || fail "categories"
     desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
     appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
+    # Every command that --help lists has its section in the manual page.
+    local usage page command
+    usage=$(env -u LD_LIBRARY_PATH "$usr/bin/tavrin-cli" --help)
+    page=$(gzip -dc "$usr/share/man/man1/tavrin-cli.1.gz")
+    for command in $(sed -n 's/^  tavrin-cli \[-C DIR\] \([a-z-]*\).*/\1/p' <<<"$usage" | sort -u); do
+        grep -qx "\.SS $command" <<<"$page" || fail "the manual page of tavrin-cli lacks $command"
+    done
 }
 
 cmake --install "$build" --prefix "$scratch/install/usr" >/dev/null
@@ -56,4 +66,28 @@ grep -q tavart <<<"$depends" && fail "Depends names the program's own library: $
 [ "$(dpkg-deb -f "$deb" Package)" = tallyvane ] || fail "package name"
 dpkg-deb -x "$deb" "$scratch/root"
 check_tree "$scratch/root/usr"
+
+changelog_version=$(gzip -dc "$scratch/root/usr/share/doc/tallyvane/changelog.gz" |
+                    dpkg-parsechangelog -l- -S Version)
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the changelog's latest entry is $changelog_version, the package $(dpkg-deb -f "$deb" Version)"
+
+# What Debian's own checks say of the package: any error or warning fails.
+command -v lintian >/dev/null || fail "lintian is not installed (see tools/deps)"
+command -v hardening-check >/dev/null || fail "hardening-check is not installed (see tools/deps)"
+findings=$(lintian --no-cfg --fail-on none "$deb" 2>&1) || fail "lintian did not run: $findings"
+! grep -E '^[EW]: ' <<<"$findings" || fail "lintian finds fault with the package"
+# The installed binaries and the library carry the hardening of a Debian
+# build. Debian 12's build flags have no control-flow protection (its C start
+# files lack it too), and the library has no function with a buffer on its
+# stack for the stack protector to guard.
+case $build_type in
+    Release | RelWithDebInfo | MinSizeRel)
+        hardening-check --quiet --nocfprotection \
+            "$scratch/root/usr/bin/tavrin" "$scratch/root/usr/bin/tavrin-cli" || fail "hardening"
+        hardening-check --quiet --nocfprotection --nostackprotector \
+            "$scratch/root/usr/lib/tallyvane/"libtavart.so* || fail "hardening of the picture library"
+        ;;
+    *) echo "not a release build (${build_type:-no type}): its hardening is not checked" ;;
+esac
 echo "install tree and package are sound"

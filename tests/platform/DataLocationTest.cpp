@@ -58,5 +58,20 @@ TEST(DataLocationTest, HelpDocumentsComeFromTheDataDirectoryThenTheInstalledCopy
     EXPECT_EQ(HelpDocumentPath(data, bin, "tavrin20.doc"), data / "tavrin20.doc");
 }
 
+// Started from the build tree with a fresh data directory, the program finds
+// both help documents that the build made.
+TEST(DataLocationTest, TheProgramInTheBuildTreeFindsTheHelpDocuments) {
+    QTemporaryDir tmp;
+    const fs::path fresh = tmp.path().toStdString();
+    for (const char* name : {"tavrin20.doc", "manual.doc"}) {
+        const fs::path found = HelpDocumentPath(fresh, TAVRIN_PROGRAM_DIR, name);
+        EXPECT_NE(found, fresh / name) << name;
+        std::ifstream in(found);
+        std::string start(64, '\0');
+        in.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_NE(start.find("<!DOCTYPE html>"), std::string::npos) << found;
+    }
+}
+
 }  // namespace
 }  // namespace tavrin

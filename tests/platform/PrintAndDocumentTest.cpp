@@ -55,12 +55,12 @@ TEST(DocumentOpenerScript, ResolvesAgainstTheDirectoryAndFailsForAMissingFile) {
     ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
     doc.close();
 
-    EXPECT_TRUE(DocumentOpener::Open("manual.doc", base));
-    EXPECT_FALSE(DocumentOpener::Open("tavrin20.doc", base));
+    EXPECT_EQ(DocumentOpener::Open("manual.doc", base), OpenOutcome::Opened);
+    EXPECT_EQ(DocumentOpener::Open("tavrin20.doc", base), OpenOutcome::Missing);
     // A name cannot reach outside by being read by a shell; it is only a path.
-    EXPECT_FALSE(DocumentOpener::Open("x.doc; rm -rf ~", base));
+    EXPECT_EQ(DocumentOpener::Open("x.doc; rm -rf ~", base), OpenOutcome::Missing);
     DocumentOpener::SetNextResult(false);
-    EXPECT_FALSE(DocumentOpener::Open("manual.doc", base));
+    EXPECT_EQ(DocumentOpener::Open("manual.doc", base), OpenOutcome::NoViewer);
 
     ASSERT_EQ(DocumentOpener::Asked().size(), 4u);
     EXPECT_EQ(DocumentOpener::Asked()[0], base + "/manual.doc");
@@ -71,7 +71,7 @@ TEST(DocumentOpenerScript, ResolvesAgainstTheDirectoryAndFailsForAMissingFile) {
 TEST(DocumentOpenerReal, AMissingFileFailsWithoutLaunchingAnything) {
     ASSERT_FALSE(DocumentOpener::InTestMode());
     QTemporaryDir dir;
-    EXPECT_FALSE(DocumentOpener::Open("tavrin20.doc", dir.path().toStdString()));
+    EXPECT_EQ(DocumentOpener::Open("tavrin20.doc", dir.path().toStdString()), OpenOutcome::Missing);
 }
 
 // A desktop with the given answers: the type xdg-mime reads the document as
@@ -171,7 +171,9 @@ TEST(DocumentOpenerScript, OpensOnlyWhatAViewerOrABrowserReallyTakes) {
         file.close();
         DocumentOpener::SetDesktop(c.desktop.Make(links));
 
-        EXPECT_EQ(DocumentOpener::Open("manual.doc", base), c.opened) << c.what;
+        EXPECT_EQ(DocumentOpener::Open("manual.doc", base),
+                  c.opened ? OpenOutcome::Opened : OpenOutcome::NoViewer)
+            << c.what;
         std::vector<std::pair<std::string, std::string>> launched;
         for (const DesktopCommand& command : DocumentOpener::Launched()) {
             ASSERT_EQ(command.arguments.size(), 1u) << c.what;
@@ -192,7 +194,7 @@ TEST(DocumentOpenerScript, OpensOnlyWhatAViewerOrABrowserReallyTakes) {
     DocumentOpener::TestScope scope;
     DocumentOpener::SetDesktop(
         FakeDesktop{msword, {{msword, "w.desktop"}}, {{"xdg-open", kStarted}}}.Make(links));
-    EXPECT_FALSE(DocumentOpener::Open("tavrin20.doc", base));
+    EXPECT_EQ(DocumentOpener::Open("tavrin20.doc", base), OpenOutcome::Missing);
     EXPECT_TRUE(DocumentOpener::Launched().empty());
 }
 

@@ -1,6 +1,8 @@
 // Every template of the program, built at the dialog font: each control's
 // text fits its rectangle, and the dialog is fixed in size.
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -179,6 +181,41 @@ TEST(TemplateFit, NoTextRunsUpToTheControlOnItsRight) {
                 EXPECT_GE(r.left() - *right, gap) << "control " << index << " \"" << c.text
                                                   << "\" runs up to control " << otherIndex;
             }
+        }
+    }
+}
+
+// A combo's template height holds the closed box and the dropped-down list;
+// the list shows as many rows of one font line as fit in the rest.
+TEST(TemplateFit, EveryComboDropsTheRowsItsTemplateGives) {
+    for (const DialogTemplate* t : AllDialogTemplates()) {
+        SCOPED_TRACE(::testing::Message() << "template " << t->id << " \"" << t->caption << '"');
+        QDialog dialog;
+        BuildDialog(dialog, *t);
+        const DialogBaseUnits units = ComputeBaseUnits(dialog.font());
+        for (const auto& [index, w] : BuiltControls(dialog)) {
+            const ControlTemplate& c = t->controls[static_cast<std::size_t>(index)];
+            auto* combo = qobject_cast<QComboBox*>(w);
+            if (c.kind != ControlKind::ComboBox || combo == nullptr) {
+                continue;
+            }
+            const int drop =
+                DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy).height() - combo->height();
+            const int line = QFontMetrics(combo->font()).height();
+            EXPECT_EQ(combo->maxVisibleItems(), std::max(1, drop / line)) << "combo " << c.id;
+
+            // Dropped down over a long list, that many rows show.
+            for (int i = 0; i < 30; ++i) {
+                combo->addItem(QStringLiteral("Entry %1").arg(i));
+            }
+            dialog.show();
+            combo->showPopup();
+            QAbstractItemView* view = combo->view();
+            const int rowHeight = view->sizeHintForRow(0);
+            ASSERT_GT(rowHeight, 0);
+            EXPECT_EQ(view->viewport()->height() / rowHeight, combo->maxVisibleItems())
+                << "combo " << c.id;
+            combo->hidePopup();
         }
     }
 }

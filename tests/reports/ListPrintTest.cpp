@@ -122,6 +122,27 @@ TEST_F(ListPrintTest, ExportToAFileThatCannotBeWrittenSaysSo) {
     EXPECT_NE(MessageBox::Shown()[0].textUtf8.find(path), std::string::npos);
 }
 
+TEST_F(ListPrintTest, ExportNeverLandsOnADataFileOrAControlFile) {
+    FakeList list(2);
+    std::ofstream(PathOf("Items.DDG")) << "items";
+    std::ofstream(PathOf(".tavrin.lock"));
+    for (const char* name : {"Items.DDG", ".tavrin.lock", "Tavrin.commit"}) {
+        MessageBox::ClearShown();
+        const bool exists = QFile::exists(dir_.filePath(name));
+        if (exists)
+            MessageBox::SetNextAnswer(MsgResult::Yes);  // replace it, says the user
+        FileDialog::SetNextPath(PathOf(name));
+        EXPECT_FALSE(ExportList(nullptr, list, "Vendor List", settings_, dir_.path().toStdString()))
+            << name;
+        ASSERT_EQ(MessageBox::Shown().size(), exists ? 2u : 1u) << name;
+        EXPECT_NE(MessageBox::Shown().back().text.find("is one of the data files"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(ReadAll(PathOf("Items.DDG")), "items");
+    EXPECT_EQ(ReadAll(PathOf(".tavrin.lock")), "");
+    EXPECT_FALSE(QFile::exists(dir_.filePath("Tavrin.commit")));
+}
+
 TEST_F(ListPrintTest, PrintWritesTheWorkingFileAndPrintsItsPages) {
     // 120 rows and a six-line header every 64 lines: 120 + 6 x 3 = 138 lines
     // (the header after row 116 is the third), so three pages are offered.

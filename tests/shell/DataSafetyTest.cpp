@@ -139,10 +139,45 @@ TEST_F(DataSafetyTest, RemoveAllKeepsASafetyCopyOnlyWhenConfirmed) {
     EXPECT_EQ(inventory.ActivityCount(), 1u);
 }
 
+// Remove All is one command wherever it is chosen: from the item list it
+// once removed every item without a safety copy.
+TEST_F(DataSafetyTest, RemoveAllFromEveryViewKeepsASafetyCopyFirst) {
+    CMainFrame& frame = Start();
+    using namespace view_number;
+    for (int view :
+         {kVendors, kItems, kItemReport, kActivities, kInventoryReport, kCustomers, kPurchases}) {
+        std::filesystem::remove_all(Data("Backups"));
+        if (frame.Inventory().GetAllItems().empty()) {
+            ASSERT_EQ(frame.Inventory().AddItem(Item("Widget", "W1", 10, "Acme")), 0);
+            ASSERT_EQ(frame.Inventory().WriteInventory(), 1);
+        }
+        if (view == kItemReport) {
+            ASSERT_TRUE(frame.ShowView(kItems));  // its first row is selected
+            frame.RunCommand(ID_VIEW_ITEM_REPORT);
+        } else if (view == kPurchases) {
+            frame.ShowCustomerPurchases(ZeroRecord<CustomerRecord>());
+        } else {
+            ASSERT_TRUE(frame.ShowView(view));
+        }
+        ASSERT_EQ(frame.CurrentView(), view);
+        MessageBox::SetNextAnswer(MsgResult::Yes);
+        frame.RunCommand(ID_ITEM_REMOVE_ALL);
+        EXPECT_TRUE(frame.Inventory().GetAllItems().empty()) << view;
+        const auto copies = SafetyCopies();
+        ASSERT_EQ(copies.size(), 1u) << view;
+        CVendorData vendors(Data(""));
+        CInventoryData inventory(Data(""));
+        ASSERT_EQ(inventory.ReadBackup(copies[0], vendors), 1) << view;
+        EXPECT_EQ(inventory.GetAllItems().size(), 1u) << view;
+    }
+}
+
 TEST_F(DataSafetyTest, ABackupOntoADataFileIsRefused) {
     CMainFrame& frame = Start();
     const auto before = DataFiles();
-    for (const char* name : {"Items.DDG", "Customer.DDG"}) {
+    const std::string lock = Read(".tavrin.lock");
+    // The run lock is the window's own while it is open.
+    for (const char* name : {"Items.DDG", "Customer.DDG", ".tavrin.lock"}) {
         MessageBox::ClearShown();
         FileDialog::SetNextPath(Data(name).string());
         frame.RunCommand(ID_FILE_BACKUP);
@@ -151,6 +186,21 @@ TEST_F(DataSafetyTest, ABackupOntoADataFileIsRefused) {
         EXPECT_NE(MessageBox::Shown()[1].text.find("is one of the data files"), std::string::npos);
     }
     EXPECT_EQ(DataFiles(), before);
+    EXPECT_EQ(Read(".tavrin.lock"), lock);
+}
+
+TEST_F(DataSafetyTest, APrintToAFileOntoADataFileIsRefused) {
+    CMainFrame& frame = Start();
+    const auto before = DataFiles();
+    for (const char* name : {"Vendors.DDG", "Tavrin.commit"}) {
+        MessageBox::ClearShown();
+        PrintDialog::SetNextPrintToPdf(Data(name).string());
+        frame.RunCommand(ID_FILE_PRINT);
+        ASSERT_EQ(MessageBox::Shown().size(), 1u) << name;
+        EXPECT_NE(MessageBox::Shown()[0].text.find("cannot hold the printout"), std::string::npos);
+    }
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_FALSE(std::filesystem::exists(Data("Tavrin.commit")));
 }
 
 TEST_F(DataSafetyTest, AChangeStoppedHalfWayIsCompletedAtStart) {
@@ -177,6 +227,36 @@ TEST_F(DataSafetyTest, AChangeStoppedHalfWayIsCompletedAtStart) {
                   FieldText(items[i].itemName) == "Widget" ? 1u : 0u);
     }
     EXPECT_FALSE(CommitRecordStands(Data("")));
+}
+
+// A record damaged after the first rename: the program must neither load
+// the mix nor touch it, and must say what holds what and where the way out is.
+TEST_F(DataSafetyTest, AStartOverADamagedChangeStopsAndNamesTheWayOut) {
+    {
+        CInventoryData inventory(Data(""));
+        ASSERT_EQ(inventory.LoadInventory(), 1);
+        ASSERT_EQ(inventory.AddItem(Item("Gadget")), 0);
+        int renames = 0;
+        SetCommitStepHookForTesting([&](CommitStep step, const std::filesystem::path&) {
+            return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kStop
+                                                                 : StepOutcome::kGo;
+        });
+        inventory.WriteInventory();
+        SetCommitStepHookForTesting({});
+    }
+    const auto record = Data(kCommitRecordName);
+    std::filesystem::resize_file(record, std::filesystem::file_size(record) - 10);
+    const auto before = DataFiles();
+    MessageBox::ClearShown();
+    CTavrinApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    const std::string& text = MessageBox::Shown()[0].text;
+    for (const char* told : {"Items.DDG: new", "Activity.DDG: old; its new data is kept in",
+                             "\"tavrin-cli recover\"", "\"tavrin-cli recover --discard\""})
+        EXPECT_NE(text.find(told), std::string::npos) << told << "\n" << text;
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_TRUE(std::filesystem::exists(record));
 }
 
 }  // namespace

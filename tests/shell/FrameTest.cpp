@@ -135,6 +135,14 @@ void ExpectMenuMatches(const QList<QAction*>& actions, const std::vector<MenuEnt
     }
 }
 
+TEST_F(ShellTest, CtrlQQuitsAsExitDoes) {
+    CMainFrame& frame = Start();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(frame.isVisible());
+}
+
 TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
     CMainFrame& frame = Start();
     ExpectMenuMatches(frame.menuBar()->actions(), MainMenu(), "");
@@ -147,6 +155,8 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
     EXPECT_EQ(frame.Action(ID_FILE_CUSTOM_PRINT)->statusTip(),
               "Setup necessary parameters for printing listed information.");
     EXPECT_EQ(frame.Action(ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(frame.Action(ID_APP_EXIT)->text(), "E&xit\tCtrl+Q");
+    EXPECT_EQ(frame.Action(ID_APP_EXIT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 
     for (const ToolbarLayout& layout : ToolbarLayouts()) {
         QToolBar* bar = frame.Bar(layout.barId);
@@ -618,11 +628,14 @@ TEST_F(ShellDataTest, RestoringAFileThatIsNoBackupChangesNothing) {
     FileDialog::SetNextPath(junk);
     MessageBox::SetNextAnswer(MsgResult::Yes);
     frame.RunCommand(ID_FILE_RESTORE);
-    ASSERT_EQ(MessageBox::Shown().size(), 2u);
-    const ShownMessage& refusal = MessageBox::Shown()[1];
+    // Told at once, without first asking to overwrite everything with it.
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    const ShownMessage& refusal = MessageBox::Shown()[0];
     EXPECT_EQ(refusal.title, "Restoring Inventory");
-    EXPECT_NE(refusal.text.find("junk.inv"), std::string::npos) << refusal.text;
-    EXPECT_NE(refusal.text.find("not a sound inventory backup"), std::string::npos);
+    EXPECT_EQ(refusal.style, MsgStyle::Ok | MsgStyle::IconExclamation);
+    EXPECT_TRUE(refusal.text.starts_with("The file " + junk +
+                                         " is not a Tallyvane backup, so nothing was restored."))
+        << refusal.text;
     EXPECT_EQ(frame.Vendors().AllVendors().size(), 2u);
     EXPECT_EQ(frame.Inventory().GetAllItems().size(), 1u);
     EXPECT_EQ(frame.Inventory().ActivityCount(), 2u);
@@ -740,36 +753,51 @@ TEST_F(ShellTest, HelpOpensTheDocumentsFromTheWorkingDirectory) {
     EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
 }
 
-TEST_F(ShellTest, AHelpDocumentThatNoProgramOpensIsToldAsAMissingOneIs) {
+TEST_F(ShellTest, AHelpDocumentThatNoProgramOpensIsToldAsThereButUnshown) {
     CMainFrame& frame = Start();
-    // A desktop with no viewer for Word documents, whose only browser is
-    // chromium: an HTML document goes there, anything else cannot be opened.
-    DocumentOpener::Desktop desktop;
-    desktop.query = [](const DesktopCommand& c) -> std::optional<std::string> {
-        return c.arguments.at(1) == "filetype" ? "application/msword" : "";
+    // A desktop with no viewer for Word documents, and chromium as its only
+    // browser when there is one: an HTML document goes there, anything else
+    // cannot be opened.
+    auto desktopWith = [&](bool browser) {
+        DocumentOpener::Desktop desktop;
+        desktop.query = [](const DesktopCommand& c) -> std::optional<std::string> {
+            return c.arguments.at(1) == "filetype" ? "application/msword" : "";
+        };
+        desktop.launch = [browser](const DesktopCommand& c) {
+            return browser && c.program == "chromium" ? LaunchOutcome::Started
+                                                      : LaunchOutcome::NotStarted;
+        };
+        desktop.linkDirectory = (dir_ / "links").string();
+        return desktop;
     };
-    desktop.launch = [](const DesktopCommand& c) {
-        return c.program == "chromium" ? LaunchOutcome::Started : LaunchOutcome::NotStarted;
-    };
-    desktop.linkDirectory = (dir_ / "links").string();
+    const char* const html = "<!DOCTYPE html><html><title>Manual</title></html>";
     struct Case {
         const char* contents;
+        bool browser;
         bool told;
     };
     const Case cases[] = {
-        {"<!DOCTYPE html><html><title>Manual</title></html>", false},
-        {"\xD0\xCF\x11\xE0 a Word file", true},
+        {html, true, false},
+        {html, false, true},
+        {"\xD0\xCF\x11\xE0 a Word file", true, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
         Write("manual.doc", c.contents);
         MessageBox::ClearShown();
         DocumentOpener::ClearAsked();
-        DocumentOpener::SetDesktop(desktop);
+        DocumentOpener::SetDesktop(desktopWith(c.browser));
         frame.RunCommand(ID_HELP_MANUAL);
-        ASSERT_EQ(MessageBox::Shown().size(), c.told ? 1u : 0u) << c.contents;
+        ASSERT_EQ(MessageBox::Shown().size(), c.told ? 1u : 0u);
         if (c.told) {
-            EXPECT_EQ(MessageBox::Shown()[0].text.substr(0, 26), "Unable to locate document.");
+            // The document is there: it is not called missing.
+            EXPECT_EQ(MessageBox::Shown()[0].text,
+                      "The document " + Data("manual.doc").string() +
+                          " is there, but no program to show it is installed. The help "
+                          "documents are web pages: install a web browser, such as Firefox, to "
+                          "read them.");
             EXPECT_EQ(MessageBox::Shown()[0].title, "File Error");
+            EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
         } else {
             ASSERT_FALSE(DocumentOpener::Launched().empty());
             EXPECT_EQ(DocumentOpener::Launched().back().program, "chromium");

@@ -58,6 +58,8 @@ protected:
         FrameOptions options;
         options.splashSwitch = kSplashSwitch;
         options.splashClose = kSplashClose;
+        // No help documents beside the program but those a test puts there.
+        options.programDirectory = dir_ / "bin";
         app_ = std::make_unique<CTavrinApp>(options);
         EXPECT_TRUE(app_->InitInstance());
         return *app_->MainFrame();

@@ -428,6 +428,17 @@ TEST_F(CustomerViewListTest, ModifyCarriesTheChangeIntoThatCustomersSales) {
     EXPECT_EQ(Column(*frame_->Purchases(), 1), (Strings{"03/01/1997", "12/24/1996", "01/05/1996"}));
 }
 
+TEST_F(CustomerViewListTest, ModifyThatMovesTheCustomerInTheSortKeepsItSelected) {
+    CCustomerViewList& view = Start();
+    Select(view, 0);  // Adams
+    ASSERT_TRUE(RunWithForm(view, ID_CUSTOMER_MODIFY, [](QDialog& d) {
+        Type(d, kLastName, "Young");
+        Press(d, kIdOk);
+    }));
+    EXPECT_EQ(Column(view, 0), (Strings{"Baker", "Jones", "Smith", "Young"}));
+    EXPECT_EQ(view.SelectedRow(), 3);
+}
+
 TEST_F(CustomerViewListTest, RebuildAsksThenListsEachBuyerOnceAndDropsTheOthers) {
     CCustomerViewList& view = Start();
     const std::string before = CustomerBytes();

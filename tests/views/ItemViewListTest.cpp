@@ -409,6 +409,36 @@ TEST_F(ItemViewListTest, ModifyChangesTheRowsItemKeepsItsActivitiesAndItsRowSele
     EXPECT_EQ(view.RowCells(2), (Strings{"Nails", "N-3", "Acme", "$1.00", "40.0", "5.0", "$2.75"}));
 }
 
+TEST_F(ItemViewListTest, ModifyThatMovesTheItemInTheSortKeepsItSelectedForTheNextCommand) {
+    CItemViewList& view = StartWithThree();
+    Select(view, {0});  // Bolts, renamed past the other two
+    ASSERT_TRUE(RunWithForm(view, ID_ITEM_MODIFY, [](QDialog& d) {
+        Type(d, kName, "Pliers");
+        Press(d, kIdOk);
+    }));
+    EXPECT_EQ(Names(view), (Strings{"Hammer", "Nails", "Pliers"}));
+    EXPECT_EQ(view.SelectedRow(), 2);
+
+    // The remove prompt does not name the item: it must be the one changed.
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    ASSERT_TRUE(view.HandleCommand(ID_ITEM_REMOVE));
+    EXPECT_EQ(Names(view), (Strings{"Hammer", "Nails"}));
+
+    // A change that takes the item out of the query in force leaves no row
+    // selected, rather than another item.
+    ASSERT_TRUE(RunWithForm(view, ID_ITEM_QUERY, [](QDialog& d) {
+        Type(d, kName, "nails");
+        Press(d, kIdOk);
+    }));
+    ASSERT_EQ(Names(view), Strings{"Nails"});
+    Select(view, {0});
+    ASSERT_TRUE(RunWithForm(view, ID_ITEM_MODIFY, [](QDialog& d) {
+        Type(d, kName, "Tacks");
+        Press(d, kIdOk);
+    }));
+    EXPECT_EQ(view.SelectedRow(), -1);
+}
+
 TEST_F(ItemViewListTest, CommandsThatNeedARowSaySoOrDoNothingAtAll) {
     CItemViewList& view = StartWithThree();
     view.clearSelection();

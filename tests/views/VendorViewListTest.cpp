@@ -351,6 +351,18 @@ TEST_F(VendorViewListTest, ModifyUnderAQueryChangesThatVendorAndCarriesTheNameIn
     EXPECT_EQ(view.SelectedRow(), 3);
 }
 
+TEST_F(VendorViewListTest, ModifyThatMovesTheVendorInTheSortKeepsItSelected) {
+    CVendorViewList& view = StartWithFour();
+    view.clearSelection();
+    view.SelectRow(0);  // Acme Tools
+    ASSERT_TRUE(RunWithForm(view, ID_VENDOR_MODIFY, [](QDialog& d) {
+        Type(d, kName, "Tools Acme");
+        Press(d, kIdOk);
+    }));
+    EXPECT_EQ(Names(view), (Strings{"Birch Lumber", "Cobalt Paint", "Delta Nails", "Tools Acme"}));
+    EXPECT_EQ(view.SelectedRow(), 3);
+}
+
 TEST_F(VendorViewListTest, CommandsThatNeedASelectedRowSaySoAndChangeNothing) {
     CVendorViewList& view = StartWithFour();
     view.clearSelection();

@@ -1,4 +1,4 @@
-#include "cli/ListOutput.h"
+#include "reports/text/ListOutput.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/InventorySchema.h"
+#include "reports/text/InventorySchema.h"
 #include "data/FixedText.h"
 #include "data/Windows1252.h"
 

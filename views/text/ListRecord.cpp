@@ -1,0 +1,53 @@
+#include "views/text/ListRecord.h"
+
+namespace tavrin {
+
+const ListColumns& ColumnsOf(ListKind kind) {
+    switch (kind) {
+        case ListKind::kVendors:
+            return VendorListColumns();
+        case ListKind::kItems:
+            return ItemListColumns();
+        case ListKind::kActivities:
+            return ActivityListColumns();
+        case ListKind::kCustomers:
+            return CustomerListColumns();
+        case ListKind::kPurchases:
+            return PurchaseListColumns();
+    }
+    return VendorListColumns();
+}
+
+RowFormatter::Cells ListRowFormatter::Cells(const ListRecord& record) {
+    switch (kind_) {
+        case ListKind::kVendors:
+            return format_.Vendor(*record.vendor);
+        case ListKind::kItems:
+            return format_.Item(*record.item);
+        case ListKind::kActivities:
+            return format_.Activity(*record.activity, record.allItems);
+        case ListKind::kCustomers:
+            return format_.Customer(*record.customer);
+        case ListKind::kPurchases:
+            return format_.Purchase(*record.activity, record.allItems);
+    }
+    return {};
+}
+
+std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
+    switch (kind) {
+        case ListKind::kVendors:
+            return VendorRowCells(*record.vendor);
+        case ListKind::kItems:
+            return ItemRowCells(*record.item);
+        case ListKind::kActivities:
+            return ActivityRowCells(*record.activity, record.allItems);
+        case ListKind::kCustomers:
+            return CustomerRowCells(*record.customer);
+        case ListKind::kPurchases:
+            return PurchaseRowCells(*record.activity, record.allItems);
+    }
+    return {};
+}
+
+}  // namespace tavrin

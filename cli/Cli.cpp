@@ -21,6 +21,7 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] export LIST FILE [the options of list] [--chars N] [--lines N] [--company TEXT]
   tavrin-cli [-C DIR] report inventory [--pdf FILE]
   tavrin-cli [-C DIR] report item NAME [--pdf FILE]
+  tavrin-cli [-C DIR] report sales [ITEM] [--pdf FILE | --svg FILE | --png FILE]
   tavrin-cli [-C DIR] backup FILE
   tavrin-cli [-C DIR] restore FILE
   tavrin-cli [-C DIR] purge DATE
@@ -42,7 +43,9 @@ the current directory); relative FILE names are taken from DIR too.
             --company override the Custom Print settings.
   report    prints the inventory report, or the report of the first item
             whose name begins with NAME; --pdf writes it to FILE as the
-            one printed page instead.
+            one printed page instead. report sales draws the sales and stock
+            chart of the first item whose name begins with ITEM, or of the
+            whole inventory, to FILE; without a FILE it prints the figures.
   backup    writes the whole inventory to a backup file.
   restore   reads a backup file and writes it to all four data files; the
             customers on file are kept and those of the backup's sales added.

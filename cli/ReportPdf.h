@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "reports/paint/SalesChartPainter.h"
 #include "reports/text/ReportLines.h"
 
 namespace tavrin {
@@ -15,5 +16,12 @@ namespace tavrin {
 // a failure leaves an old file as it was. false with `error` set on failure.
 bool WriteReportPdf(const ReportLines& lines, const std::filesystem::path& path,
                     std::string& error);
+
+// The sales and stock chart as a file: a one-page PDF as printed, an SVG
+// picture or a PNG image, the same drawing in each; written as the report
+// PDF is.
+enum class ChartFileFormat { kPdf, kSvg, kPng };
+bool WriteSalesChartFile(const SalesChart& chart, ChartFileFormat format,
+                         const std::filesystem::path& path, std::string& error);
 
 }  // namespace tavrin

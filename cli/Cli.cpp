@@ -17,6 +17,7 @@ std::string CliUsageText() {
   tavrin-cli [-C DIR] list activities [--sort itemName|kind|date] [--item NAME | --kind ORDERED|RECEIVED|SOLD | --from DATE --to DATE]
   tavrin-cli [-C DIR] list customers  [--sort lastName|firstName|street|city|state|zip|phone]
   tavrin-cli [-C DIR] list purchases  --last TEXT --first TEXT --street TEXT --city TEXT
+  tavrin-cli [-C DIR] list reorder
             (every list also takes --format tsv|csv|json)
   tavrin-cli [-C DIR] export LIST FILE [the options of list] [--chars N] [--lines N] [--company TEXT]
   tavrin-cli [-C DIR] report inventory [--pdf FILE]

@@ -103,6 +103,8 @@ private:
     // The columns of the record's table but its row ids; for an activity,
     // its item's name first and the stored date only when it does not read.
     Json ObjectOf(const ListRecord& record) const {
+        if (record.reorder != nullptr)
+            return ReorderObjectOf(*record.item, *record.reorder);
         Json object = Json::object();
         std::size_t table = kVendorTable;
         std::vector<FieldValue> values;
@@ -135,6 +137,20 @@ private:
                 continue;
             object[std::string(name)] = JsonOf(values[i]);
         }
+        return object;
+    }
+
+    // The reorder list's columns; the days of cover null for an item that
+    // sold nothing (it lasts for ever).
+    static Json ReorderObjectOf(const ItemRecord& item, const ReorderRow& row) {
+        Json object = Json::object();
+        object["itemName"] = Cp1252ToUtf8(FieldText(item.itemName));
+        object["inStock"] = row.inStock;
+        object["onOrder"] = row.onOrder;
+        object["reorderLevel"] = row.reorderLevel;
+        object["soldPerWeek"] = row.soldPerWeek;
+        object["daysOfCover"] = row.daysOfCover < 0 ? Json(nullptr) : Json(row.daysOfCover);
+        object["suggested"] = row.suggested;
         return object;
     }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <vector>
 #include <new>
 
 #include "data/InventoryData.h"
@@ -17,6 +17,43 @@ struct MonthTotals {
     double stockChange = 0;
 };
 
+// The months' totals by month number, in one array from the first month with
+// an activity to the last: a lookup per activity without a tree walk. Month numbers
+// come from four-digit years, so the array stays within 120,000 months.
+class MonthBuckets {
+public:
+    MonthTotals& At(int month) {
+        if (buckets_.empty()) {
+            first_ = lowest_ = highest_ = month;
+            buckets_.resize(1);
+        } else if (month < first_) {
+            // Grown at the front by at least its size, so that months met in
+            // falling order cost no more than in rising order.
+            const int grown = std::max(first_ - month, static_cast<int>(buckets_.size()));
+            buckets_.insert(buckets_.begin(), static_cast<std::size_t>(grown), {});
+            first_ -= grown;
+        } else if (month - first_ >= static_cast<int>(buckets_.size())) {
+            buckets_.resize(static_cast<std::size_t>(month - first_ + 1));
+        }
+        lowest_ = std::min(lowest_, month);
+        highest_ = std::max(highest_, month);
+        return buckets_[static_cast<std::size_t>(month - first_)];
+    }
+    bool Empty() const { return buckets_.empty(); }
+    // The first and last months with an activity.
+    int First() const { return lowest_; }
+    int Last() const { return highest_; }
+    const MonthTotals& Of(int month) const {
+        return buckets_[static_cast<std::size_t>(month - first_)];
+    }
+
+private:
+    int first_ = 0;  // the month of buckets_[0]
+    int lowest_ = 0;
+    int highest_ = 0;
+    std::vector<MonthTotals> buckets_;
+};
+
 // A month as one number (year * 12 + month - 1) from a day's list text
 // "MM/DD/YYYY", which is the day after any roll-over past a month's end.
 int MonthNumberOf(const DateReader::Day& day) {
@@ -27,7 +64,7 @@ int MonthNumberOf(const DateReader::Day& day) {
 }
 
 void Accumulate(const ItemRecord& item, const ActivityList& list, DateTextReader& dates,
-                std::map<int, MonthTotals>& months, double& baseStock, std::size_t& unreadable) {
+                MonthBuckets& months, double& baseStock, std::size_t& unreadable) {
     baseStock += item.baseQuantity;
     for (ActivityView a : list) {
         const int kind = a.Kind();
@@ -38,7 +75,7 @@ void Accumulate(const ItemRecord& item, const ActivityList& list, DateTextReader
             ++unreadable;
             continue;
         }
-        MonthTotals& totals = months[MonthNumberOf(*day)];
+        MonthTotals& totals = months.At(MonthNumberOf(*day));
         if (kind == kReceived) {
             totals.stockChange += a.Number(offsetof(ReceivedActivity, quantity));
         } else if (kind == kSold) {
@@ -58,8 +95,7 @@ SalesHistory ComputeSalesHistory(const CInventoryData& inventory, int item) {
     if (item >= static_cast<int>(items.size()) || item < -1)
         return history;
     try {
-        // Few months against many activities: one map entry per month.
-        std::map<int, MonthTotals> months;
+        MonthBuckets months;
         double stock = 0;
         DateTextReader dates;
         if (item >= 0) {
@@ -70,24 +106,21 @@ SalesHistory ComputeSalesHistory(const CInventoryData& inventory, int item) {
                 Accumulate(items[i], inventory.ActivitiesOf(static_cast<int>(i)), dates, months,
                            stock, history.unreadableDates);
         }
-        if (months.empty())
+        if (months.Empty())
             return history;
-        const int last = months.rbegin()->first;
-        const int first = std::max(months.begin()->first, last - (kSalesHistoryMonths - 1));
-        auto at = months.begin();
-        for (; at != months.end() && at->first < first; ++at)
-            stock += at->second.stockChange;
+        const int last = months.Last();
+        const int first = std::max(months.First(), last - (kSalesHistoryMonths - 1));
+        for (int m = months.First(); m < first; ++m)
+            stock += months.Of(m).stockChange;
         history.months.reserve(static_cast<std::size_t>(last - first + 1));
         for (int m = first; m <= last; ++m) {
+            const MonthTotals& totals = months.Of(m);
             MonthFigures figures;
             figures.year = m / 12;
             figures.month = m % 12 + 1;
-            if (at != months.end() && at->first == m) {
-                figures.quantitySold = at->second.sold;
-                figures.gross = at->second.gross;
-                stock += at->second.stockChange;
-                ++at;
-            }
+            figures.quantitySold = totals.sold;
+            figures.gross = totals.gross;
+            stock += totals.stockChange;
             figures.stockAtEnd = stock;
             history.months.push_back(figures);
         }

@@ -81,8 +81,10 @@ public:
         plotRight_ = area_.right() - kGap * unit_;
         const double panelHeight = (bottom - y) / 3;
         for (const Panel& panel : panels) {
-            const double top = y + lineHeight + kGap * unit_ / 2;
-            DrawText(panel.axis->caption, QPointF(plotLeft_, y + metrics.ascent()), kBold);
+            // Each caption keeps clear of the panel above it.
+            const double captionTop = y + kGap * unit_;
+            const double top = captionTop + lineHeight + kGap * unit_ / 2;
+            DrawText(panel.axis->caption, QPointF(plotLeft_, captionTop + metrics.ascent()), kBold);
             DrawPanel(panel, QRectF(QPointF(plotLeft_, top), QPointF(plotRight_, y + panelHeight)));
             y += panelHeight;
         }

@@ -17,7 +17,15 @@ std::string TickText(double value, double step) {
     // A tick that rounds to zero shows no sign.
     if (std::fabs(value) < step / 2)
         value = 0;
-    return FormatC("%.*f", decimals, value);
+    std::string text = FormatC("%.*f", decimals, value);
+    // Thousands grouped, so that large stock figures read at a glance.
+    const std::size_t digitsStart = text[0] == '-' ? 1 : 0;
+    std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        point = text.size();
+    for (std::size_t at = point; at > digitsStart + 3; at -= 3)
+        text.insert(at - 3, ",");
+    return text;
 }
 
 }  // namespace

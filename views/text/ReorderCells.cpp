@@ -10,8 +10,8 @@ namespace {
 
 constexpr ColumnSpec kReorderColumns[] = {
     {"Item Name", 130, 19},     {"In Stock", 80, 19},      {"On Order", 80, 19},
-    {"Reorder Level", 90, 19},  {"Sold per Week", 90, 19}, {"Days of Cover", 90, 19},
-    {"Suggested Order", 100, 19},
+    {"Reorder Level", 100, 19}, {"Sold per Week", 100, 19}, {"Days of Cover", 100, 19},
+    {"Suggested Order", 120, 19},
 };
 
 constexpr ListColumns kReorderList{"Reorder", "Reorder List", kReorderColumns};

@@ -185,5 +185,32 @@ TEST_F(SalesReorderFrameTest, TheReorderListSortsByItsHeaderAndPlacesTheSuggeste
     EXPECT_EQ(Start().CurrentView(), view_number::kReorder);
 }
 
+TEST_F(SalesReorderFrameTest, PlaceOrderRefusesAnItemTheItemQueryLeavesOutAndRecordsNothing) {
+    CMainFrame& frame = Start();
+    ItemRecord anvilOnly = ZeroRecord<ItemRecord>();
+    SetField(anvilOnly.itemName, "Anvil");
+    frame.Inventory().QueryItems(anvilOnly);
+    ASSERT_TRUE(frame.RunCommand(ID_VIEW_REORDER));
+    CReorderViewList* list = Shown<CReorderViewList>(frame);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->RowCount(), 2);  // the whole table, whatever the query
+    list->clearSelection();
+    list->SelectRow(1);  // Bolt
+    const std::string before = Read("Activity.DDG");
+    MessageBox::ClearShown();
+    OnNextDialog form([](QDialog& d) { d.accept(); });
+    EXPECT_TRUE(frame.RunCommand(ID_ACTIVITY_PLACE_ORDER));
+    EXPECT_FALSE(form.Ran());
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    EXPECT_EQ(MessageBox::Shown()[0].title, "Place Order");
+    EXPECT_EQ(Read("Activity.DDG"), before);
+
+    list->clearSelection();
+    MessageBox::ClearShown();
+    EXPECT_TRUE(frame.RunCommand(ID_ACTIVITY_PLACE_ORDER));
+    ASSERT_EQ(MessageBox::Shown().size(), 1u);
+    EXPECT_EQ(MessageBox::Shown()[0].text, "You must first select an item.");
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -11,6 +11,8 @@
 #include "data/FixedText.h"
 #include "data/Sorting.h"
 #include "data/Windows1252.h"
+#include "platform/settings/ProfileSettings.h"
+#include "views/text/ReorderCells.h"
 #include "views/text/RowCells.h"
 
 namespace tavrin {
@@ -88,6 +90,8 @@ std::string_view ListName(ListKind kind) {
             return "customers";
         case ListKind::kPurchases:
             return "purchases";
+        case ListKind::kReorder:
+            return "reorder";
     }
     return "";
 }
@@ -199,6 +203,8 @@ const ListColumns& ColumnsOf(ListKind kind) {
             return CustomerListColumns();
         case ListKind::kPurchases:
             return PurchaseListColumns();
+        case ListKind::kReorder:
+            return ReorderListColumns();
     }
     return VendorListColumns();
 }
@@ -207,7 +213,7 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
                      Reporter& report) {
     static constexpr ListKind kKinds[] = {ListKind::kVendors, ListKind::kItems,
                                           ListKind::kActivities, ListKind::kCustomers,
-                                          ListKind::kPurchases};
+                                          ListKind::kPurchases, ListKind::kReorder};
     bool known = false;
     for (ListKind kind : kKinds)
         if (ListName(kind) == listName) {
@@ -216,7 +222,7 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
         }
     if (!known)
         return report.UsageError("unknown list '" + listName +
-                                 "' (vendors, items, activities, customers, purchases)");
+                                 "' (vendors, items, activities, customers, purchases, reorder)");
     const std::string context = "list " + listName;
 
     std::span<const NamedKey> keys;
@@ -240,6 +246,8 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
             break;
         case ListKind::kPurchases:
             accepted = {"--last", "--first", "--street", "--city"};
+            break;
+        case ListKind::kReorder:
             break;
     }
     // Options of other lists are refused; export's own pass through.
@@ -433,6 +441,20 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
                     break;
             return kExitOk;
         }
+        case ListKind::kReorder: {
+            // The program's own settings, and the order the list first shows.
+            const SettingsStore store;
+            const auto allItems = inventory.GetAllItems();
+            std::vector<ReorderRow> rows =
+                ComputeReorder(inventory, Clock::Now(), ReadReorderSettings(store));
+            SortReorderRows(rows, allItems, 0);
+            for (const ReorderRow& reorder : rows)
+                if (!row({.item = &allItems[static_cast<std::size_t>(reorder.item)],
+                          .allItems = allItems,
+                          .reorder = &reorder}))
+                    break;
+            return kExitOk;
+        }
     }
     return kExitOk;
 }
@@ -449,6 +471,10 @@ RowFormatter::Cells ListRowFormatter::Cells(const ListRecord& record) {
             return format_.Customer(*record.customer);
         case ListKind::kPurchases:
             return format_.Purchase(*record.activity, record.allItems);
+        case ListKind::kReorder:
+            reorderCells_ = ReorderRowCells(*record.item, *record.reorder);
+            reorderViews_.assign(reorderCells_.begin(), reorderCells_.end());
+            return reorderViews_;
     }
     return {};
 }
@@ -465,6 +491,8 @@ std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
             return CustomerRowCells(*record.customer);
         case ListKind::kPurchases:
             return PurchaseRowCells(*record.activity, record.allItems);
+        case ListKind::kReorder:
+            return ReorderRowCells(*record.item, *record.reorder);
     }
     return {};
 }

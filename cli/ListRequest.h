@@ -11,6 +11,7 @@
 
 #include "cli/Arguments.h"
 #include "data/Records.h"
+#include "data/Reorder.h"
 #include "views/text/ListColumns.h"
 #include "views/text/RowCells.h"
 
@@ -19,7 +20,7 @@ namespace tavrin {
 class DataSession;
 class Reporter;
 
-enum class ListKind { kVendors, kItems, kActivities, kCustomers, kPurchases };
+enum class ListKind { kVendors, kItems, kActivities, kCustomers, kPurchases, kReorder };
 
 struct ListRequest {
     ListKind kind = ListKind::kVendors;
@@ -51,14 +52,16 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
 const ListColumns& ColumnsOf(ListKind kind);
 
 // One row of a list: the record it shows (exactly one of the pointers is set:
-// `activity` for the activity and purchase lists) and the whole item table,
-// which names an activity's item.
+// `activity` for the activity and purchase lists; `reorder` with its `item`
+// for the reorder list) and the whole item table, which names an activity's
+// item.
 struct ListRecord {
     const VendorRecord* vendor = nullptr;
     const ItemRecord* item = nullptr;
     const ActivityRecord* activity = nullptr;
     const CustomerRecord* customer = nullptr;
     std::span<const ItemRecord> allItems;
+    const ReorderRow* reorder = nullptr;
 };
 
 // Takes one row; false stops the listing (the output has gone away).
@@ -80,6 +83,9 @@ public:
 private:
     ListKind kind_;
     RowFormatter format_;
+    // The reorder list's cells, kept until the next call.
+    std::vector<std::string> reorderCells_;
+    std::vector<std::string_view> reorderViews_;
 };
 
 // The same cells as strings.

@@ -78,6 +78,10 @@ constexpr StringText kStrings[] = {
     {ID_CUSTOMER_PURCHASES, "Show the purchases of the selected customer."},
     {ID_HELP_MANUAL, "Open the manual."},
     {ID_ACTIVITY_REMOVE, "Remove the selected activity.\nRemove activity"},
+    {ID_VIEW_SALES_REPORT,
+     "Chart the sales and stock of the selected item, or of the whole inventory.\nSales and "
+     "stock"},
+    {ID_VIEW_REORDER, "Show the items to reorder now.\nReorder list"},
     {ID_FILE_NEW, "Start a new document\nNew"},
     {ID_FILE_OPEN, "Open a document\nOpen"},
     {ID_FILE_SAVE, "Save the document\nSave"},

@@ -12,7 +12,11 @@
 #include <memory>
 
 #include "bench/Generate.h"
+#include "data/Dates.h"
 #include "data/InventoryData.h"
+#include "data/Reorder.h"
+#include "data/SalesHistory.h"
+#include "reports/text/SalesChartText.h"
 
 namespace tavrin::bench {
 namespace {
@@ -83,6 +87,56 @@ void BM_ReportFigures(benchmark::State& state) {
     state.counters["x_anchor"] = anchorSeconds > 0 ? oursSeconds / anchorSeconds : 0;
 }
 BENCHMARK(BM_ReportFigures)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Times `ours` and the anchor pass in turn, as BM_ReportFigures does.
+template <typename Ours>
+void BesideAnchor(benchmark::State& state, const CInventoryData& table, Ours ours) {
+    double anchorSeconds = 0;
+    double oursSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ours();
+        const auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(AnchorPass(table));
+        const auto end = std::chrono::steady_clock::now();
+        oursSeconds += std::chrono::duration<double>(middle - start).count();
+        anchorSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["ours_ms"] = 1000 * oursSeconds / static_cast<double>(state.iterations());
+    state.counters["anchor_ms"] = 1000 * anchorSeconds / static_cast<double>(state.iterations());
+    state.counters["x_anchor"] = anchorSeconds > 0 ? oursSeconds / anchorSeconds : 0;
+}
+
+// The whole shop's sales and stock chart: its month figures and texts.
+void BM_SalesChartFigures(benchmark::State& state) {
+    const CInventoryData& table = Large();
+    BesideAnchor(state, table, [&table] {
+        SalesHistory history = ComputeSalesHistory(table, -1);
+        SalesChartText text = MakeSalesChartText(history, "");
+        benchmark::DoNotOptimize(history);
+        benchmark::DoNotOptimize(text);
+    });
+}
+BENCHMARK(BM_SalesChartFigures)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The reorder list, "today" the end of the last month with activity so that
+// the last 13 weeks hold sales.
+void BM_ReorderList(benchmark::State& state) {
+    const CInventoryData& table = Large();
+    const SalesHistory history = ComputeSalesHistory(table, -1);
+    const std::time_t today =
+        history.months.empty()
+            ? std::time_t{0}
+            : MakeLocalDate(history.months.back().year, history.months.back().month + 1, 0);
+    std::size_t rows = 0;
+    BesideAnchor(state, table, [&] {
+        std::vector<ReorderRow> list = ComputeReorder(table, today, ReorderSettings{});
+        rows = list.size();
+        benchmark::DoNotOptimize(list);
+    });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ReorderList)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 }  // namespace tavrin::bench

@@ -56,6 +56,7 @@ const CommandEntry kCommands[] = {
   tavrin-cli [-C DIR] list activities [--sort itemName|kind|date] [--item NAME | --kind ORDERED|RECEIVED|SOLD | --from DATE --to DATE]
   tavrin-cli [-C DIR] list customers  [--sort lastName|firstName|street|city|state|zip|phone]
   tavrin-cli [-C DIR] list purchases  --last TEXT --first TEXT --street TEXT --city TEXT
+  tavrin-cli [-C DIR] list reorder
             (every list also takes --format tsv|csv|json)
 )",
      R"(  list      prints the column captions, then one line per row, cells separated
@@ -82,10 +83,13 @@ const CommandEntry kCommands[] = {
     {MakeReportCommand,
      R"(  tavrin-cli [-C DIR] report inventory [--pdf FILE]
   tavrin-cli [-C DIR] report item NAME [--pdf FILE]
+  tavrin-cli [-C DIR] report sales [ITEM] [--pdf FILE | --svg FILE | --png FILE]
 )",
      R"(  report    prints the inventory report, or the report of the first item
             whose name begins with NAME; --pdf writes it to FILE as the
-            one printed page instead.
+            one printed page instead. report sales draws the sales and stock
+            chart of the first item whose name begins with ITEM, or of the
+            whole inventory, to FILE; without a FILE it prints the figures.
 )",
      true},
     {MakeBackupCommand, "  tavrin-cli [-C DIR] backup FILE\n",

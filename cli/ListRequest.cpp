@@ -11,6 +11,8 @@
 #include "data/FixedText.h"
 #include "data/Sorting.h"
 #include "data/Windows1252.h"
+#include "platform/settings/ProfileSettings.h"
+#include "views/text/ReorderCells.h"
 #include "views/text/RowCells.h"
 
 namespace tavrin {
@@ -88,6 +90,8 @@ std::string_view ListName(ListKind kind) {
             return "customers";
         case ListKind::kPurchases:
             return "purchases";
+        case ListKind::kReorder:
+            return "reorder";
     }
     return "";
 }
@@ -191,7 +195,7 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
                      Reporter& report) {
     static constexpr ListKind kKinds[] = {ListKind::kVendors, ListKind::kItems,
                                           ListKind::kActivities, ListKind::kCustomers,
-                                          ListKind::kPurchases};
+                                          ListKind::kPurchases, ListKind::kReorder};
     bool known = false;
     for (ListKind kind : kKinds)
         if (ListName(kind) == listName) {
@@ -200,7 +204,7 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
         }
     if (!known)
         return report.UsageError("unknown list '" + listName +
-                                 "' (vendors, items, activities, customers, purchases)");
+                                 "' (vendors, items, activities, customers, purchases, reorder)");
     const std::string context = "list " + listName;
 
     std::span<const NamedKey> keys;
@@ -224,6 +228,8 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
             break;
         case ListKind::kPurchases:
             accepted = {"--last", "--first", "--street", "--city"};
+            break;
+        case ListKind::kReorder:
             break;
     }
     // Options of other lists are refused; export's own pass through.
@@ -414,6 +420,20 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
             const auto allItems = inventory.GetAllItems();
             for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
                 if (!row({.activity = &sale, .allItems = allItems}))
+                    break;
+            return kExitOk;
+        }
+        case ListKind::kReorder: {
+            // The program's own settings, and the order the list first shows.
+            const SettingsStore store;
+            const auto allItems = inventory.GetAllItems();
+            std::vector<ReorderRow> rows =
+                ComputeReorder(inventory, Clock::Now(), ReadReorderSettings(store));
+            SortReorderRows(rows, allItems, 0);
+            for (const ReorderRow& reorder : rows)
+                if (!row({.item = &allItems[static_cast<std::size_t>(reorder.item)],
+                          .allItems = allItems,
+                          .reorder = &reorder}))
                     break;
             return kExitOk;
         }

@@ -11,6 +11,7 @@
 
 #include "cli/Arguments.h"
 #include "data/Records.h"
+#include "data/Reorder.h"
 #include "views/text/ListColumns.h"
 #include "views/text/ListRecord.h"
 #include "views/text/RowCells.h"

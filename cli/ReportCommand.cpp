@@ -1,5 +1,7 @@
 // `report inventory` and `report item NAME`: the report lines, one per line,
-// or with --pdf FILE the printed page as a PDF file.
+// or with --pdf FILE the printed page as a PDF file. `report sales [ITEM]`:
+// the sales and stock chart of an item or of the whole inventory, as a PDF,
+// SVG or PNG file, or its month figures as lines of text.
 #include <ctime>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "cli/ReportPdf.h"
 #include "data/Clock.h"
 #include "data/FixedText.h"
+#include "data/SalesHistory.h"
 #include "data/Windows1252.h"
 #include "reports/text/ReportLines.h"
 
@@ -25,10 +28,16 @@ public:
         const auto& positionals = args.positionals;
         if (positionals.empty())
             return report.UsageError("report: missing 'inventory' or 'item NAME'");
+        if (positionals[0] == "sales")
+            return RunSales(args, context);
         const bool inventoryReport = positionals[0] == "inventory";
         if (!inventoryReport && positionals[0] != "item")
             return report.UsageError("report: unknown report '" + positionals[0] +
-                                     "' (inventory, item)");
+                                     "' (inventory, item, sales)");
+        for (const char* picture : {"--svg", "--png"})
+            if (args.Has(picture))
+                return report.UsageError(std::string("report: ") + picture +
+                                         " is for the sales chart only");
         if (inventoryReport) {
             if (int s = CheckPositionals(args, 1, "report inventory", "", report))
                 return s;
@@ -45,16 +54,9 @@ public:
                 return status;
         }
         ItemRecord criteria = ZeroRecord<ItemRecord>();
-        std::string name;
         if (!inventoryReport) {
-            if (int s = RecordTextArgument(positionals[1], "report item: NAME", name, report))
+            if (int s = ItemCriteria(positionals[1], "report item", criteria, report))
                 return s;
-            // A cut name would find items the whole name does not begin.
-            if (!FitsField(name, sizeof criteria.itemName))
-                return report.UsageError("report item: NAME longer than " +
-                                         std::to_string(sizeof criteria.itemName - 1) +
-                                         " characters");
-            SetField(criteria.itemName, name);
         }
 
         DataSession session(context.directory, &context.report);
@@ -90,7 +92,102 @@ public:
     }
 
 private:
-    static constexpr OptionSpec kOptions[] = {{"--pdf"}};
+    // The criteria that find the first item whose name begins with `text`.
+    static int ItemCriteria(const std::string& text, const std::string& command,
+                            ItemRecord& criteria, Reporter& report) {
+        std::string name;
+        if (int s = RecordTextArgument(text, command + ": NAME", name, report))
+            return s;
+        // A cut name would find items the whole name does not begin.
+        if (!FitsField(name, sizeof criteria.itemName))
+            return report.UsageError(command + ": NAME longer than " +
+                                     std::to_string(sizeof criteria.itemName - 1) +
+                                     " characters");
+        SetField(criteria.itemName, name);
+        return kExitOk;
+    }
+
+    static int RunSales(const ParsedArguments& args, CommandContext& context) {
+        Reporter& report = context.report;
+        const auto& positionals = args.positionals;
+        if (positionals.size() > 2)
+            return report.UsageError("report sales: unexpected argument '" + positionals[2] + "'");
+        struct Output {
+            const char* option;
+            ChartFileFormat format;
+        };
+        constexpr Output kOutputs[] = {{"--pdf", ChartFileFormat::kPdf},
+                                       {"--svg", ChartFileFormat::kSvg},
+                                       {"--png", ChartFileFormat::kPng}};
+        const Output* output = nullptr;
+        std::string file;
+        for (const Output& candidate : kOutputs) {
+            if (auto value = args.Value(candidate.option)) {
+                if (output != nullptr)
+                    return report.UsageError("report sales: give one of --pdf, --svg and --png");
+                output = &candidate;
+                file = *value;
+            }
+        }
+        ItemRecord criteria = ZeroRecord<ItemRecord>();
+        const bool oneItem = positionals.size() == 2;
+        if (oneItem) {
+            if (int s = ItemCriteria(positionals[1], "report sales", criteria, report))
+                return s;
+        }
+        // The output is checked before any work is done for it.
+        std::optional<OutputFile> chartOutput;
+        if (output != nullptr) {
+            int status = kExitOk;
+            chartOutput = OutputFile::Choose("report", file, context, status);
+            if (!chartOutput)
+                return status;
+        }
+
+        DataSession session(context.directory, &context.report);
+        if (int s = LoadSoundData(session, report))
+            return s;
+        const CInventoryData& inventory = session.Inventory();
+        int item = -1;
+        std::string itemName;
+        if (oneItem) {
+            item = inventory.FindItem(criteria);
+            if (item < 0)
+                return report.Failure("no item whose name begins with '" + positionals[1] +
+                                      "' in " + (session.Directory() / kItemsFile).string());
+            itemName = FieldText(inventory.GetAllItems()[static_cast<std::size_t>(item)].itemName);
+        }
+        const SalesChart chart = MakeSalesChart(ComputeSalesHistory(inventory, item), itemName);
+        if (chartOutput) {
+            std::string bytes, error;
+            if (!DrawSalesChartFile(chart, output->format, bytes, error))
+                return report.Failure(error);
+            if (const int failure =
+                    chartOutput->Write([&](FileSink& out) { return out.Write(bytes); }))
+                return chartOutput->Failure(failure);
+            return kExitOk;
+        }
+        context.out << Cp1252ToUtf8(RenderSalesFigures(chart));
+        return kExitOk;
+    }
+
+    // The title, then a line of captions and one line per month, cells
+    // separated by tabs, then the footnote.
+    static std::string RenderSalesFigures(const SalesChart& chart) {
+        std::string out = chart.text.title + "\n" + chart.text.subtitle + "\n";
+        out += "Month\t" + chart.text.sold.caption + "\t" + chart.text.gross.caption + "\t" +
+               chart.text.stock.caption + "\n";
+        for (const MonthFigures& m : chart.history.months)
+            out += FormatC("%02d/%04d\t%.2f\t%.2f\t%.2f\n", m.month, m.year, m.quantitySold,
+                           m.gross, m.stockAtEnd);
+        if (chart.history.months.empty())
+            out += chart.text.emptyNote + "\n";
+        if (!chart.text.footnote.empty())
+            out += chart.text.footnote + "\n";
+        return out;
+    }
+
+    static constexpr OptionSpec kOptions[] = {{"--pdf"}, {"--svg"}, {"--png"}};
 };
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include <memory>
 
@@ -51,7 +54,70 @@ private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
+// The picture files' size: a printed page's width at 100 dots per inch.
+constexpr int kPictureDpi = 100;
+constexpr int kPictureWidth = 800;
+constexpr int kPictureHeight = 880;
+
+bool DrawChartPicture(QPaintDevice& device, const SalesChart& chart) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.fillRect(QRectF(0, 0, device.width(), device.height()), Qt::white);
+    const double margin = kPictureDpi / 4.0;
+    DrawSalesChart(painter, chart,
+                   QRectF(margin, margin, device.width() - 2 * margin,
+                          device.height() - 2 * margin));
+    return painter.end();
+}
+
 }  // namespace
+
+bool DrawSalesChartFile(const SalesChart& chart, ChartFileFormat format, std::string& bytes,
+                        std::string& error) {
+    GuiForDrawing gui;
+    if (!gui.Ready()) {
+        error = "cannot draw the chart: no GUI application can be made here";
+        return false;
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    const QString title = ToQString(chart.text.title + " - " + chart.text.subtitle);
+    switch (format) {
+        case ChartFileFormat::kPdf: {
+            QPdfWriter writer(&buffer);
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("Tallyvane"));
+            drawn = PaintSalesChartPage(writer, chart);
+            break;
+        }
+        case ChartFileFormat::kSvg: {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&buffer);
+            svg.setTitle(title);
+            svg.setResolution(kPictureDpi);
+            svg.setSize(QSize(kPictureWidth, kPictureHeight));
+            svg.setViewBox(QRect(0, 0, kPictureWidth, kPictureHeight));
+            drawn = DrawChartPicture(svg, chart);
+            break;
+        }
+        case ChartFileFormat::kPng: {
+            QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+            const int dotsPerMetre = qRound(kPictureDpi / 0.0254);
+            image.setDotsPerMeterX(dotsPerMetre);
+            image.setDotsPerMeterY(dotsPerMetre);
+            drawn = DrawChartPicture(image, chart) && image.save(&buffer, "PNG");
+            break;
+        }
+    }
+    if (!drawn) {
+        error = "cannot draw the chart";
+        return false;
+    }
+    bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
+    return true;
+}
 
 bool DrawReportPdf(const ReportLines& lines, std::string& pdf, std::string& error) {
     GuiForDrawing gui;

@@ -9,7 +9,7 @@ CPlaceOrderDlg::CPlaceOrderDlg(QWidget* parent)
     : COrderFormDlg(PlaceOrderDialogTemplate(), parent) {}
 
 void CPlaceOrderDlg::SetDefaults() {
-    quantity_ = FormatC("%.1lf", item_.reorderQuantity);
+    quantity_ = FormatC("%.1lf", suggested_.value_or(item_.reorderQuantity));
 }
 
 void CPlaceOrderDlg::DoDataExchange(DataExchange& dx) {

@@ -3,6 +3,8 @@
 // the order and its date.
 #pragma once
 
+#include <optional>
+
 #include "forms/RecordingDlg.h"
 
 namespace tavrin {
@@ -12,6 +14,9 @@ class CPlaceOrderDlg : public COrderFormDlg {
 public:
     explicit CPlaceOrderDlg(QWidget* parent = nullptr);
 
+    // Opens with `quantity` in place of the item's reorder quantity.
+    void SetSuggestedQuantity(double quantity) { suggested_ = quantity; }
+
     // The order as entered, its vendor cut to the order's field, and the date
     // text (at most 19 characters).
     void GetActivity(OrderedActivity& body, std::string& date) const;
@@ -19,6 +24,9 @@ public:
 protected:
     void SetDefaults() override;
     void DoDataExchange(DataExchange& dx) override;
+
+private:
+    std::optional<double> suggested_;
 };
 
 }  // namespace tavrin

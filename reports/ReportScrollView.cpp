@@ -63,6 +63,13 @@ bool CReportScrollView::HandleCommand(int id) {
 }
 
 void CReportScrollView::UpdateScrollBars() {
+    if (!Scrolls()) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        SetRange(*horizontalScrollBar(), 0, 0);
+        SetRange(*verticalScrollBar(), 0, 0);
+        return;
+    }
     const ReportPlacement placement = ScreenPlacement(viewport()->width(), *viewport());
     const int width = qRound(report_layout::kScrollWidth * placement.unitX);
     const int height = qRound(report_layout::kScrollHeight * placement.unitY);
@@ -84,7 +91,15 @@ void CReportScrollView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    DrawOnScreen(painter);
+}
+
+void CReportScrollView::DrawOnScreen(QPainter& painter) {
     DrawReport(painter, Lines(), ScreenPlacement(viewport()->width(), *viewport()));
+}
+
+bool CReportScrollView::PrintPage(QPagedPaintDevice& device) const {
+    return PaintReportPage(device, Lines());
 }
 
 void CReportScrollView::OnFilePrint() {
@@ -94,7 +109,7 @@ void CReportScrollView::OnFilePrint() {
     }
     QPrinter& printer = *choice->printer;
     printer.setDocName(ToQString(DocumentName()));
-    if (PaintReportPage(printer, Lines())) {
+    if (PrintPage(printer)) {
         return;
     }
     // The file as the file system spells it, the printer as Qt names it.
@@ -110,8 +125,7 @@ void CReportScrollView::OnFilePrint() {
 }
 
 void CReportScrollView::OnFilePrintPreview() {
-    const ReportLines lines = Lines();
-    PrintDialog::Preview(this, [&lines](QPrinter& printer) { PaintReportPage(printer, lines); });
+    PrintDialog::Preview(this, [this](QPrinter& printer) { (void)PrintPage(printer); });
 }
 
 }  // namespace tavrin

@@ -10,6 +10,9 @@
 
 #include <QAbstractScrollArea>
 
+class QPagedPaintDevice;
+class QPainter;
+
 #include "platform/CommandMap.h"
 #include "reports/text/ReportLines.h"
 
@@ -31,12 +34,19 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
 
-    // What the report shows now.
-    virtual ReportLines Lines() const = 0;
+    // What the report shows now; a report that draws a chart instead of
+    // lines has none.
+    virtual ReportLines Lines() const { return {}; }
     // The print job's name.
     virtual std::string DocumentName() const = 0;
 
 protected:
+    // How the report is drawn on screen and printed; by default its lines.
+    virtual void DrawOnScreen(QPainter& painter);
+    virtual bool PrintPage(QPagedPaintDevice& device) const;
+    // False for a report that fits itself to the window and never scrolls.
+    virtual bool Scrolls() const { return true; }
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -37,6 +37,7 @@ std::vector<MenuEntry> Build() {
                 Cmd("&Vendor List", ID_VIEW_VENDORS),
                 Cmd("&Item List", ID_VIEW_ITEMS),
                 Cmd("&Activity List", ID_VIEW_ACTIVITIES),
+                Cmd("Re&order List", ID_VIEW_REORDER),
                 Pop("&Customers",
                     {
                         Cmd("&Customer List", ID_VIEW_CUSTOMERS),
@@ -46,6 +47,7 @@ std::vector<MenuEntry> Build() {
                     {
                         Cmd("&Individual Item Report", ID_VIEW_ITEM_REPORT),
                         Cmd("&Whole Inventory Report", ID_VIEW_INVENTORY_REPORT),
+                        Cmd("&Sales and Stock", ID_VIEW_SALES_REPORT),
                     }),
                 Sep(),
                 Cmd("&Toolbars...", ID_VIEW_TOOLBARS),

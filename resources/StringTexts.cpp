@@ -80,6 +80,10 @@ constexpr StringText kStrings[] = {
     {ID_ACTIVITY_REMOVE, "Remove the selected activity.\nRemove activity"},
     {ID_FILE_IMPORT, "Import vendors, items or customers from a CSV file."},
     {ID_FILE_EXPORT_CSV, "Export the current list as a CSV file for a spreadsheet."},
+    {ID_VIEW_SALES_REPORT,
+     "Chart the sales and stock of the selected item, or of the whole inventory.\nSales and "
+     "stock"},
+    {ID_VIEW_REORDER, "Show the items to reorder now.\nReorder list"},
     {ID_FILE_NEW, "Start a new document\nNew"},
     {ID_FILE_OPEN, "Open a document\nOpen"},
     {ID_FILE_SAVE, "Save the document\nSave"},

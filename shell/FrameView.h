@@ -1,6 +1,7 @@
 // The views the main frame shows, one at a time, by number: 0 the vendor
 // list, 1 the item list, 2 the item report, 3 the activity list, 4 the whole
-// inventory report, 5 the customer list, 6 one customer's purchases.
+// inventory report, 5 the customer list, 6 one customer's purchases, 7 the
+// sales and stock chart, 8 what to reorder now.
 //
 // A CFrameView owns its widget; destroying it destroys the view (which saves
 // what it keeps between runs, its column widths). The frame makes a new one
@@ -28,6 +29,8 @@ inline constexpr int kActivities = 3;
 inline constexpr int kInventoryReport = 4;
 inline constexpr int kCustomers = 5;
 inline constexpr int kPurchases = 6;
+inline constexpr int kSalesReport = 7;
+inline constexpr int kReorder = 8;
 }  // namespace view_number
 
 class CFrameView : public CommandTarget {
@@ -54,6 +57,9 @@ bool CanCreateFrameView(int number);
 std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame);
 // The item report of `item`, with the shares of the frame's whole inventory.
 std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item);
+// The sales and stock chart of the item at whole-table position `item`, or of
+// the whole inventory for -1 (what CreateFrameView makes).
+std::unique_ptr<CFrameView> CreateSalesReportView(CMainFrame& frame, int item);
 
 // The adapter for a view class that routes commands itself.
 template <typename View>

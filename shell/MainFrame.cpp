@@ -258,8 +258,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     if (firstSize_) {
         firstSize_ = false;
         const int remembered = ReadCurrentView(settings_);
-        const bool listView =
-            remembered == kItems || remembered == kActivities || remembered == kCustomers;
+        const bool listView = remembered == kItems || remembered == kActivities ||
+                              remembered == kCustomers || remembered == kReorder;
         ShowView(listView && CanCreateFrameView(remembered) ? remembered : kVendors);
     }
     QMainWindow::resizeEvent(event);
@@ -606,6 +606,9 @@ const CommandMap<CMainFrame>& CMainFrame::Commands() {
                 &CMainFrame::HasView<kInventoryReport>),
         Map::On({ID_VIEW_CUSTOMERS}, &CMainFrame::OnViewCustomers,
                 &CMainFrame::HasView<kCustomers>),
+        Map::On({ID_VIEW_SALES_REPORT}, &CMainFrame::OnViewSalesReport,
+                &CMainFrame::HasView<kSalesReport>),
+        Map::On({ID_VIEW_REORDER}, &CMainFrame::OnViewReorder, &CMainFrame::HasView<kReorder>),
         Map::OnId({ID_CUSTOMER_ADD, ID_CUSTOMER_REBUILD}, &CMainFrame::OnCustomerFromAnyView,
                   &CMainFrame::HasView<kCustomers>),
     };
@@ -656,6 +659,19 @@ void CMainFrame::OnViewCustomers() {
 
 void CMainFrame::OnViewInventoryReport() {
     ShowView(kInventoryReport);
+}
+
+void CMainFrame::OnViewReorder() {
+    ShowView(kReorder);
+}
+
+void CMainFrame::OnViewSalesReport() {
+    // The item the item list shows selected, else the whole inventory.
+    const int row = currentView_ == kItems && view_ ? view_->SelectedRow() : -1;
+    const int item = row >= 0 ? inventory_.ShownToTable(row) : -1;
+    if (view_ && CanCreateFrameView(kSalesReport))
+        view_->SaveState();
+    InstallView(kSalesReport, CreateSalesReportView(*this, item));
 }
 
 void CMainFrame::OnViewItemReport() {

@@ -149,6 +149,8 @@ private:
     void OnViewCustomers();
     void OnViewInventoryReport();
     void OnViewItemReport();
+    void OnViewSalesReport();
+    void OnViewReorder();
     void OnAddVendor();
     void OnAddItem();
     void OnCustomerFromAnyView(int id);

@@ -4,12 +4,14 @@
 #include "data/FixedText.h"
 #include "reports/InvReportVw.h"
 #include "reports/ItemReportVw.h"
+#include "reports/SalesReportVw.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
 #include "views/ActivityViewList.h"
 #include "views/CustActViewList.h"
 #include "views/CustomerViewList.h"
 #include "views/ItemViewList.h"
+#include "views/ReorderViewList.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -64,6 +66,10 @@ std::string ViewTitle(int number) {
             return "Tallyvane - Customer List";
         case kPurchases:
             return "Tallyvane - Customer Purchas List for %s %s";
+        case kSalesReport:
+            return "Tallyvane - Sales and Stock";
+        case kReorder:
+            return "Tallyvane - Reorder";
         default:
             return "Tallyvane - Vendor List";
     }
@@ -79,13 +85,26 @@ std::string PurchasesTitle(const CustomerRecord& customer) {
 bool CanCreateFrameView(int number) {
     return number == kVendors || number == kItems || number == kActivities ||
            number == kItemReport || number == kInventoryReport || number == kCustomers ||
-           number == kPurchases;
+           number == kPurchases || number == kSalesReport || number == kReorder;
 }
 
 std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
     const CInventoryData& inventory = frame.Inventory();
     auto view = std::make_unique<CItemReportVw>(&frame);
     view->SetReportData(item, inventory.ComputeInventoryTotals(), ReportSince(inventory));
+    return Framed(std::move(view));
+}
+
+std::unique_ptr<CFrameView> CreateSalesReportView(CMainFrame& frame, int item) {
+    const CInventoryData& inventory = frame.Inventory();
+    const auto items = inventory.GetAllItems();
+    std::string name;
+    if (item >= 0 && static_cast<std::size_t>(item) < items.size())
+        name = FieldText(items[static_cast<std::size_t>(item)].itemName);
+    else
+        item = -1;
+    auto view = std::make_unique<CSalesReportVw>(&frame);
+    view->SetChart(MakeSalesChart(ComputeSalesHistory(inventory, item), name));
     return Framed(std::move(view));
 }
 
@@ -117,6 +136,10 @@ std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
             view->SetCustomer(frame.PurchasesCustomer());
             return Framed(std::move(view));
         }
+        case kSalesReport:
+            return CreateSalesReportView(frame, -1);
+        case kReorder:
+            return Framed(std::make_unique<CReorderViewList>(frame, &frame));
         default:
             return CreateReportView(number, frame);
     }

@@ -24,6 +24,24 @@ bool WriteCustomPrintSettings(SettingsStore& store, const CustomPrintSettings& s
     return ok;
 }
 
+ReorderSettings ReadReorderSettings(const SettingsStore& store) {
+    const ReorderSettings defaults;
+    ReorderSettings settings;
+    settings.coverDays = store.GetProfileInt(kReorderSection, kCoverDaysKey, defaults.coverDays);
+    settings.coverWeeks =
+        store.GetProfileInt(kReorderSection, kCoverWeeksKey, defaults.coverWeeks);
+    if (settings.coverDays < 0)
+        settings.coverDays = defaults.coverDays;
+    if (settings.coverWeeks < 0)
+        settings.coverWeeks = defaults.coverWeeks;
+    return settings;
+}
+
+bool WriteReorderSettings(SettingsStore& store, const ReorderSettings& settings) {
+    const bool days = store.WriteProfileInt(kReorderSection, kCoverDaysKey, settings.coverDays);
+    return store.WriteProfileInt(kReorderSection, kCoverWeeksKey, settings.coverWeeks) && days;
+}
+
 int ReadCurrentView(const SettingsStore& store) {
     return store.GetProfileInt(kViewSection, kCurrentKey, 0);
 }

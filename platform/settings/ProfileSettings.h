@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Reorder.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace tavrin {
@@ -24,6 +25,10 @@ inline constexpr char kVendorSection[] = "Vendor";
 inline constexpr char kItemSection[] = "Item";
 inline constexpr char kActivitySection[] = "Activity";
 inline constexpr char kCustomerSection[] = "Customer";
+// The reorder list's column widths and its two settings.
+inline constexpr char kReorderSection[] = "Reorder";
+inline constexpr char kCoverDaysKey[] = "CoverDays";
+inline constexpr char kCoverWeeksKey[] = "CoverWeeks";
 }  // namespace settings_names
 
 // The list printing and export settings, held for the whole run.
@@ -37,6 +42,11 @@ CustomPrintSettings ReadCustomPrintSettings(const SettingsStore& store);
 // Writes Company, then LinesPerPage, then CharsPerLine. True when all three
 // reached the store.
 bool WriteCustomPrintSettings(SettingsStore& store, const CustomPrintSettings& settings);
+
+// What the reorder list takes as running short and how much it suggests;
+// a missing or negative value reads as its default.
+ReorderSettings ReadReorderSettings(const SettingsStore& store);
+bool WriteReorderSettings(SettingsStore& store, const ReorderSettings& settings);
 
 // The number of the view shown at the last close (0 when none was stored).
 int ReadCurrentView(const SettingsStore& store);

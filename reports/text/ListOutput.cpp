@@ -237,6 +237,8 @@ public:
         CsvLine line(lines_.Buffer());
         if (IsActivityList()) {
             ActivityRow(line, *record.activity, record.allItems);
+        } else if (record.reorder != nullptr) {
+            ReorderRow(line, *record.item, *record.reorder);
         } else if (kind_ == ListKind::kItems) {
             ItemRow(line, *record.item);
         } else {
@@ -254,6 +256,20 @@ private:
     void Done(CsvLine& line) {
         line.End();
         lines_.LineDone();
+    }
+    // The reorder list's columns, its figures as numbers; the days of cover
+    // empty for an item that sold nothing (it lasts for ever).
+    static void ReorderRow(CsvLine& line, const ItemRecord& item, const tavrin::ReorderRow& row) {
+        line.Text(FieldText(item.itemName));
+        line.Number(row.inStock);
+        line.Number(row.onOrder);
+        line.Number(row.reorderLevel);
+        line.Number(row.soldPerWeek);
+        if (row.daysOfCover >= 0)
+            line.Number(row.daysOfCover);
+        else
+            line.Utf8Text("");
+        line.Number(row.suggested);
     }
     // The item list's columns, its figures as numbers.
     static void ItemRow(CsvLine& line, const ItemRecord& item) {
@@ -305,6 +321,8 @@ private:
     // The columns of the record's table but its row ids; for an activity,
     // its item's name first and the stored date only when it does not read.
     Json ObjectOf(const ListRecord& record) const {
+        if (record.reorder != nullptr)
+            return ReorderObjectOf(*record.item, *record.reorder);
         Json object = Json::object();
         std::size_t table = kVendorTable;
         std::vector<FieldValue> values;
@@ -337,6 +355,20 @@ private:
                 continue;
             object[std::string(name)] = JsonOf(values[i]);
         }
+        return object;
+    }
+
+    // The reorder list's columns; the days of cover null for an item that
+    // sold nothing (it lasts for ever).
+    static Json ReorderObjectOf(const ItemRecord& item, const ReorderRow& row) {
+        Json object = Json::object();
+        object["itemName"] = Cp1252ToUtf8(FieldText(item.itemName));
+        object["inStock"] = row.inStock;
+        object["onOrder"] = row.onOrder;
+        object["reorderLevel"] = row.reorderLevel;
+        object["soldPerWeek"] = row.soldPerWeek;
+        object["daysOfCover"] = row.daysOfCover < 0 ? Json(nullptr) : Json(row.daysOfCover);
+        object["suggested"] = row.suggested;
         return object;
     }
 

@@ -327,6 +327,25 @@ const Grid kWholeReport = {
     "                ",  //
 };
 
+// Bars of the months' sales under the line of the stock.
+const Grid kSalesChart = {
+    "                ",  //
+    "k               ",  //
+    "k          rr   ",  //
+    "k    rr   r  r  ",  //
+    "k   r  r r    r ",  //
+    "k  r    r       ",  //
+    "k r             ",  //
+    "kr         bb   ",  //
+    "k    bb    bb   ",  //
+    "k    bb bb bb   ",  //
+    "k bb bb bb bb bb",  //
+    "k bb bb bb bb bb",  //
+    "k bb bb bb bb bb",  //
+    "kkkkkkkkkkkkkkkk",  //
+    "                ",  //
+};
+
 // ---- Composing ----
 
 using Canvas = std::vector<std::string>;
@@ -422,6 +441,7 @@ std::vector<Icon> AllIcons() {
         {32852, "customer list", Alone(kPerson)},
         {32823, "individual item report", WithBadge(kItemReport, kSmallBox)},
         {32824, "whole inventory report", Whole(kWholeReport)},
+        {32890, "sales and stock", Whole(kSalesChart)},
         // Customer bar.
         {32858, "add customer", WithBadge(kPerson, kAdd)},
         {32853, "modify customer", WithBadge(kPerson, kModify)},

@@ -1,5 +1,7 @@
 #include "views/text/ListRecord.h"
 
+#include "views/text/ReorderCells.h"
+
 namespace tavrin {
 
 const ListColumns& ColumnsOf(ListKind kind) {
@@ -14,6 +16,8 @@ const ListColumns& ColumnsOf(ListKind kind) {
             return CustomerListColumns();
         case ListKind::kPurchases:
             return PurchaseListColumns();
+        case ListKind::kReorder:
+            return ReorderListColumns();
     }
     return VendorListColumns();
 }
@@ -30,6 +34,10 @@ RowFormatter::Cells ListRowFormatter::Cells(const ListRecord& record) {
             return format_.Customer(*record.customer);
         case ListKind::kPurchases:
             return format_.Purchase(*record.activity, record.allItems);
+        case ListKind::kReorder:
+            reorderCells_ = ReorderRowCells(*record.item, *record.reorder);
+            reorderViews_.assign(reorderCells_.begin(), reorderCells_.end());
+            return reorderViews_;
     }
     return {};
 }
@@ -46,6 +54,8 @@ std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
             return CustomerRowCells(*record.customer);
         case ListKind::kPurchases:
             return PurchaseRowCells(*record.activity, record.allItems);
+        case ListKind::kReorder:
+            return ReorderRowCells(*record.item, *record.reorder);
     }
     return {};
 }

@@ -8,24 +8,27 @@
 #include <vector>
 
 #include "data/Records.h"
+#include "data/Reorder.h"
 #include "views/text/ListColumns.h"
 #include "views/text/RowCells.h"
 
 namespace tavrin {
 
-enum class ListKind { kVendors, kItems, kActivities, kCustomers, kPurchases };
+enum class ListKind { kVendors, kItems, kActivities, kCustomers, kPurchases, kReorder };
 
 const ListColumns& ColumnsOf(ListKind kind);
 
 // One row of a list: the record it shows (exactly one of the pointers is set:
-// `activity` for the activity and purchase lists) and the whole item table,
-// which names an activity's item.
+// `activity` for the activity and purchase lists; `reorder` with its `item`
+// for the reorder list) and the whole item table, which names an activity's
+// item.
 struct ListRecord {
     const VendorRecord* vendor = nullptr;
     const ItemRecord* item = nullptr;
     const ActivityRecord* activity = nullptr;
     const CustomerRecord* customer = nullptr;
     std::span<const ItemRecord> allItems = {};
+    const ReorderRow* reorder = nullptr;
 };
 
 // Takes one row; false stops the listing (the output has gone away).
@@ -41,6 +44,9 @@ public:
 private:
     ListKind kind_;
     RowFormatter format_;
+    // The reorder list's cells, kept until the next call.
+    std::vector<std::string> reorderCells_;
+    std::vector<std::string_view> reorderViews_;
 };
 
 // The same cells as strings.

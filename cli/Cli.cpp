@@ -34,9 +34,9 @@ the current directory); relative FILE names are taken from DIR too.
 )";
 
 constexpr std::string_view kSafetyCopyText =
-    R"(restore, purge and rebuild-customers first keep a copy of the data as it was
-in DIR/Backups (the newest five are kept), and stop while the program or
-another of them works on DIR.
+    R"(restore, purge, rebuild-customers and import first keep a copy of the data
+as it was in DIR/Backups (the newest five are kept). They and record stop
+while the program or another of them works on DIR.
 )";
 
 constexpr std::string_view kExitStatusText =
@@ -123,6 +123,28 @@ const CommandEntry kCommands[] = {
             the data files as they are.
 )",
      false},
+    {MakeImportCommand,
+     "  tavrin-cli [-C DIR] import vendors|items|customers FILE [--update] [--dry-run]\n",
+     R"(  import    adds the records of a CSV file (FILE, or - for standard input):
+            a header row names each column by its caption or its record field
+            name; every row is checked first and nothing is imported when one
+            is wrong (each reported as FILE:LINE: column: reason). A record
+            already listed is refused unless --update, which replaces its own
+            fields. --dry-run checks and says what would change.
+)",
+     false, true},
+    {MakeRecordCommand,
+     R"(  tavrin-cli [-C DIR] record order ITEM   [--quantity N] [--vendor NAME] [--date DATE]
+  tavrin-cli [-C DIR] record receive ITEM [--quantity N] [--cost N] [--vendor NAME] [--date DATE]
+  tavrin-cli [-C DIR] record sale ITEM    [--quantity N] [--price N] [--cost N] [--date DATE]
+            [--last TEXT] [--first TEXT] [--street TEXT] [--city TEXT] [--state TEXT]
+            [--zip TEXT] [--phone TEXT]
+)",
+     R"(  record    records an order, a receipt or a sale of the item named ITEM (its
+            whole name), as the program's forms do; the defaults are theirs
+            (DATE today, as month/day/year or YYYY-MM-DD).
+)",
+     true},
 };
 
 // The help of one command: its usage lines and what it does.
@@ -165,9 +187,17 @@ std::string CliVersionText() {
 }
 
 void Reporter::Note(std::string_view message) {
+    Write("tavrin-cli: ", message);
+}
+
+void Reporter::Line(std::string_view text) {
+    Write("", text);
+}
+
+void Reporter::Write(std::string_view prefix, std::string_view message) {
     // A message may quote a record text or a file name: a control character
     // in it (C0, DEL or C1) is shown as \xHH instead of acting on the terminal.
-    std::string line = "tavrin-cli: ";
+    std::string line(prefix);
     for (std::size_t i = 0; i < message.size(); ++i) {
         const auto byte = static_cast<unsigned char>(message[i]);
         unsigned code = byte;

@@ -28,10 +28,14 @@ public:
     void Note(std::string_view message);
     // Returns kExitFailed.
     int Failure(std::string_view message);
+    // A line of its own, without the tool's name ("items.csv:4: Cost: ...").
+    void Line(std::string_view text);
     // Returns kExitUsage, with a pointer to --help.
     int UsageError(std::string_view message);
 
 private:
+    void Write(std::string_view prefix, std::string_view message);
+
     std::ostream& err_;
 };
 
@@ -69,6 +73,8 @@ std::unique_ptr<Command> MakeRebuildCustomersCommand();
 std::unique_ptr<Command> MakeCheckCommand();
 std::unique_ptr<Command> MakeDumpCommand();
 std::unique_ptr<Command> MakeRecoverCommand();
+std::unique_ptr<Command> MakeImportCommand();
+std::unique_ptr<Command> MakeRecordCommand();
 
 // Usage error unless exactly `count` positionals were given.
 int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string_view command,

@@ -146,6 +146,12 @@ bool DataSession::Commit(const SaveResult& result, std::string& problem) const {
     return false;
 }
 
+bool DataSession::WriteVendors(std::string& problem) {
+    SaveResult result;
+    vendors_->SaveVendors(&result);
+    return Commit(result, problem);
+}
+
 bool DataSession::WriteInventory(std::string& problem) {
     SaveResult result;
     inventory_->WriteInventory(&result);

@@ -46,6 +46,8 @@ public:
     CInventoryData& Inventory() { return *inventory_; }
     const std::filesystem::path& Directory() const { return directory_; }
 
+    // Writes Vendors.DDG alone.
+    bool WriteVendors(std::string& problem);
     // Writes Items.DDG, Activity.DDG and Customer.DDG as one commit.
     bool WriteInventory(std::string& problem);
     // Writes all four files as one commit.

@@ -9,7 +9,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
-#include "cli/InventorySchema.h"
+#include "reports/text/InventorySchema.h"
 #include "cli/OutputFile.h"
 #include "cli/ReplacingFile.h"
 #include "cli/SqlText.h"

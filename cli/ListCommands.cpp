@@ -8,7 +8,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
-#include "cli/ListOutput.h"
+#include "reports/text/ListOutput.h"
 #include "cli/ListRequest.h"
 #include "cli/OutputFile.h"
 #include "data/Clock.h"

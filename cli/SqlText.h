@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/InventorySchema.h"
+#include "reports/text/InventorySchema.h"
 
 namespace tavrin {
 

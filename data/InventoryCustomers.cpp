@@ -181,6 +181,23 @@ int CInventoryData::AddCustomer(CustomerRecord customer) {
     }
 }
 
+int CInventoryData::AddCustomers(std::span<const CustomerRecord> customers) {
+    try {
+        std::vector<CustomerRecord> grown;
+        grown.reserve(customers_.size() + customers.size());
+        grown.insert(grown.end(), customers_.begin(), customers_.end());
+        for (CustomerRecord customer : customers) {
+            Terminate(customer);
+            grown.push_back(customer);
+        }
+        customers_.swap(grown);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    MarkChanged(false, false, true);
+    return 0;
+}
+
 int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= customers_.size())
         return 1;

@@ -92,6 +92,8 @@ public:
     // --- Items --------------------------------------------------------------
     // Adds the item with no activities at its place by the item sort key.
     int AddItem(ItemRecord item);
+    // Adds every item as AddItem would one after another, sorting once.
+    [[nodiscard]] int AddItems(std::span<const ItemRecord> items);
     // Overwrites the item behind `row` (its activities stay) and recomputes it;
     // no re-sort. 1 for a row outside the shown list.
     int ReplaceItem(ItemRecord item, int row);
@@ -198,6 +200,11 @@ public:
     // customer's (ignoring case) is not added either. Otherwise it lands at
     // its place by the customer sort key.
     int AddCustomer(CustomerRecord customer);
+    // Appends customers that are neither blank nor listed nor equal to one
+    // another (the caller has made sure) in the order given, as a file's
+    // order is kept when it is read. 0, or 1 when memory runs out (the table
+    // is then as it was).
+    [[nodiscard]] int AddCustomers(std::span<const CustomerRecord> customers);
     // Overwrites the customer at `position` and gives the new record to every
     // sale whose customer had the old lastName, firstName and phone (ignoring
     // case); no re-sort. 0, or 1 for a position outside the table.

@@ -100,6 +100,30 @@ int CInventoryData::AddItem(ItemRecord item) {
     }
 }
 
+int CInventoryData::AddItems(std::span<const ItemRecord> items) {
+    const std::size_t n = items_.size();
+    try {
+        items_.reserve(n + items.size());
+        activities_.reserve(n + items.size());
+        query_.Reserve(n + items.size());
+        for (ItemRecord item : items) {
+            TerminateFields(&item, kItemTextFields);
+            items_.push_back(item);
+            activities_.emplace_back();
+            activities_.back().SetItemIndex(static_cast<int>(items_.size() - 1));
+        }
+        // A stable sort of the appended table, as AddItem gives one by one.
+        SortWholeTable();
+    } catch (const std::bad_alloc&) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(n), items_.end());
+        activities_.erase(activities_.begin() + static_cast<std::ptrdiff_t>(n), activities_.end());
+        return 1;
+    }
+    query_.Rebuild(items_);
+    MarkChanged(true, true, false);
+    return 0;
+}
+
 int CInventoryData::ReplaceItem(ItemRecord item, int row) {
     int position = ShownToTable(row);
     if (position < 0)

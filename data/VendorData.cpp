@@ -112,6 +112,25 @@ int CVendorData::AddVendor(VendorRecord vendor) {
     }
 }
 
+int CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
+    try {
+        std::vector<VendorRecord> grown;
+        grown.reserve(vendors_.size() + vendors.size());
+        grown.insert(grown.end(), vendors_.begin(), vendors_.end());
+        for (VendorRecord vendor : vendors) {
+            Terminate(vendor);
+            grown.push_back(vendor);
+        }
+        query_.Reserve(grown.size());
+        vendors_.swap(grown);
+        query_.Rebuild(vendors_);
+        dirty_ = true;
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
 int CVendorData::ShownToTable(int row) const {
     return query_.ShownToTable(row, vendors_.size());
 }

@@ -60,6 +60,10 @@ public:
 
     // Adds the vendor at its place by the sort key and re-runs a query in force.
     int AddVendor(VendorRecord vendor);
+    // Appends the vendors after the listed ones in the order given, as a
+    // restore keeps a backup's order: an import keeps its file's, so that a
+    // list exported and imported again comes back as it was.
+    [[nodiscard]] int AddVendors(std::span<const VendorRecord> vendors);
     // Overwrites the record behind `row` in place (no re-sort); 1 for a row
     // outside the shown list.
     int ReplaceVendor(VendorRecord vendor, int row);

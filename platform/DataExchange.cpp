@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "data/FixedText.h"
+#include "data/NumberText.h"
 #include "platform/DialogBuilder.h"
 #include "platform/MessageBox.h"
 #include "platform/QtText.h"
@@ -64,100 +65,6 @@ void SetControlText(QWidget* w, const QString& text) {
     } else {
         w->setWindowTitle(text);
     }
-}
-
-// A whole integer: blanks, an optional sign, digits, blanks, and in range.
-bool ReadStrictInt(std::string_view text, long long& value) {
-    std::size_t i = 0;
-    auto blank = [&](std::size_t k) {
-        return std::isspace(static_cast<unsigned char>(text[k])) != 0;
-    };
-    while (i < text.size() && blank(i)) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::size_t digits = 0;
-    long long v = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        v = v * 10 + (text[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) {
-            return false;
-        }
-        ++i;
-        ++digits;
-    }
-    while (i < text.size() && blank(i)) {
-        ++i;
-    }
-    if (digits == 0 || i != text.size()) {
-        return false;
-    }
-    value = negative ? -v : v;
-    return value >= INT_MIN && value <= INT_MAX;
-}
-
-// A decimal number as the C library reads one in the C locale, with nothing
-// after it but blanks: digits with an optional point and exponent. Empty (or
-// blank) text counts as 0. Hexadecimal, "inf" and "nan" are no numbers a
-// user means, and a number too large for a double is refused too.
-bool ReadsAsNumber(std::string_view text) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0;
-    while (i < text.size() && blank(text[i])) {
-        ++i;
-    }
-    if (i == text.size()) {
-        return true;
-    }
-    const std::size_t start = i;
-    if (text[i] == '+' || text[i] == '-') {
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < text.size() && digit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && digit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        std::size_t exponentDigits = 0;
-        while (i < text.size() && digit(text[i])) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0) {
-            return false;
-        }
-    }
-    const std::size_t end = i;
-    while (i < text.size() && blank(text[i])) {
-        ++i;
-    }
-    return i == text.size() && std::isfinite(ParseDouble(text.substr(start, end - start)));
-}
-
-bool ReadsAsInteger(std::string_view text) {
-    long long value = 0;
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos ||
-           ReadStrictInt(text, value);
 }
 
 // What the user sees as the name of `control`: the name the dialog builder

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/QtText.h"
 #include "reports/FilePrint.h"
+#include "reports/text/ListOutput.h"
 
 namespace tavrin {
 
@@ -108,6 +109,53 @@ bool ExportList(QWidget* parent, const IListSource& list, const std::string& tit
     print.SetTitle(title);
     print.SetList(list, list.ColumnCount());
     return print.Print(1, *path);
+}
+
+bool ExportListCsv(QWidget* parent, ListKind kind,
+                   const std::function<void(const ListRecordSink&)>& rows,
+                   const std::filesystem::path& dataDirectory) {
+    constexpr char kTitle[] = "Export as CSV";
+    FileDialogRequest request;
+    request.save = true;
+    request.title = kTitle;
+    request.defaultExtension = "csv";
+    request.fileName = "*.csv";
+    request.filter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+    request.flags = FileFlag::HideReadOnly | FileFlag::OverwritePrompt;
+    const std::optional<std::string> path = FileDialog::GetSaveFileName(parent, request);
+    if (!path)
+        return false;
+    if (IsDataFile(dataDirectory, *path)) {
+        MessageBox::Show(parent,
+                         "The file " + *path +
+                             " is one of the data files and cannot hold the list. Choose another "
+                             "file.",
+                         kTitle, MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
+    // Through a temporary: a failed write leaves an earlier file as it was.
+    const int failure = WriteFileReplacing(*path, [&](FileSink& file) {
+        const ByteSink sink = [&file](std::string_view piece) { return file.Write(piece); };
+        SinkStream out(sink);
+        const std::unique_ptr<ListOutput> csv =
+            MakeListOutput(ListFormat::kCsv, kind, out, /*startsFile=*/true);
+        csv->Begin();
+        rows([&](const ListRecord& record) {
+            csv->Row(record);
+            return out.good();
+        });
+        csv->End();
+        return out.flush().good();
+    });
+    if (failure != 0) {
+        MessageBox::ShowText(parent,
+                             QStringLiteral("Cannot write the file %1: %2.")
+                                 .arg(PathToQString(*path),
+                                      ToQString(std::generic_category().message(failure))),
+                             kTitle, MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tavrin

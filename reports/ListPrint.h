@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "reports/ListSource.h"
 #include "reports/text/ListText.h"
+#include "views/text/ListRecord.h"
 
 namespace tavrin {
 
@@ -57,5 +59,14 @@ bool PrintList(QWidget* parent, const IListSource& list, const std::string& titl
 // list to it. False when the user cancels or the file cannot be written.
 bool ExportList(QWidget* parent, const IListSource& list, const std::string& title,
                 const ListPrintSettings& settings, const std::filesystem::path& dataDirectory);
+
+// File > Export as CSV: the rows `rows` hands to its sink, in the order the
+// list shows them, in the tool's CSV format (a header of captions, a UTF-8
+// byte-order mark, numbers and ISO dates as spreadsheets read them), into a
+// file the user chooses, never onto a data file. false when cancelled or
+// when the file could not be written (the user is told why).
+bool ExportListCsv(QWidget* parent, ListKind kind,
+                   const std::function<void(const ListRecordSink&)>& rows,
+                   const std::filesystem::path& dataDirectory);
 
 }  // namespace tavrin

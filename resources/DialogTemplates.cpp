@@ -17,6 +17,8 @@ const DialogTemplate* FindDialogTemplate(int id) {
             return &ToolbarsDialogTemplate();
         case kCustomPrintDialogId:
             return &CustomPrintDialogTemplate();
+        case kImportDialogId:
+            return &ImportDialogTemplate();
         case kAddVendorDialogId:
             return &AddVendorDialogTemplate();
         case kVendorDetailsDialogId:

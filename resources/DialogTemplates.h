@@ -11,6 +11,7 @@ inline constexpr int kAboutDialogId = 100;
 inline constexpr int kPurgeDialogId = 172;
 inline constexpr int kToolbarsDialogId = 179;
 inline constexpr int kCustomPrintDialogId = 185;
+inline constexpr int kImportDialogId = 190;
 
 // The template with resource id `id`, or nullptr when there is none. Every
 // template of the program is listed here, so that what walks them all (the
@@ -41,6 +42,21 @@ inline constexpr int kStatusBar = 1066;
 // text filled in by the dialog).
 const DialogTemplate& AboutDialogTemplate();
 inline constexpr int kAboutVersionId = 1000;
+
+// "Import": which table, the file, which field each column goes to, the first
+// rows and the refused ones; see ImportDialogTemplate's ids.
+const DialogTemplate& ImportDialogTemplate();
+namespace import_dialog {
+inline constexpr int kTable = 1201;
+inline constexpr int kPath = 1202;
+inline constexpr int kBrowse = 1203;
+inline constexpr int kColumn = 1204;
+inline constexpr int kField = 1205;
+inline constexpr int kPreview = 1206;
+inline constexpr int kProblems = 1207;
+inline constexpr int kUpdate = 1208;
+inline constexpr int kSummary = 1209;
+}  // namespace import_dialog
 
 // "Purge All Activities": the date edit (1049).
 const DialogTemplate& PurgeDialogTemplate();

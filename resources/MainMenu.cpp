@@ -21,8 +21,10 @@ std::vector<MenuEntry> Build() {
             {
                 Cmd("&Backup Inventory", ID_FILE_BACKUP),
                 Cmd("&Restore Inventory", ID_FILE_RESTORE),
+                Cmd("&Import...", ID_FILE_IMPORT),
                 Sep(),
                 Cmd("&Export List", ID_FILE_EXPORT),
+                Cmd("Export as CS&V...", ID_FILE_EXPORT_CSV),
                 Cmd("&Print...\tCtrl+P", ID_FILE_PRINT),
                 Cmd("Print Pre&view", ID_FILE_PRINT_PREVIEW),
                 Cmd("P&rint Setup...", ID_FILE_PRINT_SETUP),

@@ -78,6 +78,8 @@ constexpr StringText kStrings[] = {
     {ID_CUSTOMER_PURCHASES, "Show the purchases of the selected customer."},
     {ID_HELP_MANUAL, "Open the manual."},
     {ID_ACTIVITY_REMOVE, "Remove the selected activity.\nRemove activity"},
+    {ID_FILE_IMPORT, "Import vendors, items or customers from a CSV file."},
+    {ID_FILE_EXPORT_CSV, "Export the current list as a CSV file for a spreadsheet."},
     {ID_VIEW_SALES_REPORT,
      "Chart the sales and stock of the selected item, or of the whole inventory.\nSales and "
      "stock"},

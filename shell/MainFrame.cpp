@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include "data/SafetyBackup.h"
 #include "forms/BitmapDialog.h"
 #include "forms/CustomPrintDlg.h"
+#include "forms/ImportDlg.h"
 #include "forms/SplashDlg.h"
 #include "forms/ToolbarsDlg.h"
 #include "platform/DataLocation.h"
@@ -578,6 +580,7 @@ const CommandMap<CMainFrame>& CMainFrame::Commands() {
     static const Map map{
         Map::On({ID_FILE_BACKUP, ID_FILE_BACKUP_TB}, &CMainFrame::OnBackup),
         Map::On({ID_FILE_RESTORE, ID_FILE_RESTORE_TB}, &CMainFrame::OnRestore),
+        Map::On({ID_FILE_IMPORT}, &CMainFrame::OnImport),
         Map::On({ID_FILE_CUSTOM_PRINT}, &CMainFrame::OnCustomPrint),
         Map::On({ID_APP_EXIT}, &CMainFrame::OnExit),
         Map::On({ID_VIEW_TOOLBARS}, &CMainFrame::OnToolbars),
@@ -787,6 +790,45 @@ void CMainFrame::OnRestore() {
     // crash, and must not mix with another writer's files.
     SaveAllData(*this, this);
     ShowView(kVendors);
+}
+
+void CMainFrame::OnImport() {
+    // Checked against what is on file now, as the write will be.
+    vendors_.ReloadIfChanged();
+    inventory_.ReloadIfChanged();
+    CImportDlg dialog(vendors_, inventory_, this);
+    dialog.SetTable(currentView_ == kVendors     ? ImportTable::kVendors
+                    : currentView_ == kCustomers ? ImportTable::kCustomers
+                                                 : ImportTable::kItems);
+    if (dialog.DoModal() != MsgResult::Ok || !KeepSafetyCopy(*this, this, "Import")) {
+        return;
+    }
+    const ImportTable table = dialog.Table();
+    // A record a query hides is replaced too, and the list then shows them
+    // all.
+    if (table == ImportTable::kVendors) {
+        vendors_.ClearQuery();
+    } else if (table == ImportTable::kItems) {
+        inventory_.ClearItemQuery();
+    }
+    if (dialog.Import().Apply(vendors_, inventory_) != 0) {
+        MessageBox::Show(this, "There is not enough memory to import the file. Nothing was imported.",
+                         "Import", MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
+    if (table == ImportTable::kVendors) {
+        SaveVendors(*this, this);
+    } else {
+        SaveInventory(*this, this);
+    }
+    const int list = table == ImportTable::kVendors     ? kVendors
+                     : table == ImportTable::kCustomers ? kCustomers
+                                                        : kItems;
+    if (ShowView(list)) {
+        if (auto* rows = qobject_cast<QAbstractItemView*>(view_->Widget())) {
+            rows->clearSelection();
+        }
+    }
 }
 
 void CMainFrame::OnPurge() {

@@ -156,6 +156,7 @@ private:
     void OnCustomerFromAnyView(int id);
     void OnBackup();
     void OnRestore();
+    void OnImport();
     void OnPurge();
     void OnRemoveAll();
     void OnAddFromAnyView(int viewNumber, int command);

@@ -67,6 +67,7 @@ const CommandMap<CActivityViewList>& CActivityViewList::Commands() {
         Map::On({ID_ACTIVITY_PURGE}, &CActivityViewList::OnActivityPurge),
         Map::On({ID_FILE_PRINT}, &CActivityViewList::OnFilePrint),
         Map::On({ID_FILE_EXPORT}, &CActivityViewList::OnExportList),
+        Map::On({ID_FILE_EXPORT_CSV}, &CActivityViewList::OnExportCsv),
     };
     return map;
 }
@@ -81,6 +82,19 @@ bool CActivityViewList::HandleCommand(int id) {
 
 int CActivityViewList::RowCount() const {
     return static_cast<int>(rows_.size());
+}
+
+std::optional<ListKind> CActivityViewList::RecordKind() const {
+    return ListKind::kActivities;
+}
+
+void CActivityViewList::ForEachShownRecord(const ListRecordSink& row) const {
+    const auto allItems = Host().Inventory().GetAllItems();
+    for (int r = 0; r < RowCount(); ++r) {
+        const ActivityRecord activity = RowActivity(r);
+        if (!row({.activity = &activity, .allItems = allItems}))
+            return;
+    }
 }
 
 std::vector<std::string> CActivityViewList::RowCells(int row) const {

@@ -44,6 +44,8 @@ public:
 
     int RowCount() const override;
     std::vector<std::string> RowCells(int row) const override;
+    std::optional<ListKind> RecordKind() const override;
+    void ForEachShownRecord(const ListRecordSink& row) const override;
 
     int SortKey() const { return sortKey_; }
     bool IsQueryActive() const { return queryActive_; }

@@ -17,6 +17,7 @@ const CommandMap<CCustActViewList>& CCustActViewList::Commands() {
     static const Map map{
         Map::On({ID_FILE_PRINT}, &CCustActViewList::OnFilePrint),
         Map::On({ID_FILE_EXPORT}, &CCustActViewList::OnExportList),
+        Map::On({ID_FILE_EXPORT_CSV}, &CCustActViewList::OnExportCsv),
     };
     return map;
 }
@@ -31,6 +32,17 @@ bool CCustActViewList::HandleCommand(int id) {
 
 int CCustActViewList::RowCount() const {
     return static_cast<int>(sales_.size());
+}
+
+std::optional<ListKind> CCustActViewList::RecordKind() const {
+    return ListKind::kPurchases;
+}
+
+void CCustActViewList::ForEachShownRecord(const ListRecordSink& row) const {
+    for (const ActivityRecord& sale : sales_) {
+        if (!row({.activity = &sale, .allItems = items_}))
+            return;
+    }
 }
 
 std::vector<std::string> CCustActViewList::RowCells(int row) const {

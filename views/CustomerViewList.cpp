@@ -29,6 +29,7 @@ const CommandMap<CCustomerViewList>& CCustomerViewList::Commands() {
         Map::On({ID_CUSTOMER_PURCHASES}, &CCustomerViewList::OnCustomerPurchases),
         Map::On({ID_FILE_PRINT}, &CCustomerViewList::OnFilePrint),
         Map::On({ID_FILE_EXPORT}, &CCustomerViewList::OnExportList),
+        Map::On({ID_FILE_EXPORT_CSV}, &CCustomerViewList::OnExportCsv),
     };
     return map;
 }
@@ -43,6 +44,17 @@ bool CCustomerViewList::HandleCommand(int id) {
 
 int CCustomerViewList::RowCount() const {
     return static_cast<int>(rows_.size());
+}
+
+std::optional<ListKind> CCustomerViewList::RecordKind() const {
+    return ListKind::kCustomers;
+}
+
+void CCustomerViewList::ForEachShownRecord(const ListRecordSink& row) const {
+    for (const CustomerRecord& customer : rows_) {
+        if (!row({.customer = &customer}))
+            return;
+    }
 }
 
 std::vector<std::string> CCustomerViewList::RowCells(int row) const {

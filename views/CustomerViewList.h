@@ -42,6 +42,8 @@ public:
 
     int RowCount() const override;
     std::vector<std::string> RowCells(int row) const override;
+    std::optional<ListKind> RecordKind() const override;
+    void ForEachShownRecord(const ListRecordSink& row) const override;
 
 protected:
     void RefillList() override;

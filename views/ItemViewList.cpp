@@ -97,6 +97,7 @@ const CommandMap<CItemViewList>& CItemViewList::Commands() {
         Map::On({ID_ACTIVITY_RECEIVE_AUTO_ORDER}, &CItemViewList::OnReceiveAutoOrder),
         Map::On({ID_FILE_PRINT}, &CItemViewList::OnFilePrint),
         Map::On({ID_FILE_EXPORT}, &CItemViewList::OnExportList),
+        Map::On({ID_FILE_EXPORT_CSV}, &CItemViewList::OnExportCsv),
     };
     return map;
 }
@@ -121,6 +122,17 @@ const ItemRecord* CItemViewList::ItemAt(int row) const {
 
 int CItemViewList::RowCount() const {
     return static_cast<int>(Host().Inventory().GetItems().size());
+}
+
+std::optional<ListKind> CItemViewList::RecordKind() const {
+    return ListKind::kItems;
+}
+
+void CItemViewList::ForEachShownRecord(const ListRecordSink& row) const {
+    for (int r = 0; r < RowCount(); ++r) {
+        if (!row({.item = ItemAt(r)}))
+            return;
+    }
 }
 
 std::vector<std::string> CItemViewList::RowCells(int row) const {

@@ -50,6 +50,8 @@ public:
 
     int RowCount() const override;
     std::vector<std::string> RowCells(int row) const override;
+    std::optional<ListKind> RecordKind() const override;
+    void ForEachShownRecord(const ListRecordSink& row) const override;
 
     // Every selected row, from the top.
     std::vector<int> SelectedRows() const;

@@ -264,6 +264,14 @@ void COwnerDrawListView::OnExportList() {
     ExportList(this, *this, columns_.printTitle, host_.PrintSettings(), host_.DataDirectory());
 }
 
+void COwnerDrawListView::OnExportCsv() {
+    if (const std::optional<ListKind> kind = RecordKind()) {
+        ExportListCsv(
+            this, *kind, [this](const ListRecordSink& row) { ForEachShownRecord(row); },
+            host_.DataDirectory());
+    }
+}
+
 int COwnerDrawListView::ColumnCount() const {
     return static_cast<int>(columns_.columns.size());
 }

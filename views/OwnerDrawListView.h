@@ -22,6 +22,7 @@
 #include "reports/ListSource.h"
 #include "views/ListHost.h"
 #include "views/text/ListColumns.h"
+#include "views/text/ListRecord.h"
 
 namespace tavrin {
 
@@ -60,9 +61,10 @@ public:
     // Writes the widths to the settings section of the list (if it has one).
     void SaveColumnWidths();
 
-    // The File menu's Print and Export List for this list.
+    // The File menu's Print, Export List and Export as CSV for this list.
     void OnFilePrint();
     void OnExportList();
+    void OnExportCsv();
 
     // What printing and export read.
     int ColumnCount() const override;
@@ -80,6 +82,12 @@ protected:
     // row is selected until the view selects one.
     virtual void RefillList();
     void ResetRows();
+
+    // What Export as CSV writes: the list's kind (none for a list the tool
+    // has no CSV of), and its rows as records in the order shown, each handed
+    // to `row` (which may stop the walk).
+    virtual std::optional<ListKind> RecordKind() const { return std::nullopt; }
+    virtual void ForEachShownRecord(const ListRecordSink& /*row*/) const {}
 
     // A text colour of the view's own for one cell, or nothing for the
     // standard one (highlighted text when selected, window text otherwise).

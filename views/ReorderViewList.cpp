@@ -37,6 +37,7 @@ const CommandMap<CReorderViewList>& CReorderViewList::Commands() {
         Map::On({ID_ACTIVITY_PLACE_ORDER}, &CReorderViewList::OnPlaceOrder),
         Map::On({ID_FILE_PRINT}, &CReorderViewList::OnFilePrint),
         Map::On({ID_FILE_EXPORT}, &CReorderViewList::OnExportList),
+        Map::On({ID_FILE_EXPORT_CSV}, &CReorderViewList::OnExportCsv),
     };
     return map;
 }
@@ -51,6 +52,17 @@ bool CReorderViewList::HandleCommand(int id) {
 
 int CReorderViewList::RowCount() const {
     return static_cast<int>(rows_.size());
+}
+
+std::optional<ListKind> CReorderViewList::RecordKind() const {
+    return ListKind::kReorder;
+}
+
+void CReorderViewList::ForEachShownRecord(const ListRecordSink& row) const {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        if (!row({.item = &items_[r], .reorder = &rows_[r]}))
+            return;
+    }
 }
 
 std::vector<std::string> CReorderViewList::RowCells(int row) const {

@@ -53,6 +53,7 @@ const CommandMap<CVendorViewList>& CVendorViewList::Commands() {
         Map::On({ID_VENDOR_SHOW_ALL}, &CVendorViewList::OnVendorShowAll),
         Map::On({ID_FILE_PRINT}, &CVendorViewList::OnFilePrint),
         Map::On({ID_FILE_EXPORT}, &CVendorViewList::OnExportList),
+        Map::On({ID_FILE_EXPORT_CSV}, &CVendorViewList::OnExportCsv),
     };
     return map;
 }
@@ -67,6 +68,17 @@ bool CVendorViewList::HandleCommand(int id) {
 
 int CVendorViewList::RowCount() const {
     return static_cast<int>(rows_.size());
+}
+
+std::optional<ListKind> CVendorViewList::RecordKind() const {
+    return ListKind::kVendors;
+}
+
+void CVendorViewList::ForEachShownRecord(const ListRecordSink& row) const {
+    for (const VendorRecord& vendor : rows_) {
+        if (!row({.vendor = &vendor}))
+            return;
+    }
 }
 
 std::vector<std::string> CVendorViewList::RowCells(int row) const {

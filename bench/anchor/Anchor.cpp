@@ -4,6 +4,9 @@
 //   tavrin_anchor read DIR          reads the four data files, as cat does
 //   tavrin_anchor list DIR          the activities by date as tab-separated lines
 //   tavrin_anchor export DIR FILE   the same rows laid out as page text
+//   tavrin_anchor import-items CSV DIR
+//                                   the item list's CSV parsed and written as
+//                                   DIR/Items.DDG, synced
 //
 // The listing reads the records, sorts the million date keys (int64, no
 // mktime) and prints each line with snprintf through stdio.
@@ -196,6 +199,82 @@ int Export(const std::string& dir, const std::string& file) {
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// The plainest CSV reading: fields split at commas outside quotes, "" for a
+// quote, one record per line (the item list has no line breaks in a cell).
+std::vector<std::string> SplitCsvLine(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cells.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cells.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            cells.emplace_back();
+        } else if (c != '\r') {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+void CopyText(char* field, std::size_t width, const std::string& text) {
+    std::memset(field, 0, width);
+    std::memcpy(field, text.data(), std::min(text.size(), width - 1));
+}
+
+double Money(const std::string& text) {
+    return std::strtod(text.c_str() + (!text.empty() && text[0] == '$'), nullptr);
+}
+
+// Item Name, Number, Primary Vendor, Cost, Stocked, Ordered, Selling Price.
+int ImportItems(const std::string& csv, const std::string& dir) {
+    const std::string text = ReadAll(csv);
+    std::vector<ItemRecord> items;
+    std::size_t start = text.find('\n') + 1;  // past the header
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::vector<std::string> cells = SplitCsvLine(text.substr(start, end - start));
+        start = end + 1;
+        if (cells.size() < 7)
+            continue;
+        ItemRecord item;
+        std::memset(&item, 0, sizeof item);
+        CopyText(item.itemName, sizeof item.itemName, cells[0]);
+        CopyText(item.itemNumber, sizeof item.itemNumber, cells[1]);
+        CopyText(item.primaryVendor, sizeof item.primaryVendor, cells[2]);
+        item.cost = Money(cells[3]);
+        item.quantityInStock = item.baseQuantity = std::strtod(cells[4].c_str(), nullptr);
+        item.quantityOrdered = std::strtod(cells[5].c_str(), nullptr);
+        item.sellingPrice = Money(cells[6]);
+        items.push_back(item);
+    }
+    const int fd = ::open((dir + "/Items.DDG").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0)
+        return 1;
+    const auto* bytes = reinterpret_cast<const char*>(items.data());
+    std::size_t left = items.size() * sizeof(ItemRecord);
+    while (left > 0) {
+        const ssize_t n = ::write(fd, bytes, left);
+        if (n <= 0)
+            return 1;
+        bytes += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +285,10 @@ int main(int argc, char** argv) {
         return List(argv[2]);
     if (what == "export" && argc > 3)
         return Export(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: tavrin_anchor read|list DIR, tavrin_anchor export DIR FILE\n");
+    if (what == "import-items" && argc > 3)
+        return ImportItems(argv[2], argv[3]);
+    std::fprintf(stderr,
+                 "usage: tavrin_anchor read|list DIR, tavrin_anchor export DIR FILE, "
+                 "tavrin_anchor import-items CSV DIR\n");
     return 2;
 }

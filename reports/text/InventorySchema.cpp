@@ -1,4 +1,4 @@
-#include "cli/InventorySchema.h"
+#include "reports/text/InventorySchema.h"
 
 #include <cstdio>
 #include <ctime>

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "cli/ListRequest.h"
+#include "views/text/ListRecord.h"
 
 namespace tavrin {
 

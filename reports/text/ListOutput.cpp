@@ -1,4 +1,4 @@
-#include "cli/ListOutput.h"
+#include "reports/text/ListOutput.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/InventorySchema.h"
+#include "reports/text/InventorySchema.h"
 #include "data/FixedText.h"
 #include "data/Windows1252.h"
 
@@ -123,8 +123,13 @@ public:
     void Text(std::string_view bytes) { Utf8Text(Cp1252ToUtf8(bytes)); }
     void Utf8Text(std::string_view text) {
         Separate();
-        const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
-                                                  std::string_view::npos;
+        // A text that already begins with the guard before such a character
+        // is guarded too, so that reading drops exactly one "'" again.
+        constexpr std::string_view kFormulaStart = "=+-@\t\r";
+        const std::string_view start =
+            text.size() >= 2 && text.front() == '\'' ? text.substr(1) : text;
+        const bool formula =
+            !start.empty() && kFormulaStart.find(start.front()) != std::string_view::npos;
         const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
         if (quoted)
             out_ += '"';

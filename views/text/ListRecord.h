@@ -1,0 +1,55 @@
+// The rows of the five lists as records, and their cells: what the tool's
+// listings and the windows' CSV export both go through.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/Records.h"
+#include "data/Reorder.h"
+#include "views/text/ListColumns.h"
+#include "views/text/RowCells.h"
+
+namespace tavrin {
+
+enum class ListKind { kVendors, kItems, kActivities, kCustomers, kPurchases, kReorder };
+
+const ListColumns& ColumnsOf(ListKind kind);
+
+// One row of a list: the record it shows (exactly one of the pointers is set:
+// `activity` for the activity and purchase lists; `reorder` with its `item`
+// for the reorder list) and the whole item table, which names an activity's
+// item.
+struct ListRecord {
+    const VendorRecord* vendor = nullptr;
+    const ItemRecord* item = nullptr;
+    const ActivityRecord* activity = nullptr;
+    const CustomerRecord* customer = nullptr;
+    std::span<const ItemRecord> allItems = {};
+    const ReorderRow* reorder = nullptr;
+};
+
+// Takes one row; false stops the listing (the output has gone away).
+using ListRecordSink = std::function<bool(const ListRecord&)>;
+
+// The cells list `kind` shows for each record, as the list view shows them,
+// formatted without a copy per cell; valid until the next call.
+class ListRowFormatter {
+public:
+    explicit ListRowFormatter(ListKind kind) : kind_(kind) {}
+    RowFormatter::Cells Cells(const ListRecord& record);
+
+private:
+    ListKind kind_;
+    RowFormatter format_;
+    // The reorder list's cells, kept until the next call.
+    std::vector<std::string> reorderCells_;
+    std::vector<std::string_view> reorderViews_;
+};
+
+// The same cells as strings.
+std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record);
+
+}  // namespace tavrin

@@ -285,24 +285,101 @@ private:
     DateReader days_;
 };
 
+// A UTF-8 text as a JSON string: quotes, backslashes and control
+// characters escaped, the short forms where JSON has them, everything else
+// as it is.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.substr(plainFrom, i - plainFrom));
+        plainFrom = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            }
+        }
+    }
+    out.append(text.substr(plainFrom));
+    out += '"';
+}
+
+// A value as JSON: the shortest text that reads back as the same number (an
+// infinity or a NaN as null, which JSON has no number for).
+void AppendJsonValue(std::string& out, const FieldValue& value) {
+    char text[64];
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, *integer);
+        out.append(text, end);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        if (!std::isfinite(*real)) {
+            out += "null";
+            return;
+        }
+        out.append(text, nlohmann::detail::to_chars(text, text + sizeof text, *real));
+    } else if (const auto* utf8 = std::get_if<std::string>(&value)) {
+        AppendJsonString(out, *utf8);
+    } else {
+        out += "null";
+    }
+}
+
+// One object a row, written straight into the output buffer.
 class JsonOutput : public ListOutput {
 public:
-    JsonOutput(ListKind kind, std::ostream& out) : kind_(kind), out_(out) {}
-    void Begin() override { out_ << '['; }
+    JsonOutput(ListKind kind, std::ostream& out) : kind_(kind), lines_(out) {}
+    void Begin() override { lines_.Buffer() += '['; }
     void Row(const ListRecord& record) override {
-        out_ << (rows_++ ? ",\n" : "\n") << ObjectOf(record).dump();
+        std::string& out = lines_.Buffer();
+        out += rows_++ ? ",\n" : "\n";
+        AppendObject(out, record);
+        lines_.LineDone();
     }
-    void End() override { out_ << (rows_ ? "\n]\n" : "]\n"); }
+    void End() override {
+        lines_.Buffer() += rows_ ? "\n]\n" : "]\n";
+        lines_.Flush();
+    }
 
 private:
-    using Json = nlohmann::ordered_json;
-
     // The columns of the record's table but its row ids; for an activity,
     // its item's name first and the stored date only when it does not read.
-    Json ObjectOf(const ListRecord& record) const {
-        Json object = Json::object();
+    void AppendObject(std::string& out, const ListRecord& record) {
         std::size_t table = kVendorTable;
         std::vector<FieldValue> values;
+        bool first = true;
+        const auto key = [&](std::string_view name) {
+            out += first ? "{\"" : ",\"";
+            first = false;
+            out += name;
+            out += "\":";
+        };
         if (record.vendor != nullptr) {
             values = VendorValues(0, *record.vendor);
         } else if (record.item != nullptr) {
@@ -316,8 +393,9 @@ private:
             values = ActivityValues(0, *record.activity, &days_);
             const int item = record.activity->itemIndex;
             const bool known = item >= 0 && static_cast<std::size_t>(item) < record.allItems.size();
-            object["itemName"] =
-                known ? Cp1252ToUtf8(FieldText(record.allItems[item].itemName)) : std::string();
+            key("itemName");
+            AppendJsonString(out, known ? Cp1252ToUtf8(FieldText(record.allItems[item].itemName))
+                                        : std::string());
         }
         const auto& columns = InventoryTables()[table].columns;
         const bool dateReads = table == kActivityTable && !std::holds_alternative<std::monostate>(
@@ -330,9 +408,10 @@ private:
             if (table == kActivityTable && name != "date" &&
                 std::holds_alternative<std::monostate>(values[i]))
                 continue;
-            object[std::string(name)] = JsonOf(values[i]);
+            key(name);
+            AppendJsonValue(out, values[i]);
         }
-        return object;
+        out += first ? "{}" : "}";
     }
 
     static std::size_t IndexOf(const std::vector<Column>& columns, std::string_view name) {
@@ -342,20 +421,10 @@ private:
         return 0;
     }
 
-    static Json JsonOf(const FieldValue& value) {
-        if (const auto* integer = std::get_if<std::int64_t>(&value))
-            return *integer;
-        if (const auto* real = std::get_if<double>(&value))
-            return *real;  // an infinity or NaN is written as null
-        if (const auto* text = std::get_if<std::string>(&value))
-            return *text;
-        return nullptr;
-    }
-
     ListKind kind_;
-    std::ostream& out_;
+    BufferedLines lines_;
     std::size_t rows_ = 0;
-    mutable DateReader days_;
+    DateReader days_;
 };
 
 }  // namespace

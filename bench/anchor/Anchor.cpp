@@ -16,6 +16,8 @@
 // The listing reads the records, sorts the million date keys (int64, no
 // mktime) and prints each line with snprintf through stdio.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -24,7 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +58,22 @@ std::string ReadAll(const std::string& path) {
         bytes.append(buffer, static_cast<std::size_t>(n));
     ::close(fd);
     return bytes;
+}
+
+// The whole file, mapped for as long as the anchor runs.
+std::string_view Map(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return {};
+    struct stat status {};
+    void* bytes = MAP_FAILED;
+    if (::fstat(fd, &status) == 0 && status.st_size > 0)
+        bytes = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+                       fd, 0);
+    ::close(fd);
+    if (bytes == MAP_FAILED)
+        return {};
+    return {static_cast<const char*>(bytes), static_cast<std::size_t>(status.st_size)};
 }
 
 int Read(const std::string& dir) {
@@ -214,19 +234,20 @@ int Export(const std::string& dir, const std::string& file) {
 
 // Writes `bytes` to `path` through a temporary that is synced and renamed
 // over it, as a commit of a data file does.
-bool WriteSynced(const std::string& path, const std::string& bytes) {
+bool WriteSynced(const std::string& path, std::initializer_list<std::string_view> pieces) {
     const std::string temporary = path + ".anchor";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
+    for (std::string_view bytes : pieces) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            if (n <= 0) {
+                ::close(fd);
+                return false;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
         }
-        done += static_cast<std::size_t>(n);
     }
     const bool synced = ::fsync(fd) == 0;
     return ::close(fd) == 0 && synced && ::rename(temporary.c_str(), path.c_str()) == 0;
@@ -238,7 +259,7 @@ std::string Field(const char* field, std::size_t size) {
 #define FIELD(record, name) Field((record).name, sizeof (record).name)
 
 int Customers(const std::string& dir) {
-    const std::string bytes = ReadAll(dir + "/Customer.DDG");
+    const std::string_view bytes = Map(dir + "/Customer.DDG");
     std::vector<CustomerRecord> customers(bytes.size() / sizeof(CustomerRecord));
     std::memcpy(customers.data(), bytes.data(), customers.size() * sizeof(CustomerRecord));
     std::stable_sort(customers.begin(), customers.end(),
@@ -266,7 +287,7 @@ struct Entry {
 };
 
 // Every activity, group by group, and the number of groups.
-std::vector<Entry> Entries(const std::string& s, std::size_t itemCount) {
+std::vector<Entry> Entries(std::string_view s, std::size_t itemCount) {
     std::vector<Entry> entries;
     std::size_t pos = 0;
     std::uint32_t group = 0;
@@ -312,8 +333,8 @@ void JsonNumber(std::string& out, double value) {
 }
 
 int Json(const std::string& dir) {
-    const std::string items = ReadAll(dir + "/Items.DDG");
-    const std::string stream = ReadAll(dir + "/Activity.DDG");
+    const std::string_view items = Map(dir + "/Items.DDG");
+    const std::string_view stream = Map(dir + "/Activity.DDG");
     const auto* itemRecords = reinterpret_cast<const ItemRecord*>(items.data());
     std::vector<Entry> entries = Entries(stream, items.size() / sizeof(ItemRecord));
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -390,15 +411,56 @@ int Json(const std::string& dir) {
     return 0;
 }
 
-// The report's figures: the sums over the items and the earliest date.
+// The report's figures: each item's figures recomputed from its activities,
+// summed, and the earliest date, in one pass over the stream.
 int Totals(const std::string& dir) {
-    const std::string items = ReadAll(dir + "/Items.DDG");
-    const std::string stream = ReadAll(dir + "/Activity.DDG");
+    const std::string_view items = Map(dir + "/Items.DDG");
+    const std::string_view stream = Map(dir + "/Activity.DDG");
     const std::size_t count = items.size() / sizeof(ItemRecord);
     double sums[9] = {};
+    std::int64_t earliest = INT64_MAX;
+    std::size_t pos = 0;
     for (std::size_t i = 0; i < count; ++i) {
         ItemRecord item;
         std::memcpy(&item, items.data() + i * sizeof item, sizeof item);
+        if (pos < stream.size() && stream[pos] == 0x01) {
+            item.soldToDate = item.soldThisCycle = item.grossToDate = item.grossThisCycle = 0;
+            item.netToDate = item.netThisCycle = item.quantityOrdered = 0;
+            item.quantityInStock = item.baseQuantity;
+            ++pos;
+            while (pos < stream.size() && stream[pos] == 0x05) {
+                const char* record = stream.data() + pos + 1;
+                char date[21] = {};
+                std::memcpy(date, record + 1, 20);
+                const std::int64_t key = DateKey(date);
+                if (key >= 0 && key < earliest)
+                    earliest = key;
+                const char* body = record + 1 + 20;
+                if (record[0] == kOrdered) {
+                    OrderedActivity o;
+                    std::memcpy(&o, body, sizeof o);
+                    item.quantityOrdered += o.quantity;
+                } else if (record[0] == kReceived) {
+                    ReceivedActivity r;
+                    std::memcpy(&r, body, sizeof r);
+                    item.quantityOrdered -= r.quantity;
+                    item.quantityInStock += r.quantity;
+                    item.soldThisCycle = item.grossThisCycle = item.netThisCycle = 0;
+                } else {
+                    SoldActivity a;
+                    std::memcpy(&a, body, sizeof a);
+                    item.soldToDate += a.quantity;
+                    item.soldThisCycle += a.quantity;
+                    item.grossToDate += a.quantity * a.price;
+                    item.grossThisCycle += a.quantity * a.price;
+                    item.netToDate += (a.price - a.cost) * a.quantity;
+                    item.netThisCycle += (a.price - a.cost) * a.quantity;
+                    item.quantityInStock -= a.quantity;
+                }
+                pos += 2 + 20 + BodySize(static_cast<unsigned char>(record[0]));
+            }
+            ++pos;
+        }
         const double values[9] = {item.grossThisCycle, item.grossToDate,     item.netThisCycle,
                                   item.netToDate,      item.soldThisCycle,   item.soldToDate,
                                   item.quantityInStock * item.cost, item.quantityOrdered,
@@ -406,22 +468,14 @@ int Totals(const std::string& dir) {
         for (int k = 0; k < 9; ++k)
             sums[k] += values[k];
     }
-    std::int64_t earliest = INT64_MAX;
-    for (const Entry& e : Entries(stream, count)) {
-        char date[21] = {};
-        std::memcpy(date, e.record + 1, 20);
-        const std::int64_t key = DateKey(date);
-        if (key >= 0 && key < earliest)
-            earliest = key;
-    }
     std::printf("%zu items, earliest %lld\n", count, static_cast<long long>(earliest));
-    for (double s : sums)
-        std::printf("%.2f\n", s);
+    for (double sum : sums)
+        std::printf("%.2f\n", sum);
     return 0;
 }
 
 int ItemsPage(const std::string& dir, const std::string& file) {
-    const std::string bytes = ReadAll(dir + "/Items.DDG");
+    const std::string_view bytes = Map(dir + "/Items.DDG");
     std::vector<ItemRecord> items(bytes.size() / sizeof(ItemRecord));
     std::memcpy(items.data(), bytes.data(), items.size() * sizeof(ItemRecord));
     std::stable_sort(items.begin(), items.end(), [](const ItemRecord& a, const ItemRecord& b) {
@@ -449,50 +503,47 @@ int ItemsPage(const std::string& dir, const std::string& file) {
 }
 
 int Backup(const std::string& dir, const std::string& file) {
-    const std::string vendors = ReadAll(dir + "/Vendors.DDG");
-    const std::string items = ReadAll(dir + "/Items.DDG");
-    const std::string stream = ReadAll(dir + "/Activity.DDG");
-    std::string bytes;
-    bytes.reserve(8 + vendors.size() + items.size() + stream.size());
-    const auto count = [&](std::size_t n) {
+    const std::string_view vendors = Map(dir + "/Vendors.DDG");
+    const std::string_view items = Map(dir + "/Items.DDG");
+    const std::string_view stream = Map(dir + "/Activity.DDG");
+    const auto count = [](std::size_t n) {
         const std::int32_t value = static_cast<std::int32_t>(n);
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return std::string(reinterpret_cast<const char*>(&value), sizeof value);
     };
-    count(vendors.size() / sizeof(VendorRecord));
-    bytes += vendors;
-    count(items.size() / sizeof(ItemRecord));
-    bytes += items;
-    bytes += stream;
-    return WriteSynced(file, bytes) ? 0 : 1;
+    return WriteSynced(file, {count(vendors.size() / sizeof(VendorRecord)), vendors,
+                              count(items.size() / sizeof(ItemRecord)), items, stream})
+               ? 0
+               : 1;
 }
 
 int Restore(const std::string& file, const std::string& dir) {
-    const std::string bytes = ReadAll(file);
+    const std::string_view bytes = Map(file);
+    const std::string_view all = bytes;
     std::size_t at = 0;
     const auto part = [&](std::size_t recordSize) {
         std::int32_t n = 0;
         std::memcpy(&n, bytes.data() + at, sizeof n);
         at += sizeof n;
         const std::size_t size = static_cast<std::size_t>(n) * recordSize;
-        std::string piece = bytes.substr(at, size);
+        const std::string_view piece = all.substr(at, size);
         at += size;
         return piece;
     };
-    const std::string vendors = part(sizeof(VendorRecord));
-    const std::string items = part(sizeof(ItemRecord));
-    const std::string customers = ReadAll(dir + "/Customer.DDG");
-    return WriteSynced(dir + "/Vendors.DDG", vendors) && WriteSynced(dir + "/Items.DDG", items) &&
-                   WriteSynced(dir + "/Activity.DDG", bytes.substr(at)) &&
-                   WriteSynced(dir + "/Customer.DDG", customers)
+    const std::string_view vendors = part(sizeof(VendorRecord));
+    const std::string_view items = part(sizeof(ItemRecord));
+    const std::string_view customers = Map(dir + "/Customer.DDG");
+    return WriteSynced(dir + "/Vendors.DDG", {vendors}) && WriteSynced(dir + "/Items.DDG", {items}) &&
+                   WriteSynced(dir + "/Activity.DDG", {all.substr(at)}) &&
+                   WriteSynced(dir + "/Customer.DDG", {customers})
                ? 0
                : 1;
 }
 
 int Purge(const std::string& dir, const std::string& date) {
     const std::int64_t cutoff = DateKey(date.c_str());
-    const std::string items = ReadAll(dir + "/Items.DDG");
-    const std::string stream = ReadAll(dir + "/Activity.DDG");
-    const std::string customers = ReadAll(dir + "/Customer.DDG");
+    const std::string_view items = Map(dir + "/Items.DDG");
+    const std::string_view stream = Map(dir + "/Activity.DDG");
+    const std::string_view customers = Map(dir + "/Customer.DDG");
     std::string kept;
     kept.reserve(stream.size());
     const std::size_t itemCount = items.size() / sizeof(ItemRecord);
@@ -515,8 +566,8 @@ int Purge(const std::string& dir, const std::string& date) {
         ++group;
     }
     kept.append(stream, pos, std::string::npos);
-    return WriteSynced(dir + "/Items.DDG", items) && WriteSynced(dir + "/Activity.DDG", kept) &&
-                   WriteSynced(dir + "/Customer.DDG", customers)
+    return WriteSynced(dir + "/Items.DDG", {items}) && WriteSynced(dir + "/Activity.DDG", {kept}) &&
+                   WriteSynced(dir + "/Customer.DDG", {customers})
                ? 0
                : 1;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -331,6 +333,15 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+void AppendJsonNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[64];
+    out.append(text, nlohmann::detail::to_chars(text, text + sizeof text, value));
+}
+
 // A value as JSON: the shortest text that reads back as the same number (an
 // infinity or a NaN as null, which JSON has no number for).
 void AppendJsonValue(std::string& out, const FieldValue& value) {
@@ -339,11 +350,7 @@ void AppendJsonValue(std::string& out, const FieldValue& value) {
         const auto [end, ec] = std::to_chars(text, text + sizeof text, *integer);
         out.append(text, end);
     } else if (const auto* real = std::get_if<double>(&value)) {
-        if (!std::isfinite(*real)) {
-            out += "null";
-            return;
-        }
-        out.append(text, nlohmann::detail::to_chars(text, text + sizeof text, *real));
+        AppendJsonNumber(out, *real);
     } else if (const auto* utf8 = std::get_if<std::string>(&value)) {
         AppendJsonString(out, *utf8);
     } else {
@@ -359,7 +366,10 @@ public:
     void Row(const ListRecord& record) override {
         std::string& out = lines_.Buffer();
         out += rows_++ ? ",\n" : "\n";
-        AppendObject(out, record);
+        if (record.activity != nullptr)
+            AppendActivity(out, *record.activity, record.allItems);
+        else
+            AppendObject(out, record);
         lines_.LineDone();
     }
     void End() override {
@@ -414,6 +424,90 @@ private:
         out += first ? "{}" : "}";
     }
 
+    // The activity table's columns, in their order, read from the record
+    // itself: a listing has a million of them.
+    void AppendActivity(std::string& out, const ActivityRecord& a,
+                        std::span<const ItemRecord> allItems) {
+        const int item = a.itemIndex;
+        const bool known = item >= 0 && static_cast<std::size_t>(item) < allItems.size();
+        out += "{\"itemName\":";
+        AppendText(out, known ? FieldText(allItems[static_cast<std::size_t>(item)].itemName)
+                              : std::string_view());
+        out += ",\"kind\":\"";
+        out += ActivityKindName(a.kind);
+        out += "\",\"date\":";
+        const std::string_view storedDate = FieldText(a.date);
+        if (const std::string* iso = Iso(storedDate)) {
+            AppendJsonString(out, *iso);
+        } else {
+            out += "null,\"dateText\":";
+            AppendText(out, storedDate);
+        }
+        const auto number = [&](const char* key, double value) {
+            out += key;
+            AppendJsonNumber(out, value);
+        };
+        switch (a.kind) {
+            case kOrdered:
+                number(",\"quantity\":", a.ordered.quantity);
+                out += ",\"vendor\":";
+                AppendText(out, FieldText(a.ordered.vendor));
+                break;
+            case kReceived:
+                number(",\"quantity\":", a.received.quantity);
+                number(",\"cost\":", a.received.cost);
+                out += ",\"vendor\":";
+                AppendText(out, FieldText(a.received.vendor));
+                break;
+            default:
+                number(",\"quantity\":", a.sold.quantity);
+                number(",\"price\":", a.sold.price);
+                number(",\"cost\":", a.sold.cost);
+                break;
+        }
+        if (a.kind == kSold) {
+            const CustomerRecord& c = a.sold.customer;
+            const std::pair<const char*, std::string_view> fields[] = {
+                {",\"customerLastName\":", FieldText(c.lastName)},
+                {",\"customerFirstName\":", FieldText(c.firstName)},
+                {",\"customerStreet\":", FieldText(c.street)},
+                {",\"customerCity\":", FieldText(c.city)},
+                {",\"customerState\":", FieldText(c.state)},
+                {",\"customerZip\":", FieldText(c.zip)},
+                {",\"customerPhone\":", FieldText(c.phone)}};
+            for (const auto& [key, text] : fields) {
+                out += key;
+                AppendText(out, text);
+            }
+        }
+        out += '}';
+    }
+
+    // Record bytes as a JSON string.
+    void AppendText(std::string& out, std::string_view bytes) {
+        utf8_.clear();
+        AppendCp1252AsUtf8(utf8_, bytes);
+        AppendJsonString(out, utf8_);
+    }
+
+    // The ISO text of a stored date, made once per day; nullptr when the
+    // date does not read.
+    const std::string* Iso(std::string_view storedDate) {
+        const DateReader::Day* day = days_.Read(storedDate);
+        if (day == nullptr)
+            return nullptr;
+        if (day->number == DateReader::kNoNumber) {
+            uncounted_ = IsoDay(day->time);
+            return uncounted_.empty() ? nullptr : &uncounted_;
+        }
+        if (day->number >= isoDays_.size())
+            isoDays_.resize(day->number + 1);
+        std::optional<std::string>& iso = isoDays_[day->number];
+        if (!iso)
+            iso = IsoDay(day->time);
+        return iso->empty() ? nullptr : &*iso;
+    }
+
     static std::size_t IndexOf(const std::vector<Column>& columns, std::string_view name) {
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (columns[i].name == name)
@@ -425,6 +519,9 @@ private:
     BufferedLines lines_;
     std::size_t rows_ = 0;
     DateReader days_;
+    std::vector<std::optional<std::string>> isoDays_;  // by DateReader::Day::number
+    std::string uncounted_;
+    std::string utf8_;
 };
 
 }  // namespace

@@ -485,6 +485,17 @@ private:
 
     // Record bytes as a JSON string.
     void AppendText(std::string& out, std::string_view bytes) {
+        // Most texts are plain ASCII, the same in both sets and unescaped.
+        const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+        });
+        if (plain) {
+            out += '"';
+            out += bytes;
+            out += '"';
+            return;
+        }
         utf8_.clear();
         AppendCp1252AsUtf8(utf8_, bytes);
         AppendJsonString(out, utf8_);

@@ -69,7 +69,7 @@ bool DataSession::BeginChange(std::string& problem) {
     return false;
 }
 
-bool DataSession::Load(std::string& problem) {
+bool DataSession::Load(std::string& problem, Scope scope) {
     vendors_ = std::make_unique<CVendorData>(directory_);
     inventory_ = std::make_unique<CInventoryData>(directory_);
     vendors_->SetLoadMode(LoadMode::kReadOnly);
@@ -103,6 +103,11 @@ bool DataSession::Load(std::string& problem) {
         return false;
     }
     std::error_code ec;
+    if (scope == Scope::kCustomers && inventory_->LoadCustomers() != 0) {
+        damage_ = inventory_->LoadDamage();
+        AddPartialRecordDamage(kCustomerFile);
+        return true;
+    }
     const bool vendorsRead = vendors_->LoadVendors() != 0;
     const bool itemsRead = inventory_->LoadInventory() != 0;
     for (const auto* found : {&vendors_->LoadDamage(), &inventory_->LoadDamage()})
@@ -114,11 +119,18 @@ bool DataSession::Load(std::string& problem) {
         if (!read && fs::exists(directory_ / name, ec) && !MentionsFile(damage_, name))
             damage_.push_back({name, "there is not enough memory to read it", {}});
     }
+    AddPartialRecordDamage(nullptr);
+    return true;
+}
+
+void DataSession::AddPartialRecordDamage(const char* only) {
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
         const std::size_t size = RecordSize(name);
-        if (size == 0 || MentionsFile(damage_, name))
+        if (size == 0 || (only != nullptr && only != std::string_view(name)) ||
+            MentionsFile(damage_, name))
             continue;
+        std::error_code ec;
         const auto bytes = fs::file_size(directory_ / name, ec);
         if (!ec && bytes % size != 0)
             damage_.push_back(
@@ -126,7 +138,6 @@ bool DataSession::Load(std::string& problem) {
                  std::to_string(bytes % size) + " bytes at the end do not make a whole record",
                  {}});
     }
-    return true;
 }
 
 bool DataSession::Commit(const SaveResult& result, std::string& problem) const {
@@ -216,9 +227,9 @@ void ReportDamage(const DataSession& session, Reporter& report) {
     }
 }
 
-int LoadSoundData(DataSession& session, Reporter& report) {
+int LoadSoundData(DataSession& session, Reporter& report, DataSession::Scope scope) {
     std::string problem;
-    if (!session.Load(problem))
+    if (!session.Load(problem, scope))
         return report.Failure(problem);
     if (session.Damage().empty())
         return kExitOk;

@@ -35,10 +35,15 @@ public:
     // run of the tool holds it, or when its lock file cannot be taken.
     bool BeginChange(std::string& problem);
 
-    // Reads the four files. false, with `problem`, only when the tables could
-    // not be set up at all, or another program kept saving them for longer
-    // than a reader waits; damage in the files is in Damage() instead.
-    bool Load(std::string& problem);
+    // What a command reads: all four files, or only Customer.DDG for one
+    // that shows nothing but the customers.
+    enum class Scope { kAll, kCustomers };
+    // Reads the files of `scope`. false, with `problem`, only when the tables
+    // could not be set up at all, or another program kept saving them for
+    // longer than a reader waits; damage in the files is in Damage() instead.
+    // A Customer.DDG that is missing or cannot be read is made from the sales
+    // on record, so then all four files are read whatever the scope.
+    bool Load(std::string& problem, Scope scope = Scope::kAll);
     // What the load found wrong, one entry per problem, named by file name.
     const std::vector<FileDamage>& Damage() const { return damage_; }
 
@@ -64,6 +69,8 @@ public:
 
 private:
     bool Commit(const SaveResult& result, std::string& problem) const;
+    // Each file of records (or only the one named) that ends inside a record.
+    void AddPartialRecordDamage(const char* only);
 
     std::filesystem::path directory_;
     Reporter* report_;
@@ -75,7 +82,8 @@ private:
 
 // Loads a session for a command that must not work on damaged data: each
 // damage is reported and the result is kExitFailed; kExitOk when sound.
-int LoadSoundData(DataSession& session, Reporter& report);
+int LoadSoundData(DataSession& session, Reporter& report,
+                  DataSession::Scope scope = DataSession::Scope::kAll);
 
 // Reports every damage of the session as "FILE: problem".
 void ReportDamage(const DataSession& session, Reporter& report);

@@ -22,6 +22,12 @@
 namespace tavrin {
 namespace {
 
+// The customer list needs no other file.
+DataSession::Scope ScopeOf(ListKind kind) {
+    return kind == ListKind::kCustomers ? DataSession::Scope::kCustomers
+                                        : DataSession::Scope::kAll;
+}
+
 class ListCommand : public Command {
 public:
     ListCommand() {
@@ -45,7 +51,7 @@ public:
             return context.report.UsageError("list: unknown format '" + formatName +
                                              "' (tsv|csv|json)");
         DataSession session(context.directory, &context.report);
-        if (int s = LoadSoundData(session, context.report))
+        if (int s = LoadSoundData(session, context.report, ScopeOf(request.kind)))
             return s;
         const auto output =
             MakeListOutput(*format, request.kind, context.out, context.outputStartsFile);
@@ -134,7 +140,7 @@ public:
         if (!output)
             return status;
         DataSession session(context.directory, &context.report);
-        if (int s = LoadSoundData(session, report))
+        if (int s = LoadSoundData(session, report, ScopeOf(request.kind)))
             return s;
         const ListColumns& columns = ColumnsOf(request.kind);
         const auto captions = columns.Captions();

@@ -224,6 +224,10 @@ std::string IsoDate(std::string_view storedDate, DateReader* days) {
     } else if (CInventoryData::ParseDate(storedDate, when) == 0) {
         return {};
     }
+    return IsoDay(when);
+}
+
+std::string IsoDay(std::time_t when) {
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr)
         return {};

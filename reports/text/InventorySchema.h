@@ -63,6 +63,8 @@ void ForEachTableRow(std::size_t table, const CVendorData& vendors, const CInven
 // The ISO 8601 date ("1996-01-31") a stored activity date means; empty when
 // it does not read as a date.
 std::string IsoDate(std::string_view storedDate, DateReader* days = nullptr);
+// The local day of `when` as ISO 8601, or "" when it has none.
+std::string IsoDay(std::time_t when);
 // "ORDERED", "RECEIVED" or "SOLD".
 std::string_view ActivityKindName(int kind);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -306,26 +308,113 @@ private:
     DateReader days_;
 };
 
+// A UTF-8 text as a JSON string: quotes, backslashes and control
+// characters escaped, the short forms where JSON has them, everything else
+// as it is.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.substr(plainFrom, i - plainFrom));
+        plainFrom = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            }
+        }
+    }
+    out.append(text.substr(plainFrom));
+    out += '"';
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[64];
+    out.append(text, nlohmann::detail::to_chars(text, text + sizeof text, value));
+}
+
+// A value as JSON: the shortest text that reads back as the same number (an
+// infinity or a NaN as null, which JSON has no number for).
+void AppendJsonValue(std::string& out, const FieldValue& value) {
+    char text[64];
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, *integer);
+        out.append(text, end);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        AppendJsonNumber(out, *real);
+    } else if (const auto* utf8 = std::get_if<std::string>(&value)) {
+        AppendJsonString(out, *utf8);
+    } else {
+        out += "null";
+    }
+}
+
+// One object a row, written straight into the output buffer.
 class JsonOutput : public ListOutput {
 public:
-    JsonOutput(ListKind kind, std::ostream& out) : kind_(kind), out_(out) {}
-    void Begin() override { out_ << '['; }
+    JsonOutput(ListKind kind, std::ostream& out) : kind_(kind), lines_(out) {}
+    void Begin() override { lines_.Buffer() += '['; }
     void Row(const ListRecord& record) override {
-        out_ << (rows_++ ? ",\n" : "\n") << ObjectOf(record).dump();
+        std::string& out = lines_.Buffer();
+        out += rows_++ ? ",\n" : "\n";
+        if (record.activity != nullptr)
+            AppendActivity(out, *record.activity, record.allItems);
+        else
+            AppendObject(out, record);
+        lines_.LineDone();
     }
-    void End() override { out_ << (rows_ ? "\n]\n" : "]\n"); }
+    void End() override {
+        lines_.Buffer() += rows_ ? "\n]\n" : "]\n";
+        lines_.Flush();
+    }
 
 private:
-    using Json = nlohmann::ordered_json;
-
     // The columns of the record's table but its row ids; for an activity,
     // its item's name first and the stored date only when it does not read.
-    Json ObjectOf(const ListRecord& record) const {
-        if (record.reorder != nullptr)
-            return ReorderObjectOf(*record.item, *record.reorder);
-        Json object = Json::object();
+    void AppendObject(std::string& out, const ListRecord& record) {
+        if (record.reorder != nullptr) {
+            AppendReorder(out, *record.item, *record.reorder);
+            return;
+        }
         std::size_t table = kVendorTable;
         std::vector<FieldValue> values;
+        bool first = true;
+        const auto key = [&](std::string_view name) {
+            out += first ? "{\"" : ",\"";
+            first = false;
+            out += name;
+            out += "\":";
+        };
         if (record.vendor != nullptr) {
             values = VendorValues(0, *record.vendor);
         } else if (record.item != nullptr) {
@@ -339,8 +428,9 @@ private:
             values = ActivityValues(0, *record.activity, &days_);
             const int item = record.activity->itemIndex;
             const bool known = item >= 0 && static_cast<std::size_t>(item) < record.allItems.size();
-            object["itemName"] =
-                known ? Cp1252ToUtf8(FieldText(record.allItems[item].itemName)) : std::string();
+            key("itemName");
+            AppendJsonString(out, known ? Cp1252ToUtf8(FieldText(record.allItems[item].itemName))
+                                        : std::string());
         }
         const auto& columns = InventoryTables()[table].columns;
         const bool dateReads = table == kActivityTable && !std::holds_alternative<std::monostate>(
@@ -353,23 +443,126 @@ private:
             if (table == kActivityTable && name != "date" &&
                 std::holds_alternative<std::monostate>(values[i]))
                 continue;
-            object[std::string(name)] = JsonOf(values[i]);
+            key(name);
+            AppendJsonValue(out, values[i]);
         }
-        return object;
+        out += first ? "{}" : "}";
+    }
+
+    // The activity table's columns, in their order, read from the record
+    // itself: a listing has a million of them.
+    void AppendActivity(std::string& out, const ActivityRecord& a,
+                        std::span<const ItemRecord> allItems) {
+        const int item = a.itemIndex;
+        const bool known = item >= 0 && static_cast<std::size_t>(item) < allItems.size();
+        out += "{\"itemName\":";
+        AppendText(out, known ? FieldText(allItems[static_cast<std::size_t>(item)].itemName)
+                              : std::string_view());
+        out += ",\"kind\":\"";
+        out += ActivityKindName(a.kind);
+        out += "\",\"date\":";
+        const std::string_view storedDate = FieldText(a.date);
+        if (const std::string* iso = Iso(storedDate)) {
+            AppendJsonString(out, *iso);
+        } else {
+            out += "null,\"dateText\":";
+            AppendText(out, storedDate);
+        }
+        const auto number = [&](const char* key, double value) {
+            out += key;
+            AppendJsonNumber(out, value);
+        };
+        switch (a.kind) {
+            case kOrdered:
+                number(",\"quantity\":", a.ordered.quantity);
+                out += ",\"vendor\":";
+                AppendText(out, FieldText(a.ordered.vendor));
+                break;
+            case kReceived:
+                number(",\"quantity\":", a.received.quantity);
+                number(",\"cost\":", a.received.cost);
+                out += ",\"vendor\":";
+                AppendText(out, FieldText(a.received.vendor));
+                break;
+            default:
+                number(",\"quantity\":", a.sold.quantity);
+                number(",\"price\":", a.sold.price);
+                number(",\"cost\":", a.sold.cost);
+                break;
+        }
+        if (a.kind == kSold) {
+            const CustomerRecord& c = a.sold.customer;
+            const std::pair<const char*, std::string_view> fields[] = {
+                {",\"customerLastName\":", FieldText(c.lastName)},
+                {",\"customerFirstName\":", FieldText(c.firstName)},
+                {",\"customerStreet\":", FieldText(c.street)},
+                {",\"customerCity\":", FieldText(c.city)},
+                {",\"customerState\":", FieldText(c.state)},
+                {",\"customerZip\":", FieldText(c.zip)},
+                {",\"customerPhone\":", FieldText(c.phone)}};
+            for (const auto& [key, text] : fields) {
+                out += key;
+                AppendText(out, text);
+            }
+        }
+        out += '}';
+    }
+
+    // Record bytes as a JSON string.
+    void AppendText(std::string& out, std::string_view bytes) {
+        // Most texts are plain ASCII, the same in both sets and unescaped.
+        const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+        });
+        if (plain) {
+            out += '"';
+            out += bytes;
+            out += '"';
+            return;
+        }
+        utf8_.clear();
+        AppendCp1252AsUtf8(utf8_, bytes);
+        AppendJsonString(out, utf8_);
+    }
+
+    // The ISO text of a stored date, made once per day; nullptr when the
+    // date does not read.
+    const std::string* Iso(std::string_view storedDate) {
+        const DateReader::Day* day = days_.Read(storedDate);
+        if (day == nullptr)
+            return nullptr;
+        if (day->number == DateReader::kNoNumber) {
+            uncounted_ = IsoDay(day->time);
+            return uncounted_.empty() ? nullptr : &uncounted_;
+        }
+        if (day->number >= isoDays_.size())
+            isoDays_.resize(day->number + 1);
+        std::optional<std::string>& iso = isoDays_[day->number];
+        if (!iso)
+            iso = IsoDay(day->time);
+        return iso->empty() ? nullptr : &*iso;
     }
 
     // The reorder list's columns; the days of cover null for an item that
     // sold nothing (it lasts for ever).
-    static Json ReorderObjectOf(const ItemRecord& item, const ReorderRow& row) {
-        Json object = Json::object();
-        object["itemName"] = Cp1252ToUtf8(FieldText(item.itemName));
-        object["inStock"] = row.inStock;
-        object["onOrder"] = row.onOrder;
-        object["reorderLevel"] = row.reorderLevel;
-        object["soldPerWeek"] = row.soldPerWeek;
-        object["daysOfCover"] = row.daysOfCover < 0 ? Json(nullptr) : Json(row.daysOfCover);
-        object["suggested"] = row.suggested;
-        return object;
+    void AppendReorder(std::string& out, const ItemRecord& item, const ReorderRow& row) {
+        out += "{\"itemName\":";
+        AppendText(out, FieldText(item.itemName));
+        const auto number = [&](const char* key, double value) {
+            out += key;
+            AppendJsonNumber(out, value);
+        };
+        number(",\"inStock\":", row.inStock);
+        number(",\"onOrder\":", row.onOrder);
+        number(",\"reorderLevel\":", row.reorderLevel);
+        number(",\"soldPerWeek\":", row.soldPerWeek);
+        if (row.daysOfCover < 0)
+            out += ",\"daysOfCover\":null";
+        else
+            number(",\"daysOfCover\":", row.daysOfCover);
+        number(",\"suggested\":", row.suggested);
+        out += '}';
     }
 
     static std::size_t IndexOf(const std::vector<Column>& columns, std::string_view name) {
@@ -379,20 +572,13 @@ private:
         return 0;
     }
 
-    static Json JsonOf(const FieldValue& value) {
-        if (const auto* integer = std::get_if<std::int64_t>(&value))
-            return *integer;
-        if (const auto* real = std::get_if<double>(&value))
-            return *real;  // an infinity or NaN is written as null
-        if (const auto* text = std::get_if<std::string>(&value))
-            return *text;
-        return nullptr;
-    }
-
     ListKind kind_;
-    std::ostream& out_;
+    BufferedLines lines_;
     std::size_t rows_ = 0;
-    mutable DateReader days_;
+    DateReader days_;
+    std::vector<std::optional<std::string>> isoDays_;  // by DateReader::Day::number
+    std::string uncounted_;
+    std::string utf8_;
 };
 
 }  // namespace

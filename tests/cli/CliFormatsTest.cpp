@@ -230,6 +230,27 @@ TEST_F(AwkwardShopTest, TsvEscapesWhatWouldSplitARowOrReachTheTerminal) {
     EXPECT_THAT(missing.err, HasSubstr("no item named '\\x1b[2J\\x81'"));
 }
 
+// Every escape and number as the JSON library itself writes them: each row,
+// read back and written again, gives the same bytes.
+TEST_F(AwkwardShopTest, JsonIsWrittenAsTheLibraryWritesIt) {
+    for (const char* list : {"vendors", "items", "activities", "customers"}) {
+        const CliResult r = Run({"list", list, "--format", "json"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto rows = nlohmann::ordered_json::parse(r.out);
+        std::string again = "[";
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            again += (i ? ",\n" : "\n") + rows[i].dump();
+        again += rows.empty() ? "]\n" : "\n]\n";
+        EXPECT_EQ(r.out, again) << list;
+    }
+    const std::string vendors = Run({"list", "vendors", "--format", "json"}).out;
+    EXPECT_THAT(vendors, HasSubstr(R"("vendorName":"Say \"Hi\", Ltd")"));
+    EXPECT_THAT(vendors, HasSubstr(R"("primaryCity":"C:\\shop\r")"));
+    EXPECT_THAT(vendors, HasSubstr(R"("vendorId":"\u001b[31mred")"));
+    EXPECT_THAT(Run({"list", "items", "--format", "json"}).out,
+                HasSubstr(R"("cost":1234.5,"sellingPrice":0.1,)"));
+}
+
 TEST_F(AwkwardShopTest, CsvIsForSpreadsheets) {
     const auto vendors = Csv({"list", "vendors"});
     EXPECT_EQ(vendors[0], ColumnsOf(ListKind::kVendors).Captions());

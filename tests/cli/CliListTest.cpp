@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::IsEmpty;
 
 TEST_F(CliTest, ListsStartInTheViewsFirstOrder) {
@@ -91,6 +92,35 @@ TEST_F(CliTest, ListsNothingOfAFileTheyOnlyRead) {
     ASSERT_EQ(Run({"list", "vendors", "--sort", "primaryCity"}).status, 0);
     ASSERT_EQ(Run({"list", "customers", "--sort", "zip"}).status, 0);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// The customer list reads Customer.DDG alone, but where that file cannot
+// give the table the customers still come from the sales, and its own
+// damage still stops the list.
+TEST_F(CliTest, CustomerListWithoutItsFileOrWithItDamaged) {
+    WriteShop();
+    EXPECT_EQ(FirstCells(Run({"list", "customers"}).out),
+              (std::vector<std::string>{"Doe", "Hand", "Roe"}));
+
+    std::filesystem::remove(data_ / "Customer.DDG");
+    for (const char* command : {"list", "export"}) {
+        std::vector<std::string> args{command, "customers"};
+        if (args[0] == "export")
+            args.push_back("-");
+        const CliResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr("Doe")) << command;
+        EXPECT_THAT(r.out, HasSubstr("Roe")) << command;
+        EXPECT_THAT(r.out, Not(HasSubstr("Hand"))) << command;
+    }
+
+    WriteData("Customer.DDG",
+              RecordBytes(std::vector<CustomerRecord>{Customer("Doe", "Jo")}) + "tail");
+    const CliResult damaged = Run({"list", "customers"});
+    EXPECT_EQ(damaged.status, kExitFailed);
+    EXPECT_THAT(damaged.err, HasSubstr("Customer.DDG"));
+    EXPECT_THAT(damaged.err, HasSubstr("4 bytes at the end do not make a whole record"));
+    EXPECT_EQ(damaged.out, "");
 }
 
 TEST_F(CliTest, ListsPurchasesOfOneCustomer) {

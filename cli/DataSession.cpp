@@ -105,6 +105,10 @@ bool DataSession::Commit(const SaveResult& result, std::string& problem) const {
 }
 
 bool DataSession::WriteInventory(std::string& problem) {
+    // The journal's changes may reach the vendors too: a commit beside it
+    // writes every file.
+    if (JournalStampOf(directory_))
+        return WriteAll(problem);
     SaveResult result;
     inventory_->WriteInventory(&result);
     return Commit(result, problem);

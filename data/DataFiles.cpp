@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "data/InventoryData.h"
+#include "data/Journal.h"
 #include "data/VendorData.h"
 
 namespace tavrin {
@@ -24,7 +25,7 @@ SaveResult CommitDataFiles(const CVendorData& vendors, const CInventoryData& inv
             return refusal;
         if (files.empty())
             return SaveResult();
-        SaveResult saved = CommitFiles(inventory.Directory(), files);
+        SaveResult saved = CommitBesideJournal(inventory.Directory(), files);
         if (saved.Saved()) {
             vendors.MarkWritten();
             inventory.MarkWritten();
@@ -33,6 +34,14 @@ SaveResult CommitDataFiles(const CVendorData& vendors, const CInventoryData& inv
     } catch (const std::bad_alloc&) {
         return SaveResult::Failed(kVendorsFile, ENOMEM);
     }
+}
+
+bool AllDataFilesStand(const fs::path& directory) {
+    for (const char* name : kDataFiles) {
+        if (!ModificationTime(directory / name))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -51,6 +60,46 @@ SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryDat
                                return vendors.ChangedVendorFiles(files, refusal) &&
                                       inventory.ChangedInventoryFiles(files, refusal);
                            });
+}
+
+SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inventory) {
+    if (vendors.Changes().Tracked() && inventory.Changes().Tracked()) {
+        try {
+            std::vector<RecordChange> changes(vendors.Changes().Changes().begin(),
+                                              vendors.Changes().Changes().end());
+            changes.insert(changes.end(), inventory.Changes().Changes().begin(),
+                           inventory.Changes().Changes().end());
+            // Entries only apply to the files the tables read or left: a
+            // file changed or removed behind the program's back is written
+            // whole instead.
+            const bool filesAsLeft = vendors.FileAsLeft() && inventory.FilesAsLeft();
+            if (changes.empty() && filesAsLeft && AllDataFilesStand(inventory.Directory()))
+                return SaveResult();
+            std::optional<JournalStamp> stamp = inventory.JournalSeen();
+            std::optional<BaseState> base;
+            if (filesAsLeft && !changes.empty())
+                base = stamp ? BaseState{} : CurrentBase(inventory.Directory());
+            if (base) {
+                SaveResult appended = AppendJournalEntry(inventory.Directory(), changes, *base, stamp);
+                if (appended.Saved()) {
+                    vendors.ChangesJournaled(stamp);
+                    inventory.ChangesJournaled(stamp);
+                    // Past the bound the files catch up; when they cannot
+                    // yet, the change is still safe in the journal and the
+                    // next change tries again.
+                    if (stamp && stamp->size > kJournalBound)
+                        (void)WriteChangedDataFiles(vendors, inventory);
+                    return appended;
+                }
+                if (appended.detail != kJournalNotOurs)
+                    return appended;
+            }
+        } catch (const std::bad_alloc&) {
+            return SaveResult::Failed(kJournalFile, ENOMEM);
+        }
+    }
+    // The files take the changes whole (and a journal that stands goes).
+    return WriteChangedDataFiles(vendors, inventory);
 }
 
 bool IsDataFile(const fs::path& directory, const fs::path& path) {

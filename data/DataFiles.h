@@ -28,6 +28,13 @@ SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& i
 // (and kSaved) when nothing needs it.
 SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory);
 
+// What a command that changed the tables writes: its changes as one entry of
+// the journal beside the files (see Journal.h) when both tables can say what
+// they changed record by record and the journal is the one they left; else
+// every changed file, as closing does. Past the journal's bound the files are
+// brought up to date and the journal goes.
+SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inventory);
+
 // Whether writing `path` would replace one of the data files of `directory`:
 // it names one of them there, or is the same file under another name.
 bool IsDataFile(const std::filesystem::path& directory, const std::filesystem::path& path);

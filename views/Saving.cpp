@@ -44,15 +44,11 @@ bool Told(IListHost& host, QWidget* parent, const SaveResult& result, const char
 }  // namespace
 
 bool SaveInventory(IListHost& host, QWidget* parent) {
-    SaveResult result;
-    host.Inventory().WriteInventory(&result);
-    return Told(host, parent, result, "inventory");
+    return Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "inventory");
 }
 
 bool SaveVendors(IListHost& host, QWidget* parent) {
-    SaveResult result;
-    host.Vendors().SaveVendors(&result);
-    return Told(host, parent, result, "vendor list");
+    return Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "vendor list");
 }
 
 bool SaveAllData(IListHost& host, QWidget* parent) {

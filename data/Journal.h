@@ -1,0 +1,127 @@
+// The change journal beside the data files ("Tavrin.journal"): each change
+// the program makes is appended to it as one checksummed entry and made
+// durable there, instead of rewriting the data files; the data files catch
+// up through a commit (a checkpoint) and the journal then goes.
+//
+// The file is a sequence of frames: a base frame first, then entries. A base
+// frame names the four data files by size and CRC-32 and the offset in the
+// journal from which the entries after it apply to files with those bytes;
+// a checkpoint appends one before it commits, so that whichever files a crash
+// leaves, exactly the entries they lack are applied. A reader applies the
+// entries after the last base its files match; a journal no base of which
+// matches belongs to other files and is never applied. A frame that ends
+// early or fails its checksum ends the journal (a torn last append).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/ActivityList.h"
+#include "data/ChangeLog.h"
+#include "data/FileCommit.h"
+#include "data/Records.h"
+
+namespace tavrin {
+
+inline constexpr char kJournalFile[] = "Tavrin.journal";
+
+// What a data file held: present or not, its size and CRC-32.
+struct FileState {
+    bool present = false;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+// The four data files in the order of kDataFiles.
+using BaseState = std::array<FileState, 4>;
+
+// The state of the data files of `directory` now; std::nullopt when one of
+// them is there but cannot be read. CRCs are remembered by file identity
+// (device, inode, size, times), so a file read once is not read again.
+std::optional<BaseState> CurrentBase(const std::filesystem::path& directory);
+// Remembers the CRC of a file just written with `bytes`' CRC and size.
+void RememberFileCrc(const std::filesystem::path& path, std::uint64_t size, std::uint32_t crc);
+
+// The identity of the journal file as last seen: a change of it means
+// another writer appended or a checkpoint replaced it.
+struct JournalStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t seconds = 0;
+    long nanoseconds = 0;
+    friend bool operator==(const JournalStamp&, const JournalStamp&) = default;
+};
+std::optional<JournalStamp> JournalStampOf(const std::filesystem::path& directory);
+
+// What a reader found in the journal.
+struct JournalRead {
+    enum class State {
+        kNone,       // no journal, or one that holds no entries to apply
+        kApplies,    // `changes` apply to the files beside it
+        kOtherBase,  // written over other files: not applied
+        kUnreadable  // there, but cannot be read: not applied
+    };
+    State state = State::kNone;
+    std::vector<RecordChange> changes;  // every entry's changes, in order
+    std::size_t entries = 0;
+    // What was wrong (kOtherBase, kUnreadable, or a damaged entry that ended
+    // the entries applied early).
+    std::string problem;
+};
+
+// Reads the journal of `directory` against its files as they stand. An entry
+// that does not fit the files (a position beyond a table) ends the entries
+// applied, with `problem` saying so.
+JournalRead ReadJournal(const std::filesystem::path& directory);
+
+// Apply the vendor changes, or the inventory changes, of a JournalRead to a
+// table's records as its files gave them (before any sort), skipping the
+// other table's. false when one does not fit: the records may then be
+// part-changed and must be dropped. May throw std::bad_alloc.
+bool ApplyVendorChanges(std::span<const RecordChange> changes, std::vector<VendorRecord>& vendors);
+bool ApplyInventoryChanges(std::span<const RecordChange> changes, std::vector<ItemRecord>& items,
+                           std::vector<ActivityList>& lists,
+                           std::vector<CustomerRecord>& customers);
+
+// Why AppendJournalEntry refused a journal that is not the one `stamp` names:
+// the caller then writes the data files instead.
+inline constexpr char kJournalNotOurs[] = "the journal was changed by another program";
+
+// Appends `changes` as one entry, creating the journal over `base` when none
+// stands (`stamp` empty; else it must be the journal `stamp` names). Durable (fdatasync, and the directory's sync for
+// a new file) before it returns kSaved; on failure the journal is as it was.
+// `stamp` gets the journal's identity after the append.
+SaveResult AppendJournalEntry(const std::filesystem::path& directory,
+                              std::span<const RecordChange> changes, const BaseState& base,
+                              std::optional<JournalStamp>& stamp);
+
+// Commits `files` (data files of `directory`). When a journal stands, the
+// state the commit makes is first appended to it as a base frame, and after
+// the commit the journal is removed: `files` must then hold every data file
+// that differs from the journal's state.
+SaveResult CommitBesideJournal(const std::filesystem::path& directory,
+                               std::span<const FileToCommit> files);
+
+// Moves a journal that cannot be applied out of the way, as a damaged data
+// file is; the new path or empty.
+std::filesystem::path SetJournalAside(const std::filesystem::path& directory);
+
+// The size past which the program writes the data files and empties the
+// journal.
+inline constexpr std::uint64_t kJournalBound = 4u << 20;
+
+// --- Test seam ---------------------------------------------------------------
+// Each system call of an append and of the journal's part of a commit asks
+// the hook first (as CommitStepHook does for the commit).
+enum class JournalStep { kCreate, kWrite, kSync, kSyncDirectory, kRemove };
+using JournalStepHook = std::function<StepOutcome(JournalStep)>;
+void SetJournalStepHookForTesting(JournalStepHook hook);
+
+}  // namespace tavrin

@@ -87,7 +87,7 @@ SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inven
                     // Past the bound the files catch up; when they cannot
                     // yet, the change is still safe in the journal and the
                     // next change tries again.
-                    if (stamp && stamp->size > kJournalBound)
+                    if (stamp && stamp->size > JournalBound())
                         (void)WriteChangedDataFiles(vendors, inventory);
                     return appended;
                 }

@@ -769,6 +769,21 @@ fs::path SetJournalAside(const fs::path& directory) {
     return SetAsideDamaged(DirOf(directory) / kJournalFile);
 }
 
+namespace {
+std::uint64_t& Bound() {
+    static std::uint64_t bound = 0;
+    return bound;
+}
+}  // namespace
+
+std::uint64_t JournalBound() {
+    return Bound() != 0 ? Bound() : std::uint64_t{4} << 20;
+}
+
+void SetJournalBoundForTesting(std::uint64_t bytes) {
+    Bound() = bytes;
+}
+
 void SetJournalStepHookForTesting(JournalStepHook hook) {
     Hook() = std::move(hook);
 }

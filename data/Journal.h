@@ -114,8 +114,9 @@ SaveResult CommitBesideJournal(const std::filesystem::path& directory,
 std::filesystem::path SetJournalAside(const std::filesystem::path& directory);
 
 // The size past which the program writes the data files and empties the
-// journal.
-inline constexpr std::uint64_t kJournalBound = 4u << 20;
+// journal (4 MiB: some twenty thousand sales, replayed by a reader in
+// milliseconds).
+std::uint64_t JournalBound();
 
 // --- Test seam ---------------------------------------------------------------
 // Each system call of an append and of the journal's part of a commit asks
@@ -123,5 +124,7 @@ inline constexpr std::uint64_t kJournalBound = 4u << 20;
 enum class JournalStep { kCreate, kWrite, kSync, kSyncDirectory, kRemove };
 using JournalStepHook = std::function<StepOutcome(JournalStep)>;
 void SetJournalStepHookForTesting(JournalStepHook hook);
+// 0 restores the default bound.
+void SetJournalBoundForTesting(std::uint64_t bytes);
 
 }  // namespace tavrin

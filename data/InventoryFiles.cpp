@@ -79,6 +79,11 @@ void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<Ac
 
 int CInventoryData::LoadInventory() {
     damage_.clear();
+    // Taken before the files are read: a change while they are read is seen
+    // by the next check.
+    itemsTime_ = ModificationTime(itemsPath_);
+    activityTime_ = ModificationTime(activityPath_);
+    customerTime_ = ModificationTime(customerPath_);
     try {
         FileContents file = ReadDataFile(itemsPath_, damage_, keepItems_, loadMode_);
         // A journal that began before there were any items fills an empty

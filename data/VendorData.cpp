@@ -45,6 +45,9 @@ void CVendorData::ChangesJournaled(const std::optional<JournalStamp>& stamp) con
 
 int CVendorData::LoadVendors() {
     damage_.clear();
+    // Taken before the file is read: a change while it is read is seen by
+    // the next check.
+    fileTime_ = ModificationTime(path_);
     try {
         FileContents file = ReadDataFile(path_, damage_, keepFile_, loadMode_);
         // Changes the data files do not hold yet; the inventory's load

@@ -55,6 +55,20 @@ SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& i
 }
 
 SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory) {
+    // Every change in the journal, and a checkpoint brought the files up to
+    // it: they already hold the tables, and only the journal goes.
+    if (vendors.Changes().Tracked() && inventory.Changes().Tracked() &&
+        vendors.Changes().Changes().empty() && inventory.Changes().Changes().empty() &&
+        inventory.JournalSeen()) {
+        std::unique_lock<std::recursive_mutex> turn = CommitLock();
+        const JournalRead journal = ReadJournal(inventory.Directory());
+        if (journal.baseMatches && journal.entries == 0 && journal.problem.empty() &&
+            RemoveJournal(inventory.Directory())) {
+            vendors.MarkWritten();
+            inventory.MarkWritten();
+            return SaveResult();
+        }
+    }
     return CommitDataFiles(vendors, inventory,
                            [&](std::vector<FileToCommit>& files, SaveResult& refusal) {
                                return vendors.ChangedVendorFiles(files, refusal) &&

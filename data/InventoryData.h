@@ -255,6 +255,9 @@ private:
     bool SortWholeTable();
     // `tracked`: the change is in changes_; else the next write is whole.
     void MarkChanged(bool items, bool activities, bool customers, bool tracked = false) const;
+    // Carries the remembered stamps over to what a checkpoint of this
+    // process left.
+    void FollowCheckpoints() const;
     // Replays the journal over records as the files gave them.
     void ApplyJournal(std::vector<ItemRecord>& items, std::vector<ActivityList>& lists,
                       std::vector<CustomerRecord>& customers, bool& applied);

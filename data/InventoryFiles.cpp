@@ -248,7 +248,19 @@ int CInventoryData::WriteActivities() const {
     }
 }
 
+void CInventoryData::FollowCheckpoints() const {
+    itemsTime_ = AfterCheckpoints(itemsPath_, itemsTime_);
+    activityTime_ = AfterCheckpoints(activityPath_, activityTime_);
+    customerTime_ = AfterCheckpoints(customerPath_, customerTime_);
+    journalStamp_ = AfterCheckpoints(directory_, journalStamp_);
+}
+
 int CInventoryData::HasFileChanged() {
+    // While this program's checkpoint runs, only it changes the files; what
+    // it leaves is this table's own.
+    if (CheckpointRunning(directory_))
+        return 0;
+    FollowCheckpoints();
     std::optional<FileTime> items = ModificationTime(itemsPath_);
     std::optional<FileTime> activity = ModificationTime(activityPath_);
     std::optional<FileTime> customer = ModificationTime(customerPath_);
@@ -264,6 +276,9 @@ int CInventoryData::HasFileChanged() {
 }
 
 bool CInventoryData::FilesAsLeft() const {
+    if (CheckpointRunning(directory_))
+        return true;
+    FollowCheckpoints();
     return ModificationTime(itemsPath_) == itemsTime_ &&
            ModificationTime(activityPath_) == activityTime_ &&
            ModificationTime(customerPath_) == customerTime_;

@@ -384,6 +384,69 @@ int DataFileIndex(const fs::path& path) {
 
 }  // namespace
 
+// --- This process's writers ------------------------------------------------------
+namespace {
+
+// Appends and the replacing of the journal after a checkpoint take turns.
+std::mutex& AppendMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+struct CheckpointTrail {
+    bool running = false;
+    std::vector<std::pair<JournalStamp, JournalStamp>> journals;
+    std::map<std::string, std::vector<std::pair<FileTime, FileTime>>> files;
+};
+std::mutex& TrailMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+CheckpointTrail& Trail(const fs::path& directory) {
+    static std::map<std::string, CheckpointTrail> trails;
+    return trails[fs::absolute(DirOf(directory)).lexically_normal().string()];
+}
+
+template <typename Stamp>
+std::optional<Stamp> Follow(const std::vector<std::pair<Stamp, Stamp>>& trail,
+                            std::optional<Stamp> seen) {
+    for (const auto& [from, to] : trail) {
+        if (seen == from)
+            seen = to;
+    }
+    return seen;
+}
+
+}  // namespace
+
+bool CheckpointRunning(const fs::path& directory) {
+    std::lock_guard<std::mutex> lock(TrailMutex());
+    return Trail(directory).running;
+}
+
+void SetCheckpointRunning(const fs::path& directory, bool running) {
+    std::lock_guard<std::mutex> lock(TrailMutex());
+    Trail(directory).running = running;
+}
+
+std::optional<JournalStamp> AfterCheckpoints(const fs::path& directory,
+                                             std::optional<JournalStamp> seen) {
+    std::lock_guard<std::mutex> lock(TrailMutex());
+    return Follow(Trail(directory).journals, seen);
+}
+
+std::optional<FileTime> AfterCheckpoints(const fs::path& file, std::optional<FileTime> seen) {
+    std::lock_guard<std::mutex> lock(TrailMutex());
+    const CheckpointTrail& trail = Trail(file.parent_path());
+    auto it = trail.files.find(file.filename().string());
+    return it == trail.files.end() ? seen : Follow(it->second, seen);
+}
+
+std::unique_lock<std::recursive_mutex> CommitLock() {
+    static std::recursive_mutex mutex;
+    return std::unique_lock<std::recursive_mutex>(mutex);
+}
+
 // --- Base ------------------------------------------------------------------------
 
 std::optional<BaseState> CurrentBase(const fs::path& directory) {
@@ -442,10 +505,16 @@ std::optional<JournalStamp> JournalStampOf(const fs::path& directory) {
 
 // --- Reading -----------------------------------------------------------------------
 
-JournalRead ReadJournal(const fs::path& directory) {
+JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
     const fs::path dir = DirOf(directory);
     JournalRead read;
-    FileContents contents = ReadFileContents(dir / kJournalFile);
+    FileContents whole = ReadFileContents(dir / kJournalFile);
+    struct {
+        FileContents::State state;
+        std::string_view bytes;
+        std::string reason;
+    } contents{whole.state, whole.bytes.substr(0, std::min<std::uint64_t>(limit, whole.bytes.size())),
+               whole.reason};
     if (contents.state == FileContents::State::kMissing)
         return read;
     if (contents.state == FileContents::State::kNoMemory)
@@ -492,6 +561,7 @@ JournalRead ReadJournal(const fs::path& directory) {
             "the files were replaced), so it was not applied";
         return read;
     }
+    read.baseMatches = true;
     Counts counts;
     counts.vendors = (*current)[0].size / sizeof(VendorRecord);
     counts.items = (*current)[1].size / sizeof(ItemRecord);
@@ -513,6 +583,7 @@ JournalRead ReadJournal(const fs::path& directory) {
         for (RecordChange& c : changes)
             read.changes.push_back(std::move(c));
         ++read.entries;
+        read.end = frame.offset + kFrameHead + frame.payload.size();
     }
     if (read.entries > 0)
         read.state = JournalRead::State::kApplies;
@@ -642,6 +713,11 @@ SaveResult AppendJournalEntry(const fs::path& directory, std::span<const RecordC
             AppendFrame(frames, kBaseFrame, BasePayload(0, base));
         AppendFrame(frames, kEntryFrame, EntryPayload(changes));
 
+        std::lock_guard<std::mutex> appending(AppendMutex());
+        // A checkpoint of this process may have replaced the journal this
+        // writer left: it holds every entry, so appending goes on there.
+        if (stamp)
+            stamp = AfterCheckpoints(dir, stamp);
         StepOutcome step = create ? Ask(JournalStep::kCreate) : StepOutcome::kGo;
         if (step == StepOutcome::kStop)
             return Failed(0, "stopped");
@@ -699,58 +775,125 @@ SaveResult AppendJournalEntry(const fs::path& directory, std::span<const RecordC
     }
 }
 
+namespace {
+
+// Appends the base that committing `files` makes, applying from
+// `appliesFrom` (or from where the base frame lands), then commits. `made`
+// gets that base.
+SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> files,
+                         std::optional<std::uint64_t> appliesFrom, BaseState& made) {
+    const std::string path = JournalPath(dir);
+    // The state the commit makes, recorded first: a crash at any point of
+    // the commit then leaves files that one of the journal's bases names, so
+    // its entries are applied to the old files and never to the new.
+    std::optional<BaseState> base = CurrentBase(dir);
+    if (!base)
+        return CommitFiles(dir, files);  // no base can name them; the load tells
+    std::vector<std::pair<int, FileState>> written;
+    for (const FileToCommit& file : files) {
+        CrcSink sink;
+        if (!file.produce(sink))
+            return SaveResult::Failed(file.path.filename().string(), ENOMEM);
+        const int index = DataFileIndex(file.path);
+        if (index < 0)
+            return CommitFiles(dir, files);
+        (*base)[static_cast<std::size_t>(index)] = {true, sink.size(), sink.crc()};
+        written.push_back({index, (*base)[static_cast<std::size_t>(index)]});
+    }
+    StepOutcome step = Ask(JournalStep::kWrite);
+    if (step == StepOutcome::kStop)
+        return Failed(0, "stopped");
+    {
+        std::lock_guard<std::mutex> appending(AppendMutex());
+        Descriptor fd(step == StepOutcome::kFail
+                          ? -1
+                          : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0 || !Flock(fd.get()))
+            return Failed(errno);
+        std::optional<JournalStamp> now = StampOf(fd.get());
+        std::string frame;
+        AppendFrame(frame, kBaseFrame,
+                    BasePayload(appliesFrom ? *appliesFrom : now ? now->size : 0, *base));
+        if (!now || !WriteAll(fd.get(), frame))
+            return Failed(errno);
+        step = Ask(JournalStep::kSync);
+        if (step == StepOutcome::kStop)
+            return Failed(0, "stopped");
+        if (step == StepOutcome::kFail || ::fdatasync(fd.get()) != 0)
+            return Failed(errno);
+        // Our own appends since then were to this journal: the window's
+        // stamp of it moves on with the base frame.
+        std::optional<JournalStamp> after = StampOf(fd.get());
+        if (now && after) {
+            std::lock_guard<std::mutex> lock(TrailMutex());
+            Trail(dir).journals.push_back({*now, *after});
+        }
+    }
+    SaveResult saved = CommitFiles(dir, files);
+    if (saved.state == SaveResult::State::kFailed)
+        return saved;  // the old files and the whole journal still stand
+    for (const auto& [index, state] : written)
+        RememberFileCrc(dir / kDataFiles[index], state.size, state.crc);
+    made = *base;
+    return saved;
+}
+
+// Replaces the journal by one over the files `base` names holding the
+// entries from `appliedTo` on.
+void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base) {
+    const std::string path = JournalPath(dir);
+    const std::string next = path + ".new";
+    std::lock_guard<std::mutex> appending(AppendMutex());
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0 || !Flock(fd.get()))
+        return;
+    const std::optional<JournalStamp> old = StampOf(fd.get());
+    FileContents contents = ReadFileContents(path);
+    if (!old || contents.state != FileContents::State::kRead)
+        return;
+    std::string bytes;
+    AppendFrame(bytes, kBaseFrame, BasePayload(0, base));
+    for (const Frame& frame : ParseFrames(contents.bytes)) {
+        if (frame.type == kEntryFrame && frame.offset >= appliedTo)
+            bytes.append(contents.bytes.substr(frame.offset, kFrameHead + frame.payload.size()));
+    }
+    // A journal that comes back after a crash here still names its files.
+    if (Ask(JournalStep::kWrite) != StepOutcome::kGo)
+        return;
+    Descriptor out(
+        ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (out.get() < 0 || !WriteAll(out.get(), bytes) || Ask(JournalStep::kSync) != StepOutcome::kGo ||
+        ::fdatasync(out.get()) != 0) {
+        ::unlink(next.c_str());
+        return;
+    }
+    if (Ask(JournalStep::kReplace) != StepOutcome::kGo || ::rename(next.c_str(), path.c_str()) != 0)
+        return;
+    if (Ask(JournalStep::kSyncDirectory) != StepOutcome::kGo)
+        return;
+    SyncDirectory(dir);
+    const std::optional<JournalStamp> now = StampOf(out.get());
+    if (now) {
+        std::lock_guard<std::mutex> lock(TrailMutex());
+        Trail(dir).journals.push_back({*old, *now});
+    }
+}
+
+}  // namespace
+
 SaveResult CommitBesideJournal(const fs::path& directory, std::span<const FileToCommit> files) {
     const fs::path dir = DirOf(directory);
     const std::string path = JournalPath(dir);
+    std::unique_lock<std::recursive_mutex> turn = CommitLock();
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0)
         return CommitFiles(dir, files);
     try {
-        // The state the commit makes, recorded first: a crash at any point
-        // of the commit then leaves files that one of the journal's bases
-        // names, so its entries are applied to the old files and never to
-        // the new.
-        std::optional<BaseState> base = CurrentBase(dir);
-        if (!base)
-            return CommitFiles(dir, files);  // no base can name them; the load tells
-        std::vector<std::pair<int, FileState>> written;
-        for (const FileToCommit& file : files) {
-            CrcSink sink;
-            if (!file.produce(sink))
-                return SaveResult::Failed(file.path.filename().string(), ENOMEM);
-            const int index = DataFileIndex(file.path);
-            if (index < 0)
-                return CommitFiles(dir, files);
-            (*base)[static_cast<std::size_t>(index)] = {true, sink.size(), sink.crc()};
-            written.push_back({index, (*base)[static_cast<std::size_t>(index)]});
-        }
-        StepOutcome step = Ask(JournalStep::kWrite);
-        if (step == StepOutcome::kStop)
-            return Failed(0, "stopped");
-        {
-            Descriptor fd(step == StepOutcome::kFail
-                              ? -1
-                              : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
-            if (fd.get() < 0 || !Flock(fd.get()))
-                return Failed(errno);
-            std::optional<JournalStamp> now = StampOf(fd.get());
-            std::string frame;
-            AppendFrame(frame, kBaseFrame,
-                        BasePayload(now ? now->size : 0, *base));
-            if (!now || !WriteAll(fd.get(), frame))
-                return Failed(errno);
-            step = Ask(JournalStep::kSync);
-            if (step == StepOutcome::kStop)
-                return Failed(0, "stopped");
-            if (step == StepOutcome::kFail || ::fdatasync(fd.get()) != 0)
-                return Failed(errno);
-        }
-        SaveResult saved = CommitFiles(dir, files);
+        BaseState made;
+        SaveResult saved = MarkAndCommit(dir, files, std::nullopt, made);
         if (saved.state == SaveResult::State::kFailed)
-            return saved;  // the old files and the whole journal still stand
-        for (const auto& [index, state] : written)
-            RememberFileCrc(dir / kDataFiles[index], state.size, state.crc);
-        step = Ask(JournalStep::kRemove);
+            return saved;
+        StepOutcome step = Ask(JournalStep::kRemove);
         if (step == StepOutcome::kStop)
             return Failed(0, "stopped");
         if (step == StepOutcome::kGo && ::unlink(path.c_str()) == 0) {
@@ -763,6 +906,42 @@ SaveResult CommitBesideJournal(const fs::path& directory, std::span<const FileTo
     } catch (const std::bad_alloc&) {
         return Failed(ENOMEM);
     }
+}
+
+SaveResult CommitJournalPrefix(const fs::path& directory, std::span<const FileToCommit> files,
+                               std::uint64_t appliedTo) {
+    const fs::path dir = DirOf(directory);
+    try {
+        std::array<std::optional<FileTime>, 4> before;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            before[i] = ModificationTime(dir / kDataFiles[i]);
+        BaseState made;
+        SaveResult saved = MarkAndCommit(dir, files, appliedTo, made);
+        if (!saved.Saved())
+            return saved;
+        {
+            std::lock_guard<std::mutex> lock(TrailMutex());
+            CheckpointTrail& trail = Trail(dir);
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const std::optional<FileTime> after = ModificationTime(dir / kDataFiles[i]);
+                if (before[i] && after && before[i] != after)
+                    trail.files[kDataFiles[i]].push_back({*before[i], *after});
+            }
+        }
+        Compact(dir, appliedTo, made);
+        return saved;
+    } catch (const std::bad_alloc&) {
+        return Failed(ENOMEM);
+    }
+}
+
+bool RemoveJournal(const fs::path& directory) {
+    const fs::path dir = DirOf(directory);
+    if (Ask(JournalStep::kRemove) != StepOutcome::kGo || ::unlink(JournalPath(dir).c_str()) != 0)
+        return false;
+    if (Ask(JournalStep::kSyncDirectory) == StepOutcome::kGo)
+        SyncDirectory(dir);
+    return true;
 }
 
 fs::path SetJournalAside(const fs::path& directory) {

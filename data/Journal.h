@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,7 @@
 #include "data/ActivityList.h"
 #include "data/ChangeLog.h"
 #include "data/FileCommit.h"
+#include "data/FileIO.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -71,6 +73,10 @@ struct JournalRead {
     State state = State::kNone;
     std::vector<RecordChange> changes;  // every entry's changes, in order
     std::size_t entries = 0;
+    // Where the last entry applied ends in the journal.
+    std::uint64_t end = 0;
+    // A base of the journal names the files as they stand.
+    bool baseMatches = false;
     // What was wrong (kOtherBase, kUnreadable, or a damaged entry that ended
     // the entries applied early).
     std::string problem;
@@ -79,7 +85,9 @@ struct JournalRead {
 // Reads the journal of `directory` against its files as they stand. An entry
 // that does not fit the files (a position beyond a table) ends the entries
 // applied, with `problem` saying so.
-JournalRead ReadJournal(const std::filesystem::path& directory);
+// Only the journal's first `limit` bytes are read.
+JournalRead ReadJournal(const std::filesystem::path& directory,
+                        std::uint64_t limit = UINT64_MAX);
 
 // Apply the vendor changes, or the inventory changes, of a JournalRead to a
 // table's records as its files gave them (before any sort), skipping the
@@ -109,6 +117,32 @@ SaveResult AppendJournalEntry(const std::filesystem::path& directory,
 SaveResult CommitBesideJournal(const std::filesystem::path& directory,
                                std::span<const FileToCommit> files);
 
+// The checkpoint's commit: `files` hold the data files' records with the
+// journal's entries up to `appliedTo` applied. After the commit the journal
+// is replaced by one over the new files holding only the entries after
+// `appliedTo` (appended meanwhile). The caller holds CommitLock().
+SaveResult CommitJournalPrefix(const std::filesystem::path& directory,
+                               std::span<const FileToCommit> files, std::uint64_t appliedTo);
+
+// Held for the length of any commit beside a journal, so that a checkpoint
+// running on another thread and the program's own commits take turns.
+std::unique_lock<std::recursive_mutex> CommitLock();
+
+// --- A checkpoint of this process, as the program's tables see it ----------
+// While one runs, only it changes the data files; afterwards the stamps the
+// tables remember are carried over to what it left, so that the next refill
+// reads nothing back and the next entry goes to the new journal.
+bool CheckpointRunning(const std::filesystem::path& directory);
+void SetCheckpointRunning(const std::filesystem::path& directory, bool running);
+std::optional<JournalStamp> AfterCheckpoints(const std::filesystem::path& directory,
+                                             std::optional<JournalStamp> seen);
+std::optional<FileTime> AfterCheckpoints(const std::filesystem::path& file,
+                                         std::optional<FileTime> seen);
+
+// Removes a journal whose entries the files already hold, durably; false
+// when it could not.
+bool RemoveJournal(const std::filesystem::path& directory);
+
 // Moves a journal that cannot be applied out of the way, as a damaged data
 // file is; the new path or empty.
 std::filesystem::path SetJournalAside(const std::filesystem::path& directory);
@@ -121,7 +155,7 @@ std::uint64_t JournalBound();
 // --- Test seam ---------------------------------------------------------------
 // Each system call of an append and of the journal's part of a commit asks
 // the hook first (as CommitStepHook does for the commit).
-enum class JournalStep { kCreate, kWrite, kSync, kSyncDirectory, kRemove };
+enum class JournalStep { kCreate, kWrite, kSync, kSyncDirectory, kRemove, kReplace };
 using JournalStepHook = std::function<StepOutcome(JournalStep)>;
 void SetJournalStepHookForTesting(JournalStepHook hook);
 // 0 restores the default bound.

@@ -238,7 +238,23 @@ int CVendorData::FindVendor(VendorRecord criteria) const {
     return -1;
 }
 
+void CVendorData::FollowCheckpoints() const {
+    fileTime_ = AfterCheckpoints(path_, fileTime_);
+    journalStamp_ = AfterCheckpoints(path_.parent_path(), journalStamp_);
+}
+
+bool CVendorData::FileAsLeft() const {
+    if (CheckpointRunning(path_.parent_path()))
+        return true;
+    FollowCheckpoints();
+    return ModificationTime(path_) == fileTime_;
+}
+
 int CVendorData::HasFileChanged() {
+    // While this program's checkpoint runs, only it changes the file.
+    if (CheckpointRunning(path_.parent_path()))
+        return 0;
+    FollowCheckpoints();
     std::optional<FileTime> now = ModificationTime(path_);
     std::optional<JournalStamp> journal = JournalStampOf(path_.parent_path());
     if (now == fileTime_ && journal == journalStamp_)

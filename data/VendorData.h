@@ -63,7 +63,7 @@ public:
     // After those changes went into the journal, which now stands as `stamp`.
     void ChangesJournaled(const std::optional<JournalStamp>& stamp) const;
     // Whether Vendors.DDG is as this table last read or wrote it.
-    bool FileAsLeft() const { return ModificationTime(path_) == fileTime_; }
+    bool FileAsLeft() const;
     // The damage the last load found; cleared at each load.
     const std::vector<FileDamage>& LoadDamage() const { return damage_; }
 
@@ -125,6 +125,9 @@ public:
     int AdoptVendors(std::vector<VendorRecord>& staged);
 
 private:
+    // Carries the remembered stamps over to what a checkpoint of this
+    // process left.
+    void FollowCheckpoints() const;
     // Untracked unless the change is in changes_.
     void MarkChanged(bool tracked = false) const;
 

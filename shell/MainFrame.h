@@ -13,7 +13,9 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QTimer>
 
+#include "data/Checkpoint.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
 #include "platform/CommandMap.h"
@@ -67,6 +69,10 @@ public:
     // Why the data could not be loaded at all (see startProblem_).
     const SaveResult& StartProblem() const { return startProblem_; }
     std::filesystem::path DataDirectory() const override { return dataDirectory_; }
+    // Brings the data files up to date in the background once the user has
+    // paused for kCheckpointPause, or at once when the journal grows long.
+    void ChangeSaved() override;
+    static constexpr std::chrono::milliseconds kCheckpointPause{2000};
     const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }
 
@@ -183,6 +189,9 @@ private:
     QLabel* numPane_ = nullptr;
     QLabel* scrollPane_ = nullptr;
     std::vector<FileDamage> damageAtLoad_;
+    // Goes before the tables' users: it waits for a run at its end.
+    std::unique_ptr<BackgroundCheckpoint> checkpoint_;
+    QTimer* checkpointTimer_ = nullptr;
     class LockKeyWatcher;
     std::unique_ptr<LockKeyWatcher> lockWatcher_;
 };

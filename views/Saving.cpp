@@ -44,11 +44,19 @@ bool Told(IListHost& host, QWidget* parent, const SaveResult& result, const char
 }  // namespace
 
 bool SaveInventory(IListHost& host, QWidget* parent) {
-    return Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "inventory");
+    const bool saved =
+        Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "inventory");
+    if (saved)
+        host.ChangeSaved();
+    return saved;
 }
 
 bool SaveVendors(IListHost& host, QWidget* parent) {
-    return Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "vendor list");
+    const bool saved =
+        Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "vendor list");
+    if (saved)
+        host.ChangeSaved();
+    return saved;
 }
 
 bool SaveAllData(IListHost& host, QWidget* parent) {

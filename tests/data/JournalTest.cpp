@@ -11,6 +11,7 @@
 
 #include "data/ActivityStream.h"
 #include "data/ByteStream.h"
+#include "data/Checkpoint.h"
 #include "data/DataFiles.h"
 #include "data/InventoryData.h"
 #include "data/Journal.h"
@@ -379,6 +380,76 @@ TEST_F(JournalTest, AThousandSalesThenAKillKeepEverySaleReported) {
     EXPECT_EQ(Files(), base_);
     Tables after(dir_);
     EXPECT_EQ(after.inventory.ActivitiesOf(0).size(), 1001u);  // the order and every sale
+}
+
+TEST_F(JournalTest, ACheckpointBringsTheFilesUpToDateWhileTheWindowGoesOnRecording) {
+    Tables window(dir_);
+    for (int sale = 0; sale < 20; ++sale) {
+        Sell(window, 1);
+        ASSERT_TRUE(window.Save().Saved());
+    }
+    {
+        BackgroundCheckpoint checkpoint(dir_);
+        checkpoint.Start();
+        // Sales recorded while it runs go into the journal, none is lost.
+        for (int sale = 0; sale < 20; ++sale) {
+            Sell(window, 2);
+            ASSERT_TRUE(window.Save().Saved());
+            ASSERT_TRUE(window.inventory.Changes().Tracked());
+            ASSERT_EQ(window.inventory.HasFileChanged(), 0);
+        }
+        checkpoint.Wait();
+    }
+    EXPECT_NE(Files(), base_);
+    EXPECT_EQ(Loaded(dir_), window.Now());
+    // What the checkpoint left is the window's own: nothing is read back, and
+    // the next sale goes to the new journal.
+    EXPECT_EQ(window.inventory.HasFileChanged(), 0);
+    EXPECT_EQ(window.vendors.HasFileChanged(), 0);
+    const auto files = Files();
+    Sell(window, 3);
+    ASSERT_TRUE(window.Save().Saved());
+    EXPECT_EQ(Files(), files);
+    EXPECT_EQ(Loaded(dir_), window.Now());
+    // A second run, with nothing appended meanwhile, empties the journal.
+    ASSERT_TRUE(CheckpointJournal(dir_).Saved());
+    EXPECT_EQ(ReadJournal(dir_).entries, 0u);
+    EXPECT_EQ(Loaded(dir_), window.Now());
+    Sell(window, 4);
+    ASSERT_TRUE(window.Save().Saved());
+    EXPECT_EQ(Loaded(dir_), window.Now());
+
+    // Closing after a checkpoint that caught up only removes the journal.
+    ASSERT_TRUE(CheckpointJournal(dir_).Saved());
+    const auto caughtUp = Files();
+    ASSERT_TRUE(WriteChangedDataFiles(window.vendors, window.inventory).Saved());
+    EXPECT_FALSE(Exists(kJournalFile));
+    EXPECT_EQ(Files(), caughtUp);
+    EXPECT_EQ(Loaded(dir_), window.Now());
+}
+
+TEST_F(JournalTest, AKillAtAnyStepOfACheckpointLosesNothingAndAppliesNothingTwice) {
+    Tables t(dir_);
+    Sell(t, 1);
+    ASSERT_TRUE(t.Save().Saved());
+    Sell(t, 2);
+    ASSERT_TRUE(t.Save().Saved());
+    const std::string journal = Read(kJournalFile);
+    const State state = t.Now();
+    for (int step = 0;; ++step) {
+        Restore(base_, journal);
+        bool stopped = false;
+        {
+            StopAtStep stop(step);
+            (void)CheckpointJournal(dir_);
+            stopped = stop.Stopped();
+        }
+        EXPECT_EQ(Loaded(dir_), state) << "step " << step;
+        if (!stopped) {
+            EXPECT_NE(Files(), base_);
+            break;
+        }
+    }
 }
 
 }  // namespace

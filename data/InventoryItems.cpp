@@ -69,8 +69,14 @@ int CInventoryData::AddItem(ItemRecord item) {
     try {
         TerminateFields(&item, kItemTextFields);
         std::size_t n = items_.size();
-        items_.reserve(n + 1);
-        activities_.reserve(n + 1);
+        // Room for an eighth more at a time: reserving exactly one more
+        // copied the whole table at every new item.
+        auto room = [n](auto& table) {
+            if (table.capacity() < n + 1)
+                table.reserve(n + 1 + n / 8);
+        };
+        room(items_);
+        room(activities_);
         query_.Reserve(n + 1);
         auto less = [key = itemSortKey_](const ItemRecord& a, const ItemRecord& b) {
             return CompareItemKey(a, b, key) < 0;

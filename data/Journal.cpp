@@ -838,25 +838,34 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
     return saved;
 }
 
+// The whole frames of the journal at `path` from `from` on whose type is
+// an entry's, as they stand; `end` gets where the last whole frame ends.
+std::string EntriesFrom(std::string_view bytes, std::uint64_t from, std::uint64_t& end) {
+    std::string out;
+    end = from;
+    for (const Frame& frame : ParseFrames(bytes)) {
+        const std::uint64_t frameEnd = frame.offset + kFrameHead + frame.payload.size();
+        if (frame.offset >= from && frame.type == kEntryFrame)
+            out.append(bytes.substr(frame.offset, kFrameHead + frame.payload.size()));
+        end = std::max(end, frameEnd);
+    }
+    return out;
+}
+
 // Replaces the journal by one over the files `base` names holding the
-// entries from `appliedTo` on.
+// entries from `appliedTo` on. The new journal is written and synced while
+// appends go on; only the entries appended meanwhile, the rename and the
+// directory's sync hold them up.
 void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base) {
     const std::string path = JournalPath(dir);
     const std::string next = path + ".new";
-    std::lock_guard<std::mutex> appending(AppendMutex());
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.get() < 0 || !Flock(fd.get()))
+    FileContents first = ReadFileContents(path);
+    if (first.state != FileContents::State::kRead)
         return;
-    const std::optional<JournalStamp> old = StampOf(fd.get());
-    FileContents contents = ReadFileContents(path);
-    if (!old || contents.state != FileContents::State::kRead)
-        return;
+    std::uint64_t seen = 0;
     std::string bytes;
     AppendFrame(bytes, kBaseFrame, BasePayload(0, base));
-    for (const Frame& frame : ParseFrames(contents.bytes)) {
-        if (frame.type == kEntryFrame && frame.offset >= appliedTo)
-            bytes.append(contents.bytes.substr(frame.offset, kFrameHead + frame.payload.size()));
-    }
+    bytes += EntriesFrom(first.bytes, appliedTo, seen);
     // A journal that comes back after a crash here still names its files.
     if (Ask(JournalStep::kWrite) != StepOutcome::kGo)
         return;
@@ -867,15 +876,33 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
         ::unlink(next.c_str());
         return;
     }
+    std::lock_guard<std::mutex> appending(AppendMutex());
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0 || !Flock(fd.get())) {
+        ::unlink(next.c_str());
+        return;
+    }
+    const std::optional<JournalStamp> old = StampOf(fd.get());
+    FileContents now = ReadFileContents(path);
+    if (!old || now.state != FileContents::State::kRead) {
+        ::unlink(next.c_str());
+        return;
+    }
+    std::uint64_t end = 0;
+    const std::string meanwhile = EntriesFrom(now.bytes, seen, end);
+    if (!meanwhile.empty() && (!WriteAll(out.get(), meanwhile) || ::fdatasync(out.get()) != 0)) {
+        ::unlink(next.c_str());
+        return;
+    }
     if (Ask(JournalStep::kReplace) != StepOutcome::kGo || ::rename(next.c_str(), path.c_str()) != 0)
         return;
     if (Ask(JournalStep::kSyncDirectory) != StepOutcome::kGo)
         return;
     SyncDirectory(dir);
-    const std::optional<JournalStamp> now = StampOf(out.get());
-    if (now) {
+    const std::optional<JournalStamp> replaced = StampOf(out.get());
+    if (replaced) {
         std::lock_guard<std::mutex> lock(TrailMutex());
-        Trail(dir).journals.push_back({*old, *now});
+        Trail(dir).journals.push_back({*old, *replaced});
     }
 }
 

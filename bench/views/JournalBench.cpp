@@ -6,7 +6,17 @@
 // longest step of the window's thread while a background checkpoint runs;
 // and 1,000 sales in a row, then close.
 //
-//   tavrin_journal_bench [sales]
+//   tavrin_journal_bench [sales]        (TAVRIN_BENCH_STEPS=1: every step's time)
+//
+// A run on a shared 15-core machine, 100 sales (data in /tmp):
+//   first sale of a run, which takes the files' checksums for the journal's
+//   base: 0.46 s; then one sale, OK to list repainted: median 3.5 ms, max
+//   4.4 ms; its durable save 0.13 ms beside the anchor's 0.11 ms (x1.2);
+//   one new item 16.5 ms (the table's AddItem alone 8 ms); 506 bytes written
+//   per sale, the data files untouched; a background checkpoint 0.56 s, with
+//   102 sales recorded meanwhile: window steps median 3.7 ms, 95th 5.1 ms,
+//   one step of about 95 ms near the checkpoint's end; 1,000 sales in a row
+//   0.17 s, then close 0.54 s.
 #include <QApplication>
 
 #include <fcntl.h>
@@ -79,6 +89,10 @@ struct Figures {
         return ms.empty() ? 0 : ms[ms.size() / 2];
     }
     double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    double Percentile(double p) {
+        std::sort(ms.begin(), ms.end());
+        return ms.empty() ? 0 : ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))];
+    }
 };
 
 SoldActivity ASale() {
@@ -98,10 +112,13 @@ std::uint64_t JournalSize(const fs::path& dir) {
 
 // The window's own part of one command: the change, its save, the refill and
 // the paint.
+double lastChangeMs = 0;  // the table operation's part of the last command
+
 template <typename Change>
 double Command(BenchHost& host, BenchView& view, Change change) {
     const auto start = Steady::now();
     change();
+    lastChangeMs = Ms(Steady::now() - start);
     if (!SaveInventory(host, nullptr))
         std::abort();
     view.RefillList();
@@ -157,12 +174,19 @@ int main(int argc, char** argv) {
     ::stat((dir / kActivityFile).c_str(), &before);
     const std::uint64_t journalBefore = JournalSize(dir);
     Figures sale, save;
+    // The first command after other work also pays for the view's deferred
+    // layout; the figures are of the commands that follow.
+    Command(*host, *view, [&] { inventory.AddSold(ASale(), 1, "1/1/2010", 1); });
     for (int i = 0; i < sales; ++i) {
         sale.ms.push_back(Command(*host, *view, [&] {
             inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1);
         }));
     }
     const double perSale = static_cast<double>(JournalSize(dir) - journalBefore) / sales;
+    if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
+        for (std::size_t i = 0; i < sale.ms.size(); ++i)
+            std::printf("sale %zu: %.2f ms\n", i, sale.ms[i]);
+    }
     for (int i = 0; i < sales; ++i) {
         inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1);
         const auto start = Steady::now();
@@ -176,19 +200,22 @@ int main(int argc, char** argv) {
                                 before.st_mtim.tv_sec == after.st_mtim.tv_sec;
     Figures anchor = Anchor(dir, static_cast<std::size_t>(perSale), sales);
 
-    Figures item;
+    Figures item, itemTable;
+    Command(*host, *view, [&] { inventory.AddSold(ASale(), 1, "1/1/2010", 1); });
     for (int i = 0; i < std::max(5, sales / 5); ++i) {
         item.ms.push_back(Command(*host, *view, [&] {
             ItemRecord it{};
             SetField(it.itemName, "Bench item " + std::to_string(i));
             inventory.AddItem(it);
         }));
+        itemTable.ms.push_back(lastChangeMs);
     }
 
     // A checkpoint in the background while the window records and repaints.
     Figures stall;
     double checkpointMs = 0;
     {
+        Command(*host, *view, [&] { inventory.AddSold(ASale(), 1, "1/1/2010", 1); });
         BackgroundCheckpoint checkpoint(dir);
         const auto start = Steady::now();
         checkpoint.Start();
@@ -199,6 +226,10 @@ int main(int argc, char** argv) {
             }));
         }
         checkpointMs = Ms(Steady::now() - start);
+        if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
+            for (std::size_t k = 0; k < stall.ms.size(); ++k)
+                std::printf("step %zu: %.2f ms\n", k, stall.ms[k]);
+        }
     }
     const int salesDuringCheckpoint = static_cast<int>(stall.ms.size());
 
@@ -217,18 +248,21 @@ int main(int argc, char** argv) {
 
     std::printf("Recording changes at 100,000 items, 1,000,000 activities (%d sales):\n", sales);
     std::printf("  first sale of the run (takes the files' checksums): %.1f ms\n", first);
-    std::printf("  one sale, OK to list repainted: median %.2f ms, max %.2f ms\n", sale.Median(),
-                sale.Max());
-    std::printf("    of which the durable save: median %.3f ms; anchor (append %.0f bytes +\n"
-                "    fdatasync): median %.3f ms, ratio %.2f\n",
-                save.Median(), perSale, anchor.Median(), save.Median() / anchor.Median());
-    std::printf("  one new item, OK to list repainted: median %.2f ms, max %.2f ms\n",
-                item.Median(), item.Max());
+    std::printf("  one sale, OK to list repainted: median %.2f ms, 95th %.2f ms, max %.2f ms\n",
+                sale.Median(), sale.Percentile(0.95), sale.Max());
+    std::printf("    of which the durable save: median %.3f ms, max %.3f ms; anchor (append %.0f\n"
+                "    bytes + fdatasync): median %.3f ms, max %.3f ms; ratio of medians %.2f\n",
+                save.Median(), save.Max(), perSale, anchor.Median(), anchor.Max(),
+                save.Median() / anchor.Median());
+    std::printf("  one new item, OK to list repainted: median %.2f ms, max %.2f ms (the\n"
+                "    table's AddItem alone: median %.2f ms)\n",
+                item.Median(), item.Max(), itemTable.Median());
     std::printf("  bytes written per sale: %.0f (the data files %s)\n", perSale,
                 filesUntouched ? "untouched" : "WRITTEN");
-    std::printf("  background checkpoint: %.0f ms; %d sales recorded meanwhile, the longest\n"
-                "    window step (sale, save, refill, paint) %.2f ms\n",
-                checkpointMs, salesDuringCheckpoint, stall.Max());
+    std::printf("  background checkpoint: %.0f ms; %d sales recorded meanwhile, window steps\n"
+                "    (sale, save, refill, paint) median %.2f ms, 95th %.2f ms, longest %.2f ms\n",
+                checkpointMs, salesDuringCheckpoint, stall.Median(), stall.Percentile(0.95),
+                stall.Max());
     std::printf("  1,000 sales in a row %.0f ms, then close %.0f ms: %.2f s in all\n", thousand,
                 close, (thousand + close) / 1000);
     view.reset();

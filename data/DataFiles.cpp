@@ -122,7 +122,8 @@ bool IsDataFile(const fs::path& directory, const fs::path& path) {
     const fs::path file = fs::weakly_canonical(path, ec);
     struct stat chosen;
     const bool exists = ::stat(path.c_str(), &chosen) == 0;
-    for (const char* name : kDataFiles) {
+    // The journal holds changes the four files do not have yet.
+    for (const char* name : {kVendorsFile, kItemsFile, kActivityFile, kCustomerFile, kJournalFile}) {
         if (file == dir / name)
             return true;
         struct stat data;

@@ -35,8 +35,9 @@ SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryDat
 // brought up to date and the journal goes.
 SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inventory);
 
-// Whether writing `path` would replace one of the data files of `directory`:
-// it names one of them there, or is the same file under another name.
+// Whether writing `path` would replace one of the data files of `directory`
+// or the journal beside them: it names one of them there, or is the same
+// file under another name.
 bool IsDataFile(const std::filesystem::path& directory, const std::filesystem::path& path);
 
 }  // namespace tavrin

@@ -109,22 +109,31 @@ BackgroundCheckpoint::~BackgroundCheckpoint() {
     Wait();
 }
 
-void BackgroundCheckpoint::Start() {
+template <typename Work>
+void BackgroundCheckpoint::Run(Work work) {
     if (running_.load())
         return;
     if (thread_.joinable())
         thread_.join();
     running_.store(true);
     try {
-        thread_ = std::thread([this] {
-            // A run that fails leaves the journal whole: the next run, or the
-            // commit at close, writes what it holds.
-            (void)CheckpointJournal(directory_);
+        thread_ = std::thread([this, work] {
+            work();
             running_.store(false);
         });
     } catch (const std::system_error&) {
-        running_.store(false);  // no thread: the commit at close does it
+        running_.store(false);  // no thread: the window's thread does it when needed
     }
+}
+
+void BackgroundCheckpoint::Start() {
+    // A run that fails leaves the journal whole: the next run, or the commit
+    // at close, writes what it holds.
+    Run([this] { (void)CheckpointJournal(directory_); });
+}
+
+void BackgroundCheckpoint::StartTakingBase() {
+    Run([this] { (void)CurrentBase(directory_); });
 }
 
 void BackgroundCheckpoint::Wait() {

@@ -29,11 +29,17 @@ public:
 
     // Starts a run unless one is running.
     void Start();
+    // Takes the data files' checksums on the thread instead (CurrentBase),
+    // so that the first change of a run need not wait for them.
+    void StartTakingBase();
     // Waits until no run is going on.
     void Wait();
     bool Running() const { return running_.load(); }
 
 private:
+    template <typename Work>
+    void Run(Work work);
+
     std::filesystem::path directory_;
     std::thread thread_;
     std::atomic<bool> running_{false};

@@ -190,6 +190,9 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
     checkpointTimer_->setSingleShot(true);
     checkpointTimer_->setInterval(kCheckpointPause);
     connect(checkpointTimer_, &QTimer::timeout, this, [this] { checkpoint_->Start(); });
+    // The journal's base, ready before the first change.
+    if (startProblem_.Saved() && !JournalStampOf(dataDirectory_))
+        checkpoint_->StartTakingBase();
     damageAtLoad_ = vendors_.LoadDamage();
     damageAtLoad_.insert(damageAtLoad_.end(), inventory_.LoadDamage().begin(),
                          inventory_.LoadDamage().end());

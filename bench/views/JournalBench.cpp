@@ -167,8 +167,26 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     CInventoryData& inventory = host->Inventory();
 
-    // The first change of a run takes the files' checksums for the journal.
+    // The first change of a run takes the files' checksums for the journal,
+    // unless the program took them in the background after its load (as
+    // the frame does); both are shown.
     const double first = Command(*host, *view, [&] { inventory.AddSold(ASale(), 0, "1/1/2010", 1); });
+    double firstAfterBase = 0;
+    {
+        const fs::path again = MakeScratchDir();
+        for (const char* name : kDataFiles)
+            fs::copy_file(dir / name, again / name);
+        BenchHost fresh(again);
+        BackgroundCheckpoint base(again);
+        base.StartTakingBase();
+        base.Wait();
+        const auto start = Steady::now();
+        fresh.Inventory().AddSold(ASale(), 0, "1/1/2010", 1);
+        if (!RecordChanges(fresh.Vendors(), fresh.Inventory()).Saved())
+            return 1;
+        firstAfterBase = Ms(Steady::now() - start);
+        fs::remove_all(again);
+    }
 
     struct stat before;
     ::stat((dir / kActivityFile).c_str(), &before);
@@ -247,7 +265,9 @@ int main(int argc, char** argv) {
     const double close = Ms(Steady::now() - closing);
 
     std::printf("Recording changes at 100,000 items, 1,000,000 activities (%d sales):\n", sales);
-    std::printf("  first sale of the run (takes the files' checksums): %.1f ms\n", first);
+    std::printf("  first sale of the run: %.1f ms taking the files' checksums itself, %.2f ms\n"
+                "    (table and save) once they were taken in the background after the load\n",
+                first, firstAfterBase);
     std::printf("  one sale, OK to list repainted: median %.2f ms, 95th %.2f ms, max %.2f ms\n",
                 sale.Median(), sale.Percentile(0.95), sale.Max());
     std::printf("    of which the durable save: median %.3f ms, max %.3f ms; anchor (append %.0f\n"

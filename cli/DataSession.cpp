@@ -164,6 +164,10 @@ bool DataSession::WriteVendors(std::string& problem) {
 }
 
 bool DataSession::WriteInventory(std::string& problem) {
+    // The journal's changes may reach the vendors too: a commit beside it
+    // writes every file.
+    if (JournalStampOf(directory_))
+        return WriteAll(problem);
     SaveResult result;
     inventory_->WriteInventory(&result);
     return Commit(result, problem);

@@ -93,7 +93,7 @@ int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     // Nothing below can fail.
     vendors_.swap(staged);
     query_.Rebuild(vendors_);
-    dirty_ = true;
+    MarkChanged();
     return 1;
 }
 

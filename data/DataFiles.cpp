@@ -8,6 +8,7 @@
 
 #include "data/DataLock.h"
 #include "data/InventoryData.h"
+#include "data/Journal.h"
 #include "data/VendorData.h"
 
 namespace tavrin {
@@ -25,7 +26,7 @@ SaveResult CommitDataFiles(const CVendorData& vendors, const CInventoryData& inv
             return refusal;
         if (files.empty())
             return SaveResult();
-        SaveResult saved = CommitFiles(inventory.Directory(), files);
+        SaveResult saved = CommitBesideJournal(inventory.Directory(), files);
         if (saved.Saved()) {
             vendors.MarkWritten();
             inventory.MarkWritten();
@@ -34,6 +35,14 @@ SaveResult CommitDataFiles(const CVendorData& vendors, const CInventoryData& inv
     } catch (const std::bad_alloc&) {
         return SaveResult::Failed(kVendorsFile, ENOMEM);
     }
+}
+
+bool AllDataFilesStand(const fs::path& directory) {
+    for (const char* name : kDataFiles) {
+        if (!ModificationTime(directory / name))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -46,11 +55,65 @@ SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& i
 }
 
 SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory) {
+    // Every change in the journal, and a checkpoint brought the files up to
+    // it: they already hold the tables, and only the journal goes.
+    if (vendors.Changes().Tracked() && inventory.Changes().Tracked() &&
+        vendors.Changes().Changes().empty() && inventory.Changes().Changes().empty() &&
+        inventory.JournalSeen()) {
+        std::unique_lock<std::recursive_mutex> turn = CommitLock();
+        const JournalRead journal = ReadJournal(inventory.Directory());
+        if (journal.baseMatches && journal.entries == 0 && journal.problem.empty() &&
+            RemoveJournal(inventory.Directory())) {
+            vendors.MarkWritten();
+            inventory.MarkWritten();
+            return SaveResult();
+        }
+    }
     return CommitDataFiles(vendors, inventory,
                            [&](std::vector<FileToCommit>& files, SaveResult& refusal) {
                                return vendors.ChangedVendorFiles(files, refusal) &&
                                       inventory.ChangedInventoryFiles(files, refusal);
                            });
+}
+
+SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inventory) {
+    if (vendors.Changes().Tracked() && inventory.Changes().Tracked()) {
+        try {
+            std::vector<RecordChange> changes(vendors.Changes().Changes().begin(),
+                                              vendors.Changes().Changes().end());
+            changes.insert(changes.end(), inventory.Changes().Changes().begin(),
+                           inventory.Changes().Changes().end());
+            // Entries only apply to the files the tables read or left: a
+            // file changed or removed behind the program's back is written
+            // whole instead.
+            const bool filesAsLeft = vendors.FileAsLeft() && inventory.FilesAsLeft();
+            if (changes.empty() && filesAsLeft && AllDataFilesStand(inventory.Directory()))
+                return SaveResult();
+            std::optional<JournalStamp> stamp = inventory.JournalSeen();
+            std::optional<BaseState> base;
+            if (filesAsLeft && !changes.empty())
+                base = stamp ? BaseState{} : CurrentBase(inventory.Directory());
+            if (base) {
+                SaveResult appended = AppendJournalEntry(inventory.Directory(), changes, *base, stamp);
+                if (appended.Saved()) {
+                    vendors.ChangesJournaled(stamp);
+                    inventory.ChangesJournaled(stamp);
+                    // Past the bound the files catch up; when they cannot
+                    // yet, the change is still safe in the journal and the
+                    // next change tries again.
+                    if (stamp && stamp->size > JournalBound())
+                        (void)WriteChangedDataFiles(vendors, inventory);
+                    return appended;
+                }
+                if (appended.detail != kJournalNotOurs)
+                    return appended;
+            }
+        } catch (const std::bad_alloc&) {
+            return SaveResult::Failed(kJournalFile, ENOMEM);
+        }
+    }
+    // The files take the changes whole (and a journal that stands goes).
+    return WriteChangedDataFiles(vendors, inventory);
 }
 
 namespace {
@@ -66,6 +129,8 @@ constexpr NamedFile kProtectedFiles[] = {
     {kCustomerFile, ProtectedFile::kDataFile},
     {kCommitRecordName, ProtectedFile::kControlFile},
     {RunLock::kFileName, ProtectedFile::kControlFile},
+    // The journal holds changes the four files do not have yet.
+    {kJournalFile, ProtectedFile::kDataFile},
 };
 
 fs::path DirectoryOf(const fs::path& directory) {

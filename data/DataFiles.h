@@ -28,8 +28,16 @@ SaveResult WriteAllDataFiles(const CVendorData& vendors, const CInventoryData& i
 // (and kSaved) when nothing needs it.
 SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryData& inventory);
 
+// What a command that changed the tables writes: its changes as one entry of
+// the journal beside the files (see Journal.h) when both tables can say what
+// they changed record by record and the journal is the one they left; else
+// every changed file, as closing does. Past the journal's bound the files are
+// brought up to date and the journal goes.
+SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inventory);
+
 // What an output must never be written over: a data file, or one of the
-// files that keep the data files whole (the commit record, the run lock).
+// files that keep the data files whole (the commit record, the run lock, the
+// journal of changes the files do not have yet).
 enum class ProtectedFile { kNone, kDataFile, kControlFile };
 
 // Which of those writing `path` would replace in `directory`: it names one

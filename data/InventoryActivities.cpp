@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/ByteStream.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/Matching.h"
@@ -76,8 +77,15 @@ int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
         return 0;
     }
     RecomputeItem(position);
+    const auto at = static_cast<std::size_t>(position);
+    const ActivityList& list = activities_[at];
+    changes_.Add(ChangeKind::kItemReplace, at, RecordBytes(&items_[at], 1));
+    // The stored bytes of the activity just appended: the list's last ones.
+    const std::string_view stored = list.StreamBytes();
+    const std::size_t size = StoredActivitySize(kind);
+    changes_.Add(ChangeKind::kActivitiesAppend, at, stored.substr(stored.size() - size), 1);
     query_.RefreshPosition(items_, position, row);
-    MarkChanged(true, true, false);
+    MarkChanged(true, true, false, true);
     return 1;
 }
 
@@ -105,8 +113,12 @@ bool CInventoryData::RemoveActivity(const ActivityRecord& activity) {
     if (!list.RemoveFirst([&](ActivityView a) { return SameActivity(a.Record(), activity); }))
         return false;
     RecomputeItem(activity.itemIndex);
+    const auto at = static_cast<std::size_t>(activity.itemIndex);
+    changes_.Add(ChangeKind::kItemReplace, at, RecordBytes(&items_[at], 1));
+    changes_.Add(ChangeKind::kActivitiesReplace, at, list.StreamBytes(),
+                 static_cast<std::uint32_t>(list.size()));
     query_.RefreshPosition(items_, activity.itemIndex);
-    MarkChanged(true, true, false);
+    MarkChanged(true, true, false, true);
     return true;
 }
 

@@ -126,6 +126,7 @@ int CInventoryData::LoadCustomers() {
         std::vector<CustomerRecord> customers = ReadCustomers(activities_, fromFile, mended);
         customers_.swap(customers);
         customersDirty_ = mended;
+        changes_.Untrack();  // the items beside it were not read with it
         return fromFile ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -143,6 +144,7 @@ int CInventoryData::WriteCustomers() const {
         if (!CommitFiles(directory_, {&file, 1}).Saved())
             return 0;
         customersDirty_ = false;
+        changes_.Untrack();  // the other files may lack changes it holds
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -165,9 +167,11 @@ int CInventoryData::AddCustomer(CustomerRecord customer) {
             // After every customer it does not come before, as a stable sort
             // of the appended table would put it; a failed insert changes
             // nothing.
-            customers_.insert(
-                std::upper_bound(customers_.begin(), customers_.end(), customer, less), customer);
-            MarkChanged(false, false, true);
+            auto place = std::upper_bound(customers_.begin(), customers_.end(), customer, less);
+            const auto at = static_cast<std::size_t>(place - customers_.begin());
+            customers_.insert(place, customer);
+            changes_.Add(ChangeKind::kCustomerInsert, at, RecordBytes(&customer, 1));
+            MarkChanged(false, false, true, true);
         } else {
             std::vector<CustomerRecord> grown = customers_;
             grown.push_back(customer);
@@ -214,7 +218,10 @@ int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
             return true;
         });
     }
-    MarkChanged(false, salesChanged, true);
+    // A change that reaches sales is written whole.
+    changes_.Add(ChangeKind::kCustomerReplace, static_cast<std::size_t>(position),
+                 RecordBytes(&customer, 1));
+    MarkChanged(false, salesChanged, true, !salesChanged);
     return 0;
 }
 

@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "data/ActivityStream.h"
+#include "data/ChangeLog.h"
 #include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
+#include "data/Journal.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
 #include "data/VendorData.h"
@@ -70,8 +72,17 @@ public:
     // nothing when nothing needs writing; refuses as InventoryFiles does.
     bool ChangedInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
     // After a commit of InventoryFiles() or ChangedInventoryFiles() made
-    // elsewhere: the files now hold the tables as they stand.
-    void MarkWritten() const { itemsDirty_ = activityDirty_ = customersDirty_ = false; }
+    // elsewhere: the files now hold the tables as they stand (and the
+    // journal went with the commit).
+    void MarkWritten() const;
+    // The changes since the files and the journal last held the tables.
+    const ChangeLog& Changes() const { return changes_; }
+    // After those changes went into the journal, which now stands as `stamp`.
+    void ChangesJournaled(const std::optional<JournalStamp>& stamp) const;
+    // The journal as this table last saw or left it.
+    const std::optional<JournalStamp>& JournalSeen() const { return journalStamp_; }
+    // Whether the three files are as this table last read or wrote them.
+    bool FilesAsLeft() const;
     // true from any change of the items, the activities or the customers
     // until the files are next read or written.
     bool HasUnsavedChanges() const { return itemsDirty_ || activityDirty_ || customersDirty_; }
@@ -253,7 +264,14 @@ private:
     static void RecomputeDerived(ItemRecord& item, const ActivityList& activities);
     // true when it moved any item.
     bool SortWholeTable();
-    void MarkChanged(bool items, bool activities, bool customers) const;
+    // `tracked`: the change is in changes_; else the next write is whole.
+    void MarkChanged(bool items, bool activities, bool customers, bool tracked = false) const;
+    // Carries the remembered stamps over to what a checkpoint of this
+    // process left.
+    void FollowCheckpoints() const;
+    // Replays the journal over records as the files gave them.
+    void ApplyJournal(std::vector<ItemRecord>& items, std::vector<ActivityList>& lists,
+                      std::vector<CustomerRecord>& customers, bool& applied);
     void SetAsideOrphanActivities();
     // `items`, when given, are the lists' items: each is recomputed as soon
     // as its list is read, while the list is still in the cache.
@@ -275,8 +293,8 @@ private:
     std::filesystem::path itemsPath_;
     std::filesystem::path activityPath_;
     std::filesystem::path customerPath_;
-    std::optional<FileTime> itemsTime_;
-    std::optional<FileTime> activityTime_;
+    mutable std::optional<FileTime> itemsTime_;
+    mutable std::optional<FileTime> activityTime_;
 
     std::vector<ItemRecord> items_;
     std::vector<ActivityList> activities_;  // one list per item, in step with items_
@@ -288,7 +306,9 @@ private:
     int customerSortKey_ = 7;
     // Taken when the table is made, like the other two (customerPath_ is set
     // before it).
-    std::optional<FileTime> customerTime_ = ModificationTime(customerPath_);
+    mutable std::optional<FileTime> customerTime_ = ModificationTime(customerPath_);
+    mutable std::optional<JournalStamp> journalStamp_ = JournalStampOf(directory_);
+    mutable ChangeLog changes_;
 
     std::vector<FileDamage> damage_;
     LoadMode loadMode_ = LoadMode::kSetAside;

@@ -54,8 +54,45 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
     return true;
 }
 
+// Applies the journal beside the files to their records, or reports and
+// (when loads may) sets aside one that cannot be applied.
+void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<ActivityList>& lists,
+                                  std::vector<CustomerRecord>& customers, bool& applied) {
+    applied = false;
+    JournalRead journal = ReadJournal(directory_);
+    if (journal.state == JournalRead::State::kOtherBase ||
+        journal.state == JournalRead::State::kUnreadable) {
+        std::filesystem::path kept;
+        if (loadMode_ == LoadMode::kSetAside)
+            kept = SetJournalAside(directory_);
+        damage_.push_back({kJournalFile, journal.problem, kept.string()});
+        return;
+    }
+    if (!journal.problem.empty()) {
+        const std::filesystem::path path = directory_ / kJournalFile;
+        std::filesystem::path kept;
+        if (loadMode_ == LoadMode::kSetAside) {
+            if (auto bytes = ReadWholeFile(path))
+                kept = KeepDamagedCopy(path, *bytes);
+        }
+        damage_.push_back({kJournalFile, journal.problem, kept.string()});
+    }
+    if (journal.state != JournalRead::State::kApplies)
+        return;
+    if (!ApplyInventoryChanges(journal.changes, items, lists, customers)) {
+        damage_.push_back({kJournalFile, "its changes do not fit the data files; not applied", {}});
+        return;
+    }
+    applied = true;
+}
+
 int CInventoryData::LoadInventory() {
     damage_.clear();
+    // Taken before the files are read: a change while they are read is seen
+    // by the next check.
+    itemsTime_ = ModificationTime(itemsPath_);
+    activityTime_ = ModificationTime(activityPath_);
+    customerTime_ = ModificationTime(customerPath_);
     try {
         FileContents file =
             ReadRecordFile(itemsPath_, sizeof(ItemRecord), damage_, keepItems_, loadMode_);
@@ -66,7 +103,11 @@ int CInventoryData::LoadInventory() {
             if (ReportIfShortened(file, itemsPath_, damage_, keepItems_, loadMode_))
                 state = FileContents::State::kUnreadable;
         }
-        if (state != FileContents::State::kRead) {
+        // A journal that began before there were any items fills an empty
+        // table.
+        const bool journalOnly = state == FileContents::State::kMissing &&
+                                 ReadJournal(directory_).state == JournalRead::State::kApplies;
+        if (state != FileContents::State::kRead && !journalOnly) {
             std::error_code ec;
             if (state == FileContents::State::kUnreadable &&
                 std::filesystem::exists(std::filesystem::symlink_status(activityPath_, ec))) {
@@ -82,6 +123,7 @@ int CInventoryData::LoadInventory() {
             // Customer.DDG is still read, so that the next write does not
             // empty a customer list that has no items beside it.
             LoadCustomers();
+            journalStamp_ = JournalStampOf(directory_);
             return 0;
         }
         const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
@@ -94,18 +136,26 @@ int CInventoryData::LoadInventory() {
         bool customersMended = false;
         std::vector<CustomerRecord> customers =
             ReadCustomers(lists, customersFromFile, customersMended);
+        bool journaled = false;
+        ApplyJournal(items, lists, customers, journaled);
         query_.Reserve(items.size());
         // Nothing below can fail.
         items_.swap(items);
         activities_.swap(lists);
         customers_.swap(customers);
         query_.Rebuild(items_);
+        // Only tables that are their files' image can be journaled; a journal
+        // left standing is retired by the next write. A sort that moves items
+        // untracks them too.
+        journalStamp_ = JournalStampOf(directory_);
+        changes_.Reset(!itemsMended && !streamMended && !customersMended && damage_.empty() &&
+                       !journalStamp_);
         SortItems(itemSortKey_);
         // Neither the derived fields recomputed nor the order sorted count as
         // changes: every load recomputes and sorts again.
-        itemsDirty_ = itemsMended;
-        activityDirty_ = streamMended;
-        customersDirty_ = customersMended;
+        itemsDirty_ = itemsMended || journaled;
+        activityDirty_ = streamMended || journaled;
+        customersDirty_ = customersMended || journaled;
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -208,22 +258,60 @@ int CInventoryData::WriteActivities() const {
         if (!CommitFiles(directory_, {&file, 1}).Saved())
             return 0;
         activityDirty_ = false;
+        changes_.Untrack();  // the other files may lack changes it holds
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
+void CInventoryData::FollowCheckpoints() const {
+    itemsTime_ = AfterCheckpoints(itemsPath_, itemsTime_);
+    activityTime_ = AfterCheckpoints(activityPath_, activityTime_);
+    customerTime_ = AfterCheckpoints(customerPath_, customerTime_);
+    journalStamp_ = AfterCheckpoints(directory_, journalStamp_);
+}
+
 int CInventoryData::HasFileChanged() {
+    // While this program's checkpoint runs, only it changes the files; what
+    // it leaves is this table's own.
+    if (CheckpointRunning(directory_))
+        return 0;
+    FollowCheckpoints();
     std::optional<FileTime> items = ModificationTime(itemsPath_);
     std::optional<FileTime> activity = ModificationTime(activityPath_);
     std::optional<FileTime> customer = ModificationTime(customerPath_);
-    if (items == itemsTime_ && activity == activityTime_ && customer == customerTime_)
+    std::optional<JournalStamp> journal = JournalStampOf(directory_);
+    if (items == itemsTime_ && activity == activityTime_ && customer == customerTime_ &&
+        journal == journalStamp_)
         return 0;
     itemsTime_ = items;
     activityTime_ = activity;
     customerTime_ = customer;
+    journalStamp_ = journal;
     return 1;
+}
+
+bool CInventoryData::FilesAsLeft() const {
+    if (CheckpointRunning(directory_))
+        return true;
+    FollowCheckpoints();
+    return ModificationTime(itemsPath_) == itemsTime_ &&
+           ModificationTime(activityPath_) == activityTime_ &&
+           ModificationTime(customerPath_) == customerTime_;
+}
+
+void CInventoryData::MarkWritten() const {
+    itemsDirty_ = activityDirty_ = customersDirty_ = false;
+    changes_.Reset(true);
+    // The commit took the journal with it. The files' new times still send
+    // the next refill to read them, as a command that rewrote them expects.
+    journalStamp_ = JournalStampOf(directory_);
+}
+
+void CInventoryData::ChangesJournaled(const std::optional<JournalStamp>& stamp) const {
+    changes_.Clear();
+    journalStamp_ = stamp;
 }
 
 void CInventoryData::ReloadIfChanged() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <new>
 
+#include "data/ByteStream.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/Matching.h"
@@ -25,10 +26,13 @@ void CInventoryData::RenumberFrom(std::size_t position) {
         activities_[i].SetItemIndex(static_cast<int>(i));
 }
 
-void CInventoryData::MarkChanged(bool items, bool activities, bool customers) const {
+void CInventoryData::MarkChanged(bool items, bool activities, bool customers,
+                                 bool tracked) const {
     itemsDirty_ = itemsDirty_ || items;
     activityDirty_ = activityDirty_ || activities;
     customersDirty_ = customersDirty_ || customers;
+    if (!tracked && (items || activities || customers))
+        changes_.Untrack();
 }
 
 bool CInventoryData::SortWholeTable() {
@@ -65,12 +69,19 @@ int CInventoryData::AddItem(ItemRecord item) {
     try {
         TerminateFields(&item, kItemTextFields);
         std::size_t n = items_.size();
-        items_.reserve(n + 1);
-        activities_.reserve(n + 1);
+        // Room for an eighth more at a time: reserving exactly one more
+        // copied the whole table at every new item.
+        auto room = [n](auto& table) {
+            if (table.capacity() < n + 1)
+                table.reserve(n + 1 + n / 8);
+        };
+        room(items_);
+        room(activities_);
         query_.Reserve(n + 1);
         auto less = [key = itemSortKey_](const ItemRecord& a, const ItemRecord& b) {
             return CompareItemKey(a, b, key) < 0;
         };
+        bool tracked = false;
         if (std::is_sorted(items_.begin(), items_.end(), less)) {
             // Appending and sorting stably puts it after every item it does
             // not come before; with room reserved nothing here can fail.
@@ -80,6 +91,8 @@ int CInventoryData::AddItem(ItemRecord item) {
             activities_.insert(activities_.begin() + static_cast<std::ptrdiff_t>(at),
                                ActivityList());
             RenumberFrom(at);
+            changes_.Add(ChangeKind::kItemInsert, at, RecordBytes(&item, 1));
+            tracked = true;
         } else {
             items_.push_back(item);
             activities_.emplace_back();
@@ -93,7 +106,7 @@ int CInventoryData::AddItem(ItemRecord item) {
             }
         }
         query_.Rebuild(items_);
-        MarkChanged(true, true, false);
+        MarkChanged(true, true, false, tracked);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -131,8 +144,10 @@ int CInventoryData::ReplaceItem(ItemRecord item, int row) {
     TerminateFields(&item, kItemTextFields);
     items_[static_cast<std::size_t>(position)] = item;
     RecomputeItem(position);
+    changes_.Add(ChangeKind::kItemReplace, static_cast<std::size_t>(position),
+                 RecordBytes(&items_[static_cast<std::size_t>(position)], 1));
     query_.Rebuild(items_);  // the result can only shrink: no allocation
-    MarkChanged(true, false, false);
+    MarkChanged(true, false, false, true);
     return 0;
 }
 
@@ -143,8 +158,9 @@ int CInventoryData::RemoveItem(int row) {
     items_.erase(items_.begin() + position);
     activities_.erase(activities_.begin() + position);
     RenumberFrom(static_cast<std::size_t>(position));
+    changes_.Add(ChangeKind::kItemRemove, static_cast<std::size_t>(position));
     query_.Rebuild(items_);
-    MarkChanged(true, true, false);
+    MarkChanged(true, true, false, true);
     return 0;
 }
 

@@ -23,14 +23,44 @@ void Terminate(VendorRecord& vendor) {
 CVendorData::CVendorData(std::filesystem::path directory)
     : path_(std::move(directory) / "Vendors.DDG"),
       fileTime_(ModificationTime(path_)),
+      journalStamp_(JournalStampOf(path_.parent_path())),
       query_(kVendorFields) {}
+
+void CVendorData::MarkChanged(bool tracked) const {
+    dirty_ = true;
+    if (!tracked)
+        changes_.Untrack();
+}
+
+void CVendorData::MarkWritten() const {
+    dirty_ = false;
+    changes_.Reset(true);
+    journalStamp_ = JournalStampOf(path_.parent_path());
+}
+
+void CVendorData::ChangesJournaled(const std::optional<JournalStamp>& stamp) const {
+    changes_.Clear();
+    journalStamp_ = stamp;
+}
 
 int CVendorData::LoadVendors() {
     damage_.clear();
+    // Taken before the file is read: a change while it is read is seen by
+    // the next check.
+    fileTime_ = ModificationTime(path_);
     try {
         FileContents file =
             ReadRecordFile(path_, sizeof(VendorRecord), damage_, keepFile_, loadMode_);
-        if (file.state != FileContents::State::kRead)
+        // Changes the data files do not hold yet; the inventory's load
+        // reports a journal that cannot be applied.
+        const JournalRead journal = ReadJournal(path_.parent_path());
+        const bool journaled =
+            journal.state == JournalRead::State::kApplies &&
+            std::any_of(journal.changes.begin(), journal.changes.end(),
+                        [](const RecordChange& c) { return IsVendorChange(c.kind); });
+        // A missing file is an empty table to a journal that began without it.
+        if (file.state != FileContents::State::kRead &&
+            !(file.state == FileContents::State::kMissing && journaled))
             return 0;
         const std::string_view bytes = file.bytes;
         std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
@@ -38,10 +68,17 @@ int CVendorData::LoadVendors() {
             std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
         if (ReportIfShortened(file, path_, damage_, keepFile_, loadMode_))
             return 0;
+        bool applied = false;
+        if (journaled)
+            applied = ApplyVendorChanges(journal.changes, loaded);
         query_.Reserve(loaded.size());
         vendors_.swap(loaded);
         // A partial last record is dropped: the next close writes the table.
-        dirty_ = bytes.size() % sizeof(VendorRecord) != 0;
+        dirty_ = bytes.size() % sizeof(VendorRecord) != 0 || applied;
+        // Only a table that is its file's image can be journaled; a journal
+        // left standing is retired by the next write.
+        journalStamp_ = JournalStampOf(path_.parent_path());
+        changes_.Reset(!dirty_ && !journalStamp_);
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);
         return 1;
@@ -71,7 +108,7 @@ int CVendorData::SaveVendors(SaveResult* result) const {
         outcome = SaveResult::Failed(path_.filename().string(), ENOMEM);
     }
     if (outcome.Saved())
-        dirty_ = false;
+        MarkWritten();
     if (result != nullptr)
         *result = outcome;
     return outcome.Saved() ? 1 : 0;
@@ -91,21 +128,26 @@ int CVendorData::AddVendor(VendorRecord vendor) {
         auto less = [key = sortKey_](const VendorRecord& a, const VendorRecord& b) {
             return CompareVendorKey(a, b, key) < 0;
         };
+        bool tracked = true;
         if (!IsVendorSortKey(sortKey_)) {
             vendors_.push_back(vendor);
+            changes_.Add(ChangeKind::kVendorInsert, vendors_.size() - 1, RecordBytes(&vendor, 1));
         } else if (std::is_sorted(vendors_.begin(), vendors_.end(), less)) {
             // Appending and sorting stably puts it after every vendor it does
             // not come before.
             auto place = std::upper_bound(vendors_.begin(), vendors_.end(), vendor, less);
+            const auto at = static_cast<std::size_t>(place - vendors_.begin());
             vendors_.insert(place, vendor);
+            changes_.Add(ChangeKind::kVendorInsert, at, RecordBytes(&vendor, 1));
         } else {
             std::vector<VendorRecord> grown = vendors_;
             grown.push_back(vendor);
             ApplyOrder(grown, VendorOrder(grown, sortKey_));
             vendors_.swap(grown);
+            tracked = false;
         }
         query_.Rebuild(vendors_);
-        dirty_ = true;
+        MarkChanged(tracked);
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -124,7 +166,8 @@ int CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
         query_.Reserve(grown.size());
         vendors_.swap(grown);
         query_.Rebuild(vendors_);
-        dirty_ = true;
+        // Written whole, not journaled: an import is a wholesale change.
+        MarkChanged();
         return 0;
     } catch (const std::bad_alloc&) {
         return 1;
@@ -141,8 +184,10 @@ int CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
         return 1;
     Terminate(vendor);
     vendors_[static_cast<std::size_t>(position)] = vendor;
+    changes_.Add(ChangeKind::kVendorReplace, static_cast<std::size_t>(position),
+                 RecordBytes(&vendor, 1));
     query_.Rebuild(vendors_);  // the result can only shrink: no allocation
-    dirty_ = true;
+    MarkChanged(true);
     return 0;
 }
 
@@ -151,8 +196,9 @@ int CVendorData::RemoveVendor(int row) {
     if (position < 0)
         return 1;
     vendors_.erase(vendors_.begin() + position);
+    changes_.Add(ChangeKind::kVendorRemove, static_cast<std::size_t>(position));
     query_.Rebuild(vendors_);
-    dirty_ = true;
+    MarkChanged(true);
     return 0;
 }
 
@@ -183,7 +229,7 @@ void CVendorData::SortVendors(int key) {
             std::vector<VendorRecord> vendors = vendors_;
             ApplyOrder(vendors, order);
             vendors_.swap(vendors);
-            dirty_ = true;
+            MarkChanged();
         }
     } catch (const std::bad_alloc&) {
         // The list keeps its order.
@@ -215,11 +261,29 @@ int CVendorData::FindVendor(VendorRecord criteria) const {
     return -1;
 }
 
+void CVendorData::FollowCheckpoints() const {
+    fileTime_ = AfterCheckpoints(path_, fileTime_);
+    journalStamp_ = AfterCheckpoints(path_.parent_path(), journalStamp_);
+}
+
+bool CVendorData::FileAsLeft() const {
+    if (CheckpointRunning(path_.parent_path()))
+        return true;
+    FollowCheckpoints();
+    return ModificationTime(path_) == fileTime_;
+}
+
 int CVendorData::HasFileChanged() {
+    // While this program's checkpoint runs, only it changes the file.
+    if (CheckpointRunning(path_.parent_path()))
+        return 0;
+    FollowCheckpoints();
     std::optional<FileTime> now = ModificationTime(path_);
-    if (now == fileTime_)
+    std::optional<JournalStamp> journal = JournalStampOf(path_.parent_path());
+    if (now == fileTime_ && journal == journalStamp_)
         return 0;
     fileTime_ = now;
+    journalStamp_ = journal;
     return 1;
 }
 

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "data/ByteStream.h"
+#include "data/ChangeLog.h"
 #include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
+#include "data/Journal.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
 
@@ -53,8 +55,15 @@ public:
     // true from any change of the table until it is next read or written.
     bool HasUnsavedChanges() const { return dirty_; }
     // After a commit of VendorFiles() or ChangedVendorFiles() made
-    // elsewhere: the file now holds the table as it stands.
-    void MarkWritten() const { dirty_ = false; }
+    // elsewhere: the file now holds the table as it stands (and the journal
+    // went with the commit).
+    void MarkWritten() const;
+    // The changes since the file and the journal last held the table.
+    const ChangeLog& Changes() const { return changes_; }
+    // After those changes went into the journal, which now stands as `stamp`.
+    void ChangesJournaled(const std::optional<JournalStamp>& stamp) const;
+    // Whether Vendors.DDG is as this table last read or wrote it.
+    bool FileAsLeft() const;
     // The damage the last load found; cleared at each load.
     const std::vector<FileDamage>& LoadDamage() const { return damage_; }
 
@@ -120,8 +129,16 @@ public:
     int AdoptVendors(std::vector<VendorRecord>& staged);
 
 private:
+    // Carries the remembered stamps over to what a checkpoint of this
+    // process left.
+    void FollowCheckpoints() const;
+    // Untracked unless the change is in changes_.
+    void MarkChanged(bool tracked = false) const;
+
     std::filesystem::path path_;
-    std::optional<FileTime> fileTime_;
+    mutable std::optional<FileTime> fileTime_;
+    mutable std::optional<JournalStamp> journalStamp_;
+    mutable ChangeLog changes_;
     std::vector<VendorRecord> vendors_;
     int sortKey_ = 0;
     QueryResult<VendorRecord> query_;

@@ -23,6 +23,7 @@
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
 #include "data/FixedText.h"
+#include "data/Journal.h"
 #include "data/SafetyBackup.h"
 #include "forms/BitmapDialog.h"
 #include "forms/CustomPrintDlg.h"
@@ -199,6 +200,14 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
             inventory_.LoadInventory();
         }
     }
+    checkpoint_ = std::make_unique<BackgroundCheckpoint>(dataDirectory_);
+    checkpointTimer_ = new QTimer(this);
+    checkpointTimer_->setSingleShot(true);
+    checkpointTimer_->setInterval(kCheckpointPause);
+    connect(checkpointTimer_, &QTimer::timeout, this, [this] { checkpoint_->Start(); });
+    // The journal's base, ready before the first change.
+    if (startProblem_.Saved() && !JournalStampOf(dataDirectory_))
+        checkpoint_->StartTakingBase();
     damageAtLoad_ = vendors_.LoadDamage();
     damageAtLoad_.insert(damageAtLoad_.end(), inventory_.LoadDamage().begin(),
                          inventory_.LoadDamage().end());
@@ -265,7 +274,20 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
 }
 
+void CMainFrame::ChangeSaved() {
+    const std::optional<JournalStamp> journal = JournalStampOf(dataDirectory_);
+    if (journal && journal->size > JournalBound() / 2) {
+        checkpointTimer_->stop();
+        checkpoint_->Start();
+        return;
+    }
+    checkpointTimer_->start();  // again from now: the user is still at work
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Closing writes the files itself; a checkpoint that runs ends first.
+    checkpointTimer_->stop();
+    checkpoint_->Wait();
     if (!SaveBeforeClose(*this, this)) {
         event->ignore();
         return;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QTimer>
 
+#include "data/Checkpoint.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
 #include "platform/CommandMap.h"
@@ -73,6 +75,10 @@ public:
     // waiting for it; StartProblem() is then not Saved() either.
     bool DataInUseAtStart() const { return dataInUseAtStart_; }
     std::filesystem::path DataDirectory() const override { return dataDirectory_; }
+    // Brings the data files up to date in the background once the user has
+    // paused for kCheckpointPause, or at once when the journal grows long.
+    void ChangeSaved() override;
+    static constexpr std::chrono::milliseconds kCheckpointPause{2000};
     const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }
 
@@ -193,6 +199,9 @@ private:
     QLabel* numPane_ = nullptr;
     QLabel* scrollPane_ = nullptr;
     std::vector<FileDamage> damageAtLoad_;
+    // Goes before the tables' users: it waits for a run at its end.
+    std::unique_ptr<BackgroundCheckpoint> checkpoint_;
+    QTimer* checkpointTimer_ = nullptr;
     class LockKeyWatcher;
     std::unique_ptr<LockKeyWatcher> lockWatcher_;
 };

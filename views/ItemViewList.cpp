@@ -256,10 +256,13 @@ void CItemViewList::OnItemModify() {
     }
     const RecordPlace<ItemRecord> changed =
         PlaceOf(inventory.GetAllItems(), static_cast<std::size_t>(position));
+    // The list stays in its order as a load would sort it; a change that
+    // moves nothing is saved as just that change.
+    inventory.SortItems(inventory.ItemSortKey());
     SaveInventory(Host(), this);
     RefillList();
-    // The refill re-sorts, and the next Sold or Remove acts on the row
-    // selected: it must be the item just changed.
+    // The next Sold or Remove acts on the row selected: it must be the item
+    // just changed, wherever the sort put it.
     SelectRow(FindPlace(inventory.GetItems(), changed));
 }
 

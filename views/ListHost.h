@@ -27,6 +27,9 @@ public:
     virtual ListPrintSettings PrintSettings() const = 0;
     // Where the data files are, and where printing puts its working file.
     virtual std::filesystem::path DataDirectory() const = 0;
+    // Told after a command's change was saved, so that a host can bring the
+    // data files up to date with the journal once the user pauses.
+    virtual void ChangeSaved() {}
 };
 
 }  // namespace tavrin

@@ -44,15 +44,19 @@ bool Told(IListHost& host, QWidget* parent, const SaveResult& result, const char
 }  // namespace
 
 bool SaveInventory(IListHost& host, QWidget* parent) {
-    SaveResult result;
-    host.Inventory().WriteInventory(&result);
-    return Told(host, parent, result, "inventory");
+    const bool saved =
+        Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "inventory");
+    if (saved)
+        host.ChangeSaved();
+    return saved;
 }
 
 bool SaveVendors(IListHost& host, QWidget* parent) {
-    SaveResult result;
-    host.Vendors().SaveVendors(&result);
-    return Told(host, parent, result, "vendor list");
+    const bool saved =
+        Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "vendor list");
+    if (saved)
+        host.ChangeSaved();
+    return saved;
 }
 
 bool SaveAllData(IListHost& host, QWidget* parent) {

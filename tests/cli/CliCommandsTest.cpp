@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "tests/cli/CliFixture.h"
+#include "data/DataFiles.h"
+#include "data/InventoryData.h"
+#include "data/VendorData.h"
 
 namespace tavrin::testing {
 namespace {
@@ -343,6 +346,34 @@ TEST_F(CliTest, RestoreMendsDamagedDataAndKeepsACopy) {
     const std::string backup = ReadData("shop.inv");
     EXPECT_EQ(ReadData("Activity.DDG"), backup.substr(4 + 3 * 375 + 4 + 3 * 272));
     EXPECT_EQ(ReadData("Activity.DDG.damaged"), damaged);
+}
+
+TEST_F(CliTest, WhileTheProgramIsOpenEveryCommandSeesTheSaleItJustRecorded) {
+    WriteShop();
+    // The program's tables, as it holds them: files written in its order,
+    // then a sale recorded into the journal.
+    CVendorData vendors(data_);
+    CInventoryData inventory(data_);
+    vendors.LoadVendors();
+    inventory.LoadInventory();
+    ASSERT_TRUE(WriteAllDataFiles(vendors, inventory).Saved());
+    vendors.LoadVendors();
+    inventory.LoadInventory();
+    const std::string stream = ReadData("Activity.DDG");
+    // A customer already listed: the shop's customers are not sorted, and a
+    // new one would re-sort them, which is written whole.
+    ASSERT_EQ(inventory.AddSold(Sold(1, 9, 4, "Doe", "Jo"), 0, "3/7/1997", 1), 1);
+    ASSERT_TRUE(RecordChanges(vendors, inventory).Saved());
+    ASSERT_EQ(ReadData("Activity.DDG"), stream);
+
+    CliResult r = Run({"list", "activities"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("03/07/1997"));
+    ASSERT_EQ(Run({"backup", "now.inv"}).status, 0);
+    EXPECT_EQ(ReadData("now.inv").size(),
+              4 + 3 * 375 + 4 + 3 * 272 + stream.size() + StoredActivitySize(kSold));
+    r = Run({"check"});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(CliTest, ABackupOrExportOntoADataFileIsRefused) {
                                                {"backup", (data_ / "Activity.DDG").string()},
                                                {"backup", "alias"},
                                                {"backup", (dir_ / "second-name").string()},
-                                               {"export", "items", "Vendors.DDG"}}) {
+                                               {"export", "items", "Vendors.DDG"},
+                                               {"export", "items", "Tavrin.journal"}}) {
         CliResult r = Run(args);
         EXPECT_EQ(r.status, 1) << args[1];
         EXPECT_THAT(r.err, HasSubstr("is one of the data files")) << args[1];

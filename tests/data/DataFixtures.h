@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "data/FileCommit.h"
+#include "data/Journal.h"
 #include "data/FixedText.h"
 #include "data/Records.h"
 
@@ -35,6 +36,19 @@ public:
     ~FailingTemporary() { SetCommitStepHookForTesting({}); }
     FailingTemporary(const FailingTemporary&) = delete;
     FailingTemporary& operator=(const FailingTemporary&) = delete;
+};
+
+// Every write to the change journal fails, as on a full disk.
+class FailingJournal {
+public:
+    FailingJournal() {
+        SetJournalStepHookForTesting([](JournalStep step) {
+            return step == JournalStep::kWrite ? StepOutcome::kFail : StepOutcome::kGo;
+        });
+    }
+    ~FailingJournal() { SetJournalStepHookForTesting({}); }
+    FailingJournal(const FailingJournal&) = delete;
+    FailingJournal& operator=(const FailingJournal&) = delete;
 };
 
 // A fresh, empty directory per test, removed afterwards.

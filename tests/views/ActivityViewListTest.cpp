@@ -34,6 +34,7 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SeenFiles.h"
 #include "tests/views/TableFrame.h"
 #include "views/ActivityViewList.h"
 
@@ -42,6 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::SeenBytes;
 using testing::WriteBytes;
 using namespace activity_list_ids;
 using test::OnNextDialog;
@@ -148,8 +150,8 @@ protected:
     }
 
     fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
-    std::string Activities() const { return ReadBytes(Dir() / "Activity.DDG"); }
-    std::string Items() const { return ReadBytes(Dir() / "Items.DDG"); }
+    std::string Activities() const { return SeenBytes(Dir(), "Activity.DDG"); }
+    std::string Items() const { return SeenBytes(Dir(), "Items.DDG"); }
 
     // Column `column` of every row, top to bottom.
     static Strings Column(const CActivityViewList& view, int column) {

@@ -35,6 +35,7 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SeenFiles.h"
 #include "views/CustActViewList.h"
 #include "views/CustomerViewList.h"
 #include "views/ListHost.h"
@@ -45,6 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileOf;
 using testing::ReadBytes;
+using testing::SeenBytes;
 using namespace customer_ids;
 using test::OnNextDialog;
 using Strings = std::vector<std::string>;
@@ -201,8 +203,8 @@ protected:
     }
 
     fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
-    std::string CustomerBytes() const { return ReadBytes(Dir() / "Customer.DDG"); }
-    std::string ActivityBytes() const { return ReadBytes(Dir() / "Activity.DDG"); }
+    std::string CustomerBytes() const { return SeenBytes(Dir(), "Customer.DDG"); }
+    std::string ActivityBytes() const { return SeenBytes(Dir(), "Activity.DDG"); }
 
     // One column of the list's rows, top to bottom.
     static Strings Column(const COwnerDrawListView& view, int column) {

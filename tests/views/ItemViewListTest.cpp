@@ -43,6 +43,7 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SeenFiles.h"
 #include "views/ItemViewList.h"
 #include "views/ListHost.h"
 #include "views/TableFrame.h"
@@ -52,6 +53,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::SeenBytes;
 using namespace item_ids;
 using test::OnNextDialog;
 using Strings = std::vector<std::string>;
@@ -97,7 +99,7 @@ VendorRecord Vendor(const char* name) {
 class WriteCounter {
 public:
     explicit WriteCounter(const fs::path& dir) : fd_(inotify_init1(IN_NONBLOCK)) {
-        inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO);
+        inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
     }
     ~WriteCounter() { close(fd_); }
     WriteCounter(const WriteCounter&) = delete;
@@ -117,6 +119,9 @@ public:
         }
         return counts_[name];
     }
+    // How often the items were recorded: Items.DDG replaced or an entry
+    // appended to the journal.
+    int ItemsRecorded() { return Replaced("Items.DDG") + counts_["Tavrin.journal"]; }
 
 private:
     int fd_;
@@ -177,13 +182,13 @@ protected:
     void ExpectFilesAsReference() {
         ASSERT_EQ(Reference().WriteInventory(), 1);
         for (const char* file : kInventoryFiles) {
-            EXPECT_EQ(ReadBytes(Dir() / file), ReadBytes(RefDir() / file)) << file;
+            EXPECT_EQ(SeenBytes(Dir(), file), ReadBytes(RefDir() / file)) << file;
         }
     }
     std::vector<std::string> FileBytes() const {
         std::vector<std::string> bytes;
         for (const char* file : kInventoryFiles) {
-            bytes.push_back(ReadBytes(Dir() / file));
+            bytes.push_back(SeenBytes(Dir(), file));
         }
         return bytes;
     }
@@ -338,7 +343,7 @@ TEST_F(ItemViewListTest, NextRecordsTheItemSelectsItAndOpensAFreshFormUntilCance
     EXPECT_TRUE(second->Ran());
     EXPECT_EQ(Names(view), (Strings{"Anvil", "Bolts", "Hammer", "Nails"}));
     EXPECT_EQ(view.SelectedRow(), 0);
-    EXPECT_EQ(writes.Replaced("Items.DDG"), 1);
+    EXPECT_EQ(writes.ItemsRecorded(), 1);
 
     // The vendors come sorted; the first one is chosen unless changed.
     Reference().AddItem(Typed("Anvil", "A-9", "Acme", "Birch Lumber"));
@@ -674,7 +679,7 @@ TEST_F(ItemViewListTest, PlaceAutoOrderAsksOnceAsksAgainAboveTheLevelAndWritesOn
     EXPECT_EQ(MessageBox::Shown()[2].text,
               "The quantity of item 'Nails' stocked is above the reorder level.  Do you wish to "
               "order this item anyway?");
-    EXPECT_EQ(writes.Replaced("Items.DDG"), 1);
+    EXPECT_EQ(writes.ItemsRecorded(), 1);
     EXPECT_EQ(view.SelectedRow(), -1);
 
     const auto& hammer = frame_->Inventory().ActivitiesOf(1);
@@ -701,9 +706,10 @@ TEST_F(ItemViewListTest, PlaceAutoOrderAsksOnceAsksAgainAboveTheLevelAndWritesOn
     MessageBox::SetNextAnswer(MsgResult::No);
     ASSERT_TRUE(view.HandleCommand(ID_ACTIVITY_PLACE_AUTO_ORDER));
     EXPECT_EQ(Messages(), 1u);
-    EXPECT_EQ(writes.Replaced("Items.DDG"), 1);
+    EXPECT_EQ(writes.ItemsRecorded(), 1);
 
-    // No row: the message, and the files are written all the same.
+    // No row: the message, and nothing more to record (the files already
+    // hold every change).
     view.clearSelection();
     MessageBox::ClearShown();
     MessageBox::SetNextAnswer(MsgResult::Yes);
@@ -712,7 +718,7 @@ TEST_F(ItemViewListTest, PlaceAutoOrderAsksOnceAsksAgainAboveTheLevelAndWritesOn
     EXPECT_EQ(MessageBox::Shown()[1].text, "You must first select an item.");
     EXPECT_EQ(MessageBox::Shown()[1].title, "Automatically Place Orders");
     EXPECT_EQ(MessageBox::Shown()[1].style, 0x30u);
-    EXPECT_EQ(writes.Replaced("Items.DDG"), 2);
+    EXPECT_EQ(writes.ItemsRecorded(), 1);
 }
 
 TEST_F(ItemViewListTest, ReceiveAutoOrderReceivesWhatIsOnOrderEvenNothingAndWritesOnce) {
@@ -734,7 +740,7 @@ TEST_F(ItemViewListTest, ReceiveAutoOrderReceivesWhatIsOnOrderEvenNothingAndWrit
               "currently selected inventory items. Do you wish to continue?");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Automatically Receive Items");
     EXPECT_EQ(MessageBox::Shown()[0].style, 0x24u);
-    EXPECT_EQ(writes.Replaced("Items.DDG"), 1);
+    EXPECT_EQ(writes.ItemsRecorded(), 1);
     EXPECT_EQ(view.SelectedRow(), -1);
 
     // Hammer had nothing on order: a receipt of 0 at its cost.
@@ -762,7 +768,7 @@ TEST_F(ItemViewListTest, ReceiveAutoOrderReceivesWhatIsOnOrderEvenNothingAndWrit
     ASSERT_EQ(Messages(), 2u);
     EXPECT_EQ(MessageBox::Shown()[1].text, "You must first select an item.");
     EXPECT_EQ(MessageBox::Shown()[1].title, "Automatically Receive Items");
-    EXPECT_EQ(writes.Replaced("Items.DDG"), 1);
+    EXPECT_EQ(writes.ItemsRecorded(), 1);
 }
 
 // Whether the painted cell holds a pixel of exactly this colour.
@@ -820,6 +826,7 @@ TEST_F(ItemViewListTest, OnOrderShowsTheNameGreenAndStockAtTheLevelShowsRed) {
 TEST_F(ItemViewListTest, AFailedWriteIsToldAndTheChangeStaysInTheList) {
     CItemViewList& view = StartWithThree();
     testing::FailingTemporary full("Items.DDG");
+    testing::FailingJournal fullToo;
     Select(view, {1});
     ASSERT_TRUE(RunWithForm(view, ID_ACTIVITY_PLACE_ORDER, [](QDialog& d) { Press(d, kIdOk); }));
     ASSERT_EQ(Messages(), 1u);

@@ -36,6 +36,7 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/SeenFiles.h"
 #include "views/ListHost.h"
 #include "views/TableFrame.h"
 #include "views/VendorViewList.h"
@@ -46,6 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileOf;
 using testing::ReadBytes;
+using testing::SeenBytes;
 using testing::WriteBytes;
 using namespace vendor_ids;
 using test::OnNextDialog;
@@ -98,7 +100,7 @@ protected:
 
     fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
     fs::path VendorFile() const { return Dir() / "Vendors.DDG"; }
-    std::string FileBytes() const { return ReadBytes(VendorFile()); }
+    std::string FileBytes() const { return SeenBytes(Dir(), "Vendors.DDG"); }
 
     // The names the list's rows show, top to bottom.
     static std::vector<std::string> Names(const CVendorViewList& view) {

@@ -371,4 +371,10 @@ ActivityPositions ActivityOrder(std::span<const ActivityView> activities, int ke
                            [&](std::size_t i) { return activities[i]; });
 }
 
+ActivityPositions ActivityOrder(const ActivityCopies& activities, int key,
+                                std::span<const ItemRecord> allItems) {
+    return ActivityOrderOf(activities.size(), key, allItems,
+                           [&](std::size_t i) { return activities[i]; });
+}
+
 }  // namespace tavrin

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ActivityCopies.h"
 #include "data/ActivityList.h"
 #include "data/Dates.h"
 #include "data/Records.h"
@@ -93,6 +94,9 @@ std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activitie
 // 32-bit positions: a listing's index is large, and so is its order.
 using ActivityPositions = std::vector<std::uint32_t>;
 ActivityPositions ActivityOrder(std::span<const ActivityView> activities, int key,
+                                std::span<const ItemRecord> allItems);
+// The same order of copies, read where they lie.
+ActivityPositions ActivityOrder(const ActivityCopies& activities, int key,
                                 std::span<const ItemRecord> allItems);
 
 // The stable order of texts as CompareNoCase compares them. Each text is

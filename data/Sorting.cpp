@@ -148,6 +148,12 @@ int ItemIndexOf(const ActivityRecord& a) {
 int ItemIndexOf(ActivityView a) {
     return a.ItemIndex();
 }
+int ItemIndexOf(ActivityCopy a) {
+    return a.ItemIndex();
+}
+std::uint8_t KindOf(ActivityCopy a) {
+    return a.Kind();
+}
 std::uint8_t KindOf(const ActivityRecord& a) {
     return a.kind;
 }

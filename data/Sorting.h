@@ -64,12 +64,14 @@ public:
     ActivityDate Read(std::string_view text);
     ActivityDate Read(const ActivityRecord& activity);
     ActivityDate Read(ActivityView activity) { return Read(activity.DateField()); }
+    ActivityDate Read(ActivityCopy activity) { return Read(activity.DateField()); }
     // The date as the lists show it: "%02d/%02d/%04d" when the text reads,
     // else the text itself. Valid until the next call.
     std::string_view ListText(const ActivityRecord& activity);
     // The day itself, or nullptr when the date does not read.
     const DateReader::Day* Day(const ActivityRecord& activity);
     const DateReader::Day* Day(ActivityView activity) { return days_.Read(activity.DateField()); }
+    const DateReader::Day* Day(ActivityCopy activity) { return days_.Read(activity.DateField()); }
     const DateReader& Days() const { return days_; }
 
 private:

@@ -49,6 +49,21 @@ bool SameCopy(const ActivityRecord& a, const ActivityRecord& b) {
            std::memcmp(a.body, b.body, sizeof a.body) == 0;
 }
 
+// Copies of every activity, in the order AllActivityRefs gives, taken from
+// the lists themselves: an index of a million views would be one more
+// large block while the copies are made.
+ActivityCopies CopiesOfAll(const CInventoryData& inventory) {
+    ActivityCopies copies;
+    copies.Reserve(inventory.ActivityCount());
+    const std::size_t items = inventory.GetAllItems().size();
+    for (std::size_t i = 0; i < items; ++i) {
+        for (ActivityView a : inventory.ActivitiesOf(static_cast<int>(i))) {
+            copies.Append(a);
+        }
+    }
+    return copies;
+}
+
 }  // namespace
 
 CActivityViewList::CActivityViewList(IListHost& host, QWidget* parent)
@@ -132,8 +147,9 @@ void CActivityViewList::RefillList() {
     }
     rowsTaken_.reset();
     try {
-        rows_ = ActivityCopies(queryActive_ ? inventory.QueryActivityRefs(criteria_.type, criteria_)
-                                            : inventory.AllActivityRefs());
+        rows_ = queryActive_
+                    ? ActivityCopies(inventory.QueryActivityRefs(criteria_.type, criteria_))
+                    : CopiesOfAll(inventory);
         rowsTaken_ = state;
     } catch (const std::bad_alloc&) {
         // No rows, as when the table hands out no copies.

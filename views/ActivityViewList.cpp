@@ -10,6 +10,7 @@
 #include "data/Clock.h"
 #include "data/DataFiles.h"
 #include "data/Dates.h"
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
@@ -125,10 +126,11 @@ std::size_t CActivityViewList::OrderSlot(int key) {
 
 std::optional<CActivityViewList::TableState> CActivityViewList::StateOf(
     const CInventoryData& inventory) {
-    if (inventory.HasUnsavedChanges()) {
+    const std::filesystem::path& dir = inventory.Directory();
+    // While a commit stands the table does not follow the files' times.
+    if (inventory.HasUnsavedChanges() || CommitRecordStands(dir)) {
         return std::nullopt;
     }
-    const std::filesystem::path& dir = inventory.Directory();
     return TableState{ModificationTime(dir / kItemsFile), ModificationTime(dir / kActivityFile),
                       ModificationTime(dir / kCustomerFile), inventory.GetAllItems().size(),
                       inventory.ActivityCount()};

@@ -60,7 +60,7 @@ private:
     // What of the table a fill's rows depend on, as far as it can be seen
     // without reading the activities: the files' times (a reload follows
     // them) and the sizes. Nothing while the table has changes the files do
-    // not hold, since those could be any.
+    // not hold, since those could be any, or while a commit stands.
     struct TableState {
         std::optional<FileTime> items;
         std::optional<FileTime> activity;

@@ -10,7 +10,11 @@
 //                                        list, beside the size of its files
 //
 // A run on a shared 15-core machine (load 3 to 5), seconds per command:
-//   fill by item name 0.26, by type 0.25, by date 0.26; column click 0.26;
+//   fill by item name 0.26, by type 0.25, by date 0.26; column click 0.26
+//   (at load 11 to 15, after the copies and orders were kept between sorts:
+//   fills 0.14, 0.11, 0.14; a column click 0.002, the first on a key after
+//   a fill 0.041, beside 0.086 for sorting 1,000,000 integer keys; peak
+//   memory with the list shown 249 MiB for 123 MiB of files, from 298);
 //   the first fill after a write, which reads the files again, 0.34;
 //   date-range query through its form (one year of ten, 99,740 rows) 0.25;
 //   Remove Activity 0.38, nearly all of it the write of the three files

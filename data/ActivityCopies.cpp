@@ -4,28 +4,126 @@
 #include <cstring>
 
 namespace tavrin {
+namespace {
+
+// A sale's body: price, cost and quantity, the customer, a last byte.
+constexpr std::size_t kSaleFigures = offsetof(SoldActivity, customer);
+constexpr std::size_t kSaleTail = sizeof(SoldActivity) - kSaleFigures - sizeof(CustomerRecord);
+// A copy of a sale holds its customer's place in 4 bytes.
+constexpr std::size_t kCopiedSaleSize = kActivityHeadBytes + kSaleFigures + 4 + kSaleTail;
+
+constexpr std::size_t CopySize(std::uint8_t kind) {
+    return kind == kSold ? kCopiedSaleSize : StoredActivitySize(kind);
+}
+constexpr std::size_t kLargestCopy =
+    std::max({CopySize(kOrdered), CopySize(kReceived), CopySize(kSold)});
+
+std::string_view CustomerBytes(const char* customer) {
+    return {customer, sizeof(CustomerRecord)};
+}
+
+}  // namespace
+
+ActivityRecord ActivityCopy::Record() const {
+    ActivityRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.kind = Kind();
+    record.itemIndex = item_;
+    std::memcpy(record.date, bytes_ + 2, kDateFileBytes);
+    const char* body = bytes_ + kActivityHeadBytes;
+    if (record.kind != kSold) {
+        std::memcpy(record.body, body, BodySize(record.kind));
+        return record;
+    }
+    std::memcpy(record.body, body, kSaleFigures);
+    std::uint32_t customer;
+    std::memcpy(&customer, body + kSaleFigures, sizeof customer);
+    record.sold.customer = customers_[customer];
+    std::memcpy(record.body + kSaleFigures + sizeof(CustomerRecord), body + kSaleFigures + 4,
+                kSaleTail);
+    return record;
+}
 
 ActivityCopies::ActivityCopies(std::span<const ActivityView> activities) {
-    std::size_t total = 0;
+    Reserve(activities.size());
     for (ActivityView a : activities)
-        total += a.Stored().size();
-    bytes_.reserve(total);
-    offsets_.reserve(activities.size());
-    items_.reserve(activities.size());
-    for (ActivityView a : activities) {
-        offsets_.push_back(bytes_.size());
-        items_.push_back(a.ItemIndex());
-        const std::string_view stored = a.Stored();
-        bytes_.insert(bytes_.end(), stored.begin(), stored.end());
+        Append(a);
+}
+
+void ActivityCopies::Reserve(std::size_t count) {
+    // Room for the largest kind: pages of it never written take no memory.
+    bytes_.reserve(bytes_.size() + count * kLargestCopy);
+    offsets_.reserve(offsets_.size() + count);
+    items_.reserve(items_.size() + count);
+}
+
+void ActivityCopies::Append(ActivityView activity) {
+    const std::string_view stored = activity.Stored();
+    const std::size_t offset = bytes_.size();
+    offsets_.push_back(offset);
+    try {
+        items_.push_back(activity.ItemIndex());
+        if (activity.Kind() != kSold) {
+            bytes_.insert(bytes_.end(), stored.begin(), stored.end());
+            return;
+        }
+        const char* body = activity.Body();
+        const std::string customer(CustomerBytes(body + kSaleFigures));
+        auto [at, added] =
+            customerIndex_.try_emplace(customer, static_cast<std::uint32_t>(customers_.size()));
+        if (added) {
+            try {
+                CustomerRecord record;
+                std::memcpy(&record, customer.data(), sizeof record);
+                customers_.push_back(record);
+            } catch (...) {
+                customerIndex_.erase(at);
+                throw;
+            }
+        }
+        const std::uint32_t index = at->second;
+        char copy[kCopiedSaleSize];
+        std::memcpy(copy, stored.data(), kActivityHeadBytes + kSaleFigures);
+        std::memcpy(copy + kActivityHeadBytes + kSaleFigures, &index, sizeof index);
+        std::memcpy(copy + kActivityHeadBytes + kSaleFigures + 4,
+                    body + kSaleFigures + sizeof(CustomerRecord), kSaleTail);
+        bytes_.insert(bytes_.end(), copy, copy + sizeof copy);
+    } catch (...) {
+        // As it was: a customer added on the way stays, unused.
+        offsets_.resize(size() - 1);
+        items_.resize(size());
+        bytes_.resize(offset);
+        throw;
     }
 }
 
-std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
+std::size_t ActivityCopies::Encode(const ActivityRecord& record, char* out) const {
     char stored[kLargestStoredActivity];
-    const std::string_view wanted(stored, StoreActivity(activity, stored));
+    const std::size_t size = StoreActivity(record, stored);
+    if (record.kind != kSold) {
+        std::memcpy(out, stored, size);
+        return size;
+    }
+    const auto at = customerIndex_.find(std::string(
+        CustomerBytes(stored + kActivityHeadBytes + kSaleFigures)));
+    if (at == customerIndex_.end())
+        return 0;
+    std::memcpy(out, stored, kActivityHeadBytes + kSaleFigures);
+    std::memcpy(out + kActivityHeadBytes + kSaleFigures, &at->second, sizeof at->second);
+    std::memcpy(out + kActivityHeadBytes + kSaleFigures + 4,
+                stored + kActivityHeadBytes + kSaleFigures + sizeof(CustomerRecord), kSaleTail);
+    return kCopiedSaleSize;
+}
+
+std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
+    char encoded[kLargestCopy];
+    const std::size_t length = Encode(activity, encoded);
+    if (length == 0)
+        return size();
     for (std::size_t k = 0; k < size(); ++k) {
-        const ActivityView a = (*this)[k];
-        if (a.ItemIndex() == activity.itemIndex && a.Stored() == wanted)
+        const char* copy = bytes_.data() + offsets_[k];
+        if (items_[k] == activity.itemIndex && CopySize(static_cast<std::uint8_t>(copy[1])) == length &&
+            std::memcmp(copy, encoded, length) == 0)
             return k;
     }
     return size();
@@ -33,7 +131,7 @@ std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
 
 void ActivityCopies::Erase(std::size_t position) {
     const std::size_t begin = offsets_[position];
-    const std::size_t length = (*this)[position].Stored().size();
+    const std::size_t length = CopySize((*this)[position].Kind());
     bytes_.erase(bytes_.begin() + static_cast<std::ptrdiff_t>(begin),
                  bytes_.begin() + static_cast<std::ptrdiff_t>(begin + length));
     offsets_.erase(offsets_.begin() + static_cast<std::ptrdiff_t>(position));

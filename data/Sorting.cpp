@@ -148,6 +148,12 @@ int ItemIndexOf(const ActivityRecord& a) {
 int ItemIndexOf(ActivityView a) {
     return a.ItemIndex();
 }
+int ItemIndexOf(ActivityCopy a) {
+    return a.ItemIndex();
+}
+std::uint8_t KindOf(ActivityCopy a) {
+    return a.Kind();
+}
 std::uint8_t KindOf(const ActivityRecord& a) {
     return a.kind;
 }
@@ -366,6 +372,12 @@ std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activitie
 }
 
 ActivityPositions ActivityOrder(std::span<const ActivityView> activities, int key,
+                                std::span<const ItemRecord> allItems) {
+    return ActivityOrderOf(activities.size(), key, allItems,
+                           [&](std::size_t i) { return activities[i]; });
+}
+
+ActivityPositions ActivityOrder(const ActivityCopies& activities, int key,
                                 std::span<const ItemRecord> allItems) {
     return ActivityOrderOf(activities.size(), key, allItems,
                            [&](std::size_t i) { return activities[i]; });

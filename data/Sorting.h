@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ActivityCopies.h"
 #include "data/ActivityList.h"
 #include "data/Dates.h"
 #include "data/Records.h"
@@ -63,12 +64,14 @@ public:
     ActivityDate Read(std::string_view text);
     ActivityDate Read(const ActivityRecord& activity);
     ActivityDate Read(ActivityView activity) { return Read(activity.DateField()); }
+    ActivityDate Read(ActivityCopy activity) { return Read(activity.DateField()); }
     // The date as the lists show it: "%02d/%02d/%04d" when the text reads,
     // else the text itself. Valid until the next call.
     std::string_view ListText(const ActivityRecord& activity);
     // The day itself, or nullptr when the date does not read.
     const DateReader::Day* Day(const ActivityRecord& activity);
     const DateReader::Day* Day(ActivityView activity) { return days_.Read(activity.DateField()); }
+    const DateReader::Day* Day(ActivityCopy activity) { return days_.Read(activity.DateField()); }
     const DateReader& Days() const { return days_; }
 
 private:
@@ -93,6 +96,9 @@ std::vector<std::size_t> ActivityOrder(std::span<const ActivityRecord> activitie
 // 32-bit positions: a listing's index is large, and so is its order.
 using ActivityPositions = std::vector<std::uint32_t>;
 ActivityPositions ActivityOrder(std::span<const ActivityView> activities, int key,
+                                std::span<const ItemRecord> allItems);
+// The same order of copies, read where they lie.
+ActivityPositions ActivityOrder(const ActivityCopies& activities, int key,
                                 std::span<const ItemRecord> allItems);
 
 // The stable order of texts as CompareNoCase compares them. Each text is

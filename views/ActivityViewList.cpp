@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "data/Clock.h"
+#include "data/DataFiles.h"
 #include "data/Dates.h"
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
@@ -46,6 +48,21 @@ bool SameCopy(const ActivityRecord& a, const ActivityRecord& b) {
     return a.kind == b.kind && a.itemIndex == b.itemIndex &&
            std::memcmp(a.date, b.date, sizeof a.date) == 0 &&
            std::memcmp(a.body, b.body, sizeof a.body) == 0;
+}
+
+// Copies of every activity, in the order AllActivityRefs gives, taken from
+// the lists themselves: an index of a million views would be one more
+// large block while the copies are made.
+ActivityCopies CopiesOfAll(const CInventoryData& inventory) {
+    ActivityCopies copies;
+    copies.Reserve(inventory.ActivityCount());
+    const std::size_t items = inventory.GetAllItems().size();
+    for (std::size_t i = 0; i < items; ++i) {
+        for (ActivityView a : inventory.ActivitiesOf(static_cast<int>(i))) {
+            copies.Append(a);
+        }
+    }
+    return copies;
 }
 
 }  // namespace
@@ -106,39 +123,84 @@ std::vector<std::string> CActivityViewList::RowCells(int row) const {
 
 ActivityRecord CActivityViewList::RowActivity(int row) const {
     const auto r = static_cast<std::size_t>(row);
-    return rows_[order_.empty() ? r : order_[r]].Record();
+    const ActivityPositions& order = Order();
+    return rows_[order.empty() ? r : order[r]].Record();
+}
+
+std::size_t CActivityViewList::OrderSlot(int key) {
+    switch (key) {
+        case kActivityByKind:
+            return 1;
+        case kActivityByDate:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+std::optional<CActivityViewList::TableState> CActivityViewList::StateOf(
+    const CInventoryData& inventory) {
+    const std::filesystem::path& dir = inventory.Directory();
+    // While a commit stands the table does not follow the files' times.
+    if (inventory.HasUnsavedChanges() || CommitRecordStands(dir)) {
+        return std::nullopt;
+    }
+    return TableState{ModificationTime(dir / kItemsFile), ModificationTime(dir / kActivityFile),
+                      ModificationTime(dir / kCustomerFile), inventory.GetAllItems().size(),
+                      inventory.ActivityCount()};
 }
 
 void CActivityViewList::RefillList() {
     CInventoryData& inventory = Host().Inventory();
+    // Before any reload: files that change after this look changed to the
+    // next sort, and it takes the rows anew.
+    const std::optional<TableState> state = StateOf(inventory);
     inventory.ReloadIfChanged();
     // The old rows go first: a shop's history is large.
     rows_ = ActivityCopies();
-    ActivityPositions().swap(order_);
+    for (ActivityPositions& order : orders_) {
+        ActivityPositions().swap(order);
+    }
+    rowsTaken_.reset();
     try {
-        const CInventoryData::ActivityRefs shown =
-            queryActive_ ? inventory.QueryActivityRefs(criteria_.type, criteria_)
-                         : inventory.AllActivityRefs();
-        rows_ = ActivityCopies(shown);
-        // The order SortActivities gives, kept as an index: rearranging a
-        // million records as well would cost as much as finding their order.
-        try {
-            order_ = ActivityOrder(shown, sortKey_, inventory.GetAllItems());
-        } catch (const std::bad_alloc&) {
-            // The rows keep the order they came in, as SortActivities leaves them.
-        }
+        rows_ = queryActive_
+                    ? ActivityCopies(inventory.QueryActivityRefs(criteria_.type, criteria_))
+                    : CopiesOfAll(inventory);
+        rowsTaken_ = state;
     } catch (const std::bad_alloc&) {
         // No rows, as when the table hands out no copies.
     }
-    if (order_.size() != rows_.size()) {
-        order_.clear();
+    SortRows();
+}
+
+void CActivityViewList::SortRows() {
+    ActivityPositions& order = orders_[OrderSlot(sortKey_)];
+    if (order.empty() && !rows_.empty()) {
+        // The order SortActivities gives, kept as an index: rearranging a
+        // million records as well would cost as much as finding their order.
+        try {
+            order = ActivityOrder(rows_, sortKey_, Host().Inventory().GetAllItems());
+        } catch (const std::bad_alloc&) {
+            // The rows keep the order they came in, as SortActivities leaves them.
+        }
+        if (order.size() != rows_.size()) {
+            order.clear();
+        }
     }
     ResetRows();
 }
 
 void CActivityViewList::SortBy(int key) {
     sortKey_ = key;
-    RefillList();
+    CInventoryData& inventory = Host().Inventory();
+    const std::optional<TableState> state = StateOf(inventory);
+    inventory.ReloadIfChanged();
+    if (rowsTaken_ && state == rowsTaken_) {
+        // The copies are what a fill would take: only their order is new.
+        SortRows();
+    } else {
+        RefillList();
+    }
     SelectRow(0);
 }
 
@@ -223,6 +285,8 @@ void CActivityViewList::OnActivityRemove() {
     // fill would show, since a fill's order ranks the remaining activities as
     // before, without a million-row query and sort.
     if (removed && saved && DropShownCopy(RemovedActivity(before, inventory))) {
+        // The files now hold the table the rows show.
+        rowsTaken_ = StateOf(inventory);
         ResetRows();
     } else {
         RefillList();
@@ -256,9 +320,12 @@ bool CActivityViewList::DropShownCopy(const std::optional<ActivityRecord>& activ
         return false;
     }
     rows_.Erase(position);
-    if (!order_.empty()) {
-        order_.erase(std::find(order_.begin(), order_.end(), position));
-        for (std::uint32_t& p : order_) {
+    for (ActivityPositions& order : orders_) {
+        if (order.empty()) {
+            continue;
+        }
+        order.erase(std::find(order.begin(), order.end(), position));
+        for (std::uint32_t& p : order) {
             if (p > position) {
                 --p;
             }

@@ -7,16 +7,20 @@
 // view starts with no query and sorted by item name. Every fill rebuilds the
 // rows from the table. The view keeps copies of the activities it shows:
 // Remove hands the table exactly what its row shows, and a row stays safe to
-// draw whatever the table does meanwhile. It borrows its host's tables, which
-// must outlive it.
+// draw whatever the table does meanwhile. A new sort of a table that has not
+// changed since the fill sorts those copies again, keeping each key's order
+// for the next time, instead of taking them anew. It borrows its host's
+// tables, which must outlive it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/ActivityCopies.h"
+#include "data/FileIO.h"
 #include "data/Records.h"
 #include "data/Sorting.h"
 #include "platform/CommandMap.h"
@@ -55,8 +59,27 @@ protected:
     void OnColumnClick(int column) override;
 
 private:
-    // Sets the key, refills and selects row 0.
+    // What of the table a fill's rows depend on, as far as it can be seen
+    // without reading the activities: the files' times (a reload follows
+    // them) and the sizes. Nothing while the table has changes the files do
+    // not hold, since those could be any, or while a commit stands.
+    struct TableState {
+        std::optional<FileTime> items;
+        std::optional<FileTime> activity;
+        std::optional<FileTime> customers;
+        std::size_t itemCount = 0;
+        std::size_t activityCount = 0;
+        friend bool operator==(const TableState&, const TableState&) = default;
+    };
+    static std::optional<TableState> StateOf(const CInventoryData& inventory);
+
+    // Sets the key, sorts the rows as a fill would and selects row 0.
     void SortBy(int key);
+    // Shows rows_ in the current key's order, finding it when not yet known.
+    void SortRows();
+    // The rows' order by the current key, computed once per key and fill.
+    const ActivityPositions& Order() const { return orders_[OrderSlot(sortKey_)]; }
+    static std::size_t OrderSlot(int key);
     // Which of an item's activities, `before` a removal, the table no longer
     // holds; nothing when not exactly one went.
     static std::optional<ActivityRecord> RemovedActivity(const std::vector<ActivityRecord>& before,
@@ -73,8 +96,12 @@ private:
     int sortKey_;
     bool queryActive_ = false;
     ActivityQuery criteria_;   // criteria_.type is the query type
-    ActivityCopies rows_;      // the activities shown, as the table gave them
-    ActivityPositions order_;  // row k shows rows_[order_[k]]; empty: rows_ in order
+    ActivityCopies rows_;  // the activities shown, as the table gave them
+    // Per key (OrderSlot): row k shows rows_[order[k]]; empty: rows_ in order.
+    std::array<ActivityPositions, 3> orders_;
+    // The table as it was when rows_ were taken; nothing when a sort must
+    // take them anew.
+    std::optional<TableState> rowsTaken_;
 };
 
 }  // namespace tavrin

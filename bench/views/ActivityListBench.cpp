@@ -5,9 +5,16 @@
 // texts per activity) on a size that it can finish.
 //
 //   tavrin_activity_bench [benchmark flags]
+//   tavrin_activity_bench --memory DIR   the peak memory of a process that
+//                                        loads DIR and shows its activity
+//                                        list, beside the size of its files
 //
 // A run on a shared 15-core machine (load 3 to 5), seconds per command:
-//   fill by item name 0.26, by type 0.25, by date 0.26; column click 0.26;
+//   fill by item name 0.26, by type 0.25, by date 0.26; column click 0.26
+//   (at load 11 to 15, after the copies and orders were kept between sorts:
+//   fills 0.14, 0.11, 0.14; a column click 0.002, the first on a key after
+//   a fill 0.041, beside 0.086 for sorting 1,000,000 integer keys; peak
+//   memory with the list shown 249 MiB for 123 MiB of files, from 298);
 //   the first fill after a write, which reads the files again, 0.34;
 //   date-range query through its form (one year of ten, 99,740 rows) 0.25;
 //   Remove Activity 0.38, nearly all of it the write of the three files
@@ -25,9 +32,13 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <map>
 #include <memory>
 #include <string>
@@ -144,6 +155,35 @@ void BM_ActivityColumnClick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ActivityColumnClick)->Unit(benchmark::kMillisecond);
+
+// The first click on a key after a fill: that key's order is not known yet.
+void BM_ActivityFirstClickAfterFill(benchmark::State& state) {
+    BenchView& view = *TheLarge().view;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.OnColumnClick(0);
+        view.RefillList();
+        state.ResumeTiming();
+        view.OnColumnClick(1);
+        Paint(view);
+    }
+}
+BENCHMARK(BM_ActivityFirstClickAfterFill)->Unit(benchmark::kMillisecond);
+
+// The anchor of a column click: sorting 1,000,000 random integer keys.
+void BM_AnchorSortIntegerKeys(benchmark::State& state) {
+    std::mt19937 random(1);
+    std::vector<std::uint32_t> keys(1000000);
+    for (std::uint32_t& k : keys)
+        k = static_cast<std::uint32_t>(random());
+    std::vector<std::uint32_t> sorted;
+    for (auto _ : state) {
+        sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+BENCHMARK(BM_AnchorSortIntegerKeys)->Unit(benchmark::kMillisecond);
 
 // The first fill after the files were written: it reads them all again.
 void BM_ActivityFillAfterWrite(benchmark::State& state) {
@@ -265,7 +305,10 @@ void PrintFigures() {
                     k.key, ours, literal20k, literal, ours > 0 ? literal / ours : 0);
     }
     const double click = get("BM_ActivityColumnClick");
-    std::printf("  column click: %.3f s (a literal fill, ~%.0f s)\n", click, slowestLiteral);
+    std::printf("  column click: %.3f s (a literal fill, ~%.0f s); the first on a key after a fill: %.3f s\n",
+                click, slowestLiteral, get("BM_ActivityFirstClickAfterFill"));
+    std::printf("  sorting 1,000,000 integer keys, the same run: %.3f s (goal for a click: 0.100 s)\n",
+                get("BM_AnchorSortIntegerKeys"));
     std::printf("  the first fill after a write, reading the files again: %.3f s\n",
                 get("BM_ActivityFillAfterWrite/iterations:3"));
     const double query = get("BM_ActivityDateRangeQuery");
@@ -281,12 +324,44 @@ void PrintFigures() {
 }
 
 }  // namespace
+
+// Loads `dir`, shows its activity list as a window does and prints the
+// process's peak memory beside the four files. Run in a process of its own,
+// so that nothing else this program does counts.
+int MeasureShownListMemory(const fs::path& dir) {
+    std::uintmax_t fileBytes = 0;
+    for (const char* name : {"Vendors.DDG", "Items.DDG", "Activity.DDG", "Customer.DDG"}) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(dir / name, error);
+        fileBytes += error ? 0 : size;
+    }
+    {
+        BenchHost host(dir);
+        BenchView view(host);
+        view.resize(800, 600);
+        view.show();
+        view.OnInitialUpdate();
+        Paint(view);
+        view.OnColumnClick(1);  // and sorted by date once
+        Paint(view);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const double filesMiB = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
+    std::printf("peak memory with the activity list shown: %.0f MiB, the files %.0f MiB (%.2fx, goal 1.6x)\n",
+                peakMiB, filesMiB, filesMiB > 0 ? peakMiB / filesMiB : 0);
+    return 0;
+}
+
 }  // namespace tavrin::bench
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tavrin::Clock::SetNowForTesting(std::time_t{1262347200});  // 1/1/2010
+    if (argc == 3 && std::strcmp(argv[1], "--memory") == 0)
+        return tavrin::bench::MeasureShownListMemory(argv[2]);
     benchmark::Initialize(&argc, argv);
     tavrin::bench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

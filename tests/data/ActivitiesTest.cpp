@@ -73,30 +73,45 @@ TEST_F(ActivitiesTest, AListHoldsTheStreamBytesThroughRemovalsAndChanges) {
     EXPECT_EQ((*list.begin()).DateField(), "1/4/1997");
 }
 
-// Copies taken out of the middle leave the others whole, whatever their sizes.
+bool SameRecord(const ActivityRecord& a, const ActivityRecord& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Copies taken out of the middle leave the others whole, whatever their sizes;
+// sales alike but for their customer stay apart.
 TEST_F(ActivitiesTest, CopiesFindAndDropOneCopyAmongOthersOfEverySize) {
     const OrderedActivity order = Ordered(5, "Apex");
     const SoldActivity sale = Sold(2, 4.5, 3, "Roe", "Al");
+    const SoldActivity otherCustomer = Sold(2, 4.5, 3, "Poe", "Al");
     ActivityList first{Stored(kOrdered, "1/2/1997", &order), Stored(kSold, "1/3/1997", &sale)};
-    ActivityList second{Stored(kSold, "1/3/1997", &sale), Stored(kOrdered, "1/9/1997", &order)};
+    ActivityList second{Stored(kSold, "1/3/1997", &sale), Stored(kOrdered, "1/9/1997", &order),
+                        Stored(kSold, "1/3/1997", &otherCustomer)};
     first.SetItemIndex(0);
     second.SetItemIndex(1);
     std::vector<ActivityView> views(first.begin(), first.end());
     views.insert(views.end(), second.begin(), second.end());
     ActivityCopies copies(views);
-    ASSERT_EQ(copies.size(), 4u);
+    ASSERT_EQ(copies.size(), 5u);
+    for (std::size_t k = 0; k < views.size(); ++k)
+        EXPECT_TRUE(SameRecord(copies[k].Record(), views[k].Record())) << k;
 
     // The same sale of the other item is another activity.
     const ActivityRecord secondSale = second.At(0);
     EXPECT_EQ(copies.Find(secondSale), 2u);
+    EXPECT_EQ(copies.Find(second.At(2)), 4u);
     copies.Erase(1);
     EXPECT_EQ(copies.Find(secondSale), 1u);
     EXPECT_EQ(copies.Find(first.At(1)), copies.size());
-    ASSERT_EQ(copies.size(), 3u);
-    EXPECT_EQ(copies[0].Stored(), (*first.begin()).Stored());
+    ActivityRecord unknownCustomer = secondSale;
+    SetField(unknownCustomer.sold.customer.lastName, "Doe");
+    EXPECT_EQ(copies.Find(unknownCustomer), copies.size());
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_TRUE(SameRecord(copies[0].Record(), first.At(0)));
+    EXPECT_TRUE(SameRecord(copies[1].Record(), secondSale));
     EXPECT_EQ(copies[2].ItemIndex(), 1);
     EXPECT_EQ(copies[2].DateField(), "1/9/1997");
-    EXPECT_EQ(copies[2].Number(offsetof(OrderedActivity, quantity)), 5);
+    EXPECT_TRUE(SameRecord(copies[2].Record(), second.At(1)));
+    EXPECT_TRUE(SameRecord(copies[3].Record(), second.At(2)));
 }
 
 // The derived fields after a sequence of recorded activities.

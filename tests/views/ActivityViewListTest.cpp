@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -37,6 +40,7 @@
 #include "tests/support/SeenFiles.h"
 #include "tests/views/TableFrame.h"
 #include "views/ActivityViewList.h"
+#include "views/text/RowCells.h"
 
 namespace tavrin {
 namespace {
@@ -267,6 +271,97 @@ TEST_F(ActivityViewListTest, ColumnClicksSortByTheirKeyAndSelectRowZero) {
         EXPECT_EQ(view.SelectedRow(), 0) << c.column;
     }
     EXPECT_TRUE(MessageBox::Shown().empty());
+}
+
+// Every row, as the data layer gives the list: the activities (the query's
+// while one is in force) sorted by the view's key.
+Strings RowsOfTable(const CInventoryData& inventory, const CActivityViewList& view,
+                    std::optional<ActivityQuery> query = std::nullopt) {
+    std::vector<ActivityRecord> activities =
+        query ? inventory.QueryActivities(query->type, *query) : inventory.GetAllActivities();
+    inventory.SortActivities(activities, view.SortKey());
+    Strings rows;
+    for (const ActivityRecord& a : activities) {
+        for (const std::string& cell : ActivityRowCells(a, inventory.GetAllItems())) {
+            rows.push_back(cell);
+        }
+    }
+    return rows;
+}
+
+Strings RowsOfView(const CActivityViewList& view) {
+    Strings rows;
+    for (int r = 0; r < view.RowCount(); ++r) {
+        for (const std::string& cell : view.RowCells(r)) {
+            rows.push_back(cell);
+        }
+    }
+    return rows;
+}
+
+TEST_F(ActivityViewListTest, HeaderClicksInAnyOrderShowTheDataLayersSort) {
+    // Ties of every key (same item, kind and date), whose order the sorts fix.
+    const Entry sameDay{Entry::kOrder, "1/5/1997", 7, "Birch"};
+    const Entry sameDaySale{Entry::kSale, "1/5/1997", 2, "", 1, 3, "Ames"};
+    CActivityViewList& view = Start(
+        ItemsFile({kBolt, kBoltSmall, kNut}),
+        ActivityFile({{kBoltOrder, kBoltSale, sameDay}, {kSmallReceipt, sameDaySale},
+                      {kNutOrder, sameDay, kNutSale, kBoltOrder}}));
+    const CInventoryData& inventory = frame_->Inventory();
+    for (int column : {1, 2, 0, 1, 3, 2, 2, 0, 1}) {
+        ClickHeader(view, column);
+        EXPECT_EQ(RowsOfView(view), RowsOfTable(inventory, view)) << "column " << column;
+    }
+    // A query's rows likewise, and all of them again after Show All.
+    Query(view, kQueryByType, [](QDialog&) {});  // ORDERED
+    ActivityQuery query = ZeroRecord<ActivityQuery>();
+    query.type = 5;
+    query.kind = kOrdered;
+    for (int column : {1, 0, 2}) {
+        ClickHeader(view, column);
+        EXPECT_EQ(RowsOfView(view), RowsOfTable(inventory, view, query)) << "column " << column;
+    }
+    ASSERT_TRUE(view.HandleCommand(ID_ACTIVITY_SHOW_ALL));
+    for (int column : {1, 0}) {
+        ClickHeader(view, column);
+        EXPECT_EQ(RowsOfView(view), RowsOfTable(inventory, view)) << "column " << column;
+    }
+}
+
+TEST_F(ActivityViewListTest, AHeaderClickShowsATableThatChangedSinceTheFill) {
+    const struct {
+        const char* change;
+        std::function<void(CInventoryData&, const fs::path&)> make;
+    } cases[] = {
+        {"files rewritten by another program",
+         [](CInventoryData&, const fs::path& dir) {
+             WriteBytes(dir / "Activity.DDG", ActivityFile({{kBoltSale}, {}, {kNutOrder}}));
+             fs::last_write_time(dir / "Activity.DDG",
+                                 fs::last_write_time(dir / "Activity.DDG") + std::chrono::hours(1));
+         }},
+        {"all items removed and written",
+         [](CInventoryData& inventory, const fs::path&) {
+             inventory.RemoveAllItems();
+             ASSERT_EQ(inventory.WriteInventory(), 1);
+         }},
+        {"an activity recorded and not yet written",
+         [](CInventoryData& inventory, const fs::path&) {
+             OrderedActivity order = ZeroRecord<OrderedActivity>();
+             order.quantity = 9;
+             SetField(order.vendor, "Cole");
+             ASSERT_EQ(inventory.AddOrdered(order, 2, "2/2/1997", 1), 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        CActivityViewList& view = StartShop();
+        ClickHeader(view, 1);  // the other keys' orders are known too
+        ClickHeader(view, 2);
+        c.make(frame_->Inventory(), Dir());
+        ClickHeader(view, 1);
+        EXPECT_EQ(RowsOfView(view), RowsOfTable(frame_->Inventory(), view)) << c.change;
+        frame_->CloseView();
+        frame_.reset();
+    }
 }
 
 TEST_F(ActivityViewListTest, SortFormAlwaysOpensOnItemNameAndCancelKeepsTheOrder) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/FileCommit.h"
+#include "data/SaveResult.h"
 #include "data/FileIO.h"
 
 namespace tavrin {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/ByteStream.h"
+#include "data/FileCommit.h"
 #include "data/InventoryData.h"
 
 namespace tavrin {

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "data/ByteStream.h"
-#include "data/FileCommit.h"
+#include "data/FileToCommit.h"
+#include "data/SaveResult.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
 #include "data/QueryResult.h"

@@ -1,0 +1,28 @@
+// One file of a set to write together: where it goes and what makes its
+// bytes. The tables hand these out; CommitFiles (FileCommit.h) writes them.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace tavrin {
+
+// Where a producer writes a file's bytes, in as many pieces as it likes.
+class FileSink {
+public:
+    // false once a write failed; the error is then kept.
+    virtual bool Write(std::string_view bytes) = 0;
+
+protected:
+    ~FileSink() = default;
+};
+
+// `produce` gives false when it could not make the bytes, for instance for
+// want of memory.
+struct FileToCommit {
+    std::filesystem::path path;
+    std::function<bool(FileSink&)> produce;
+};
+
+}  // namespace tavrin

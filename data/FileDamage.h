@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/SaveResult.h"
 #include "data/FileIO.h"
+#include "data/SaveResult.h"
 
 namespace tavrin {
 

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "data/ActivityStream.h"
-#include "data/FileToCommit.h"
-#include "data/SaveResult.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
+#include "data/FileToCommit.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
+#include "data/SaveResult.h"
 #include "data/VendorData.h"
 
 namespace tavrin {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "data/ByteStream.h"
-#include "data/FileToCommit.h"
-#include "data/SaveResult.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
+#include "data/FileToCommit.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
+#include "data/SaveResult.h"
 
 namespace tavrin {
 

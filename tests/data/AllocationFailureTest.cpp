@@ -114,7 +114,8 @@ struct TableImage {
     std::string customers;
 
     explicit TableImage(const CInventoryData& table)
-        : items(BytesOf(table.GetAllItems())), shownItems(BytesOf(table.GetItems())),
+        : items(BytesOf(table.GetAllItems())),
+          shownItems(BytesOf(table.GetItems())),
           customers(BytesOf(table.GetCustomers())) {
         const std::vector<ActivityRecord> all = table.GetAllActivities();
         activities = BytesOf(std::span<const ActivityRecord>(all));
@@ -185,10 +186,10 @@ TEST_F(AllocationFailureTest, EachTableOperationFailsWholeOrSucceedsWhole) {
          [](CInventoryData& t) { ASSERT_EQ(t.ReplaceItem(Item("Zinc"), 0), 0); },
          [](CInventoryData& t) { return t.AddItem(Item("Axe")); }, 1},
         // The first activity of an item: its list has no room yet.
-        {"AddOrdered",
-         [](CInventoryData& t) { ASSERT_EQ(t.AddItem(Item("Drill")), 0); },
+        {"AddOrdered", [](CInventoryData& t) { ASSERT_EQ(t.AddItem(Item("Drill")), 0); },
          [](CInventoryData& t) { return t.AddOrdered(Ordered(3), 1, "3/3/1997", 1); }, 0},
-        {"AddCustomer", {},
+        {"AddCustomer",
+         {},
          [](CInventoryData& t) { return t.AddCustomer(Customer("Poe", "Ed")); },
          CInventoryData::kCustomerNoMemory},
         {"RebuildCustomers",

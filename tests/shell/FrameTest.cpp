@@ -188,27 +188,13 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
         bool enabled;
     };
     const Case cases[] = {
-        {ID_VENDOR_MODIFY, true},
-        {ID_VENDOR_SORT_TB, true},
-        {ID_FILE_EXPORT, true},
-        {ID_FILE_PRINT, true},
-        {ID_FILE_BACKUP_TB, true},
-        {ID_FILE_RESTORE, true},
-        {ID_ITEM_REMOVE_ALL, true},
-        {ID_ACTIVITY_PURGE, true},
-        {ID_APP_ABOUT, true},
-        {ID_FILE_PRINT_SETUP, true},
-        {ID_HELP_MANUAL, true},
-        {ID_VIEW_TOOLBARS, true},
-        {ID_ITEM_MODIFY, false},
-        {ID_ACTIVITY_SOLD, false},
-        {ID_CUSTOMER_SORT, false},
-        {ID_CUSTOMER_PURCHASES, false},
-        {ID_EDIT_COPY, false},
-        {ID_NEXT_PANE, false},
-        {ID_VIEW_ITEMS, true},
-        {ID_VIEW_ITEM_REPORT, true},
-        {ID_ITEM_ADD_TB, true},
+        {ID_VENDOR_MODIFY, true},       {ID_VENDOR_SORT_TB, true},   {ID_FILE_EXPORT, true},
+        {ID_FILE_PRINT, true},          {ID_FILE_BACKUP_TB, true},   {ID_FILE_RESTORE, true},
+        {ID_ITEM_REMOVE_ALL, true},     {ID_ACTIVITY_PURGE, true},   {ID_APP_ABOUT, true},
+        {ID_FILE_PRINT_SETUP, true},    {ID_HELP_MANUAL, true},      {ID_VIEW_TOOLBARS, true},
+        {ID_ITEM_MODIFY, false},        {ID_ACTIVITY_SOLD, false},   {ID_CUSTOMER_SORT, false},
+        {ID_CUSTOMER_PURCHASES, false}, {ID_EDIT_COPY, false},       {ID_NEXT_PANE, false},
+        {ID_VIEW_ITEMS, true},          {ID_VIEW_ITEM_REPORT, true}, {ID_ITEM_ADD_TB, true},
         {ID_CUSTOMER_ADD, true},
     };
     for (const Case& c : cases) {
@@ -233,14 +219,10 @@ TEST_F(ShellTest, RemembersTheListViewAndOpensTheVendorListForAnyOtherNumber) {
         int opened;
         const char* title;
     } cases[] = {
-        {0, 0, "Tallyvane - Vendor List"},
-        {1, 1, "Tallyvane - Inventory Item List"},
-        {2, 0, "Tallyvane - Vendor List"},
-        {3, 3, "Tallyvane - Inventory Activity List"},
-        {4, 0, "Tallyvane - Vendor List"},
-        {5, 5, "Tallyvane - Customer List"},
-        {6, 0, "Tallyvane - Vendor List"},
-        {42, 0, "Tallyvane - Vendor List"},
+        {0, 0, "Tallyvane - Vendor List"},  {1, 1, "Tallyvane - Inventory Item List"},
+        {2, 0, "Tallyvane - Vendor List"},  {3, 3, "Tallyvane - Inventory Activity List"},
+        {4, 0, "Tallyvane - Vendor List"},  {5, 5, "Tallyvane - Customer List"},
+        {6, 0, "Tallyvane - Vendor List"},  {42, 0, "Tallyvane - Vendor List"},
         {-1, 0, "Tallyvane - Vendor List"},
     };
     for (const auto& c : cases) {

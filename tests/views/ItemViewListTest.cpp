@@ -43,9 +43,9 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ListViewHost.h"
 #include "views/ItemViewList.h"
 #include "views/ListHost.h"
-#include "tests/support/ListViewHost.h"
 
 namespace tavrin {
 namespace {

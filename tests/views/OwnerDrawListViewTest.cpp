@@ -20,8 +20,8 @@
 namespace tavrin {
 namespace {
 
-using testing::NumberedRows;
 using testing::ListViewHost;
+using testing::NumberedRows;
 using testing::TestListView;
 using testing::TestWindow;
 

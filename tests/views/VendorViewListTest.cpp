@@ -36,8 +36,8 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
-#include "views/ListHost.h"
 #include "tests/support/ListViewHost.h"
+#include "views/ListHost.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {

@@ -8,6 +8,7 @@
 #include "cli/Command.h"
 #include "cli/OutputStream.h"
 #include "data/DataFiles.h"
+#include "data/FileCommit.h"
 #include "data/Windows1252.h"
 
 namespace tavrin {

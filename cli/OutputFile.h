@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/FileCommit.h"
+#include "data/FileToCommit.h"
 
 namespace tavrin {
 

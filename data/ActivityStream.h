@@ -38,12 +38,12 @@ struct ActivityStreamRead {
 // Reads a stream into `lists`, whose size is the number of items; group n
 // goes to lists[n] with itemIndex n. A first pass measures each group, so
 // that every list is sized once; the lists a load fills share one block of
-// storage (see ActivityArena), and any list works like any other. Stops at the first fault (the stream ends
-// early, a group beyond the last item, a byte that is not the tag or kind that
-// must stand there); what was read whole up to then is kept. A stream must
-// fill `bytes` exactly: an end mark before every item has its group, or bytes
-// after it, are faults as well (everything before them was read). May throw
-// std::bad_alloc.
+// storage (see ActivityArena), and any list works like any other. Stops at
+// the first fault (the stream ends early, a group beyond the last item, a
+// byte that is not the tag or kind that must stand there); what was read
+// whole up to then is kept. A stream must fill `bytes` exactly: an end mark
+// before every item has its group, or bytes after it, are faults as well
+// (everything before them was read). May throw std::bad_alloc.
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists);
 
 // The same read from a file's contents, giving the file's pages back as the

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "data/FileCommit.h"
 #include "data/ActivityStream.h"
 #include "data/ByteStream.h"
 #include "data/DataFiles.h"

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "data/DataLock.h"
+#include "data/FileCommit.h"
 #include "data/InventoryData.h"
 #include "data/Journal.h"
 #include "data/VendorData.h"

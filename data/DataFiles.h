@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "data/FileCommit.h"
+#include "data/SaveResult.h"
 
 namespace tavrin {
 

@@ -113,8 +113,8 @@ public:
     };
 
     // Never waits.
-    [[nodiscard]] static Outcome TryAcquire(const std::filesystem::path& directory,
-                                            HeldLock& lock, Attempt* attempt = nullptr);
+    [[nodiscard]] static Outcome TryAcquire(const std::filesystem::path& directory, HeldLock& lock,
+                                            Attempt* attempt = nullptr);
 
     // The holder names the program and the tool write.
     static constexpr char kProgramHolder[] = "tavrin";

@@ -758,21 +758,6 @@ std::set<fs::path> StandingTargets(const fs::path& dir) {
 
 }  // namespace
 
-std::string SaveResult::Reason() const {
-    if (error != 0)
-        return std::generic_category().message(error);
-    return detail;
-}
-
-SaveResult SaveResult::Failed(std::string file, int error, std::string detail) {
-    SaveResult result;
-    result.state = State::kFailed;
-    result.file = std::move(file);
-    result.error = error;
-    result.detail = std::move(detail);
-    return result;
-}
-
 SaveResult CommitFiles(const fs::path& directory, std::span<const FileToCommit> files) {
     const fs::path dir = directory.empty() ? fs::path(".") : directory;
     try {

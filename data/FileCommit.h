@@ -31,43 +31,10 @@
 #include <vector>
 
 #include "data/DataLock.h"
+#include "data/FileToCommit.h"
+#include "data/SaveResult.h"
 
 namespace tavrin {
-
-// Where a producer writes a file's bytes, in as many pieces as it likes.
-class FileSink {
-public:
-    // false once a write failed; the error is then kept.
-    virtual bool Write(std::string_view bytes) = 0;
-
-protected:
-    ~FileSink() = default;
-};
-
-// One file of a set: where it goes and what writes its bytes (false when it
-// could not make them, for instance for want of memory).
-struct FileToCommit {
-    std::filesystem::path path;
-    std::function<bool(FileSink&)> produce;
-};
-
-// How a save went. On kFailed no file was replaced; on kPending the new set
-// is recorded durably but not every file was replaced yet: the next load
-// finishes it. `file` is the data file concerned and `error` the system's
-// errno (0 when `detail` says what went wrong instead).
-struct SaveResult {
-    enum class State { kSaved, kFailed, kPending };
-    State state = State::kSaved;
-    std::string file;
-    int error = 0;
-    std::string detail;
-
-    bool Saved() const { return state == State::kSaved; }
-    // The system's reason ("No space left on device"), or the detail.
-    std::string Reason() const;
-
-    static SaveResult Failed(std::string file, int error, std::string detail = {});
-};
 
 // The commit described above, of files that all live in `directory` (or are
 // symbolic links from there: a link is written at its target and stays).
@@ -177,7 +144,6 @@ enum class CommitStep {
     kRename,
     kRemoveRecord,
 };
-enum class StepOutcome { kGo, kFail, kStop };
 using CommitStepHook = std::function<StepOutcome(CommitStep, const std::filesystem::path&)>;
 
 // Installs the hook for every commit of the process; an empty one removes it.

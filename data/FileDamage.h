@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/FileCommit.h"
 #include "data/FileIO.h"
+#include "data/SaveResult.h"
 
 namespace tavrin {
 

@@ -9,6 +9,7 @@
 #include "data/ByteStream.h"
 #include "data/CustomerSorting.h"
 #include "data/CustomerTable.h"
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/Matching.h"

@@ -23,12 +23,13 @@
 
 #include "data/ActivityStream.h"
 #include "data/ChangeLog.h"
-#include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
+#include "data/FileToCommit.h"
 #include "data/Journal.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
+#include "data/SaveResult.h"
 #include "data/VendorData.h"
 
 namespace tavrin {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/ByteStream.h"
+#include "data/FileCommit.h"
 #include "data/InventoryData.h"
 
 namespace tavrin {
@@ -17,7 +18,8 @@ std::string_view ItemsBytes(std::span<const ItemRecord> items) {
 
 // The activity stream in pieces, never whole in memory.
 bool WriteActivityStream(std::span<const ActivityList> lists, FileSink& out) {
-    return ProduceActivityStream(lists, [&out](std::string_view piece) { return out.Write(piece); });
+    return ProduceActivityStream(lists,
+                                 [&out](std::string_view piece) { return out.Write(piece); });
 }
 
 }  // namespace
@@ -210,9 +212,8 @@ bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveRes
     if (itemsAndActivity) {
         files.push_back(
             {itemsPath_, [this](FileSink& out) { return out.Write(ItemsBytes(items_)); }});
-        files.push_back({activityPath_, [this](FileSink& out) {
-                             return WriteActivityStream(activities_, out);
-                         }});
+        files.push_back({activityPath_,
+                         [this](FileSink& out) { return WriteActivityStream(activities_, out); }});
     }
     if (customers) {
         files.push_back({customerPath_, [this](FileSink& out) {
@@ -240,8 +241,8 @@ int CInventoryData::WriteInventory(SaveResult* result) const {
 
 bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
                                            SaveResult& refusal) const {
-    const bool itemsAndActivity = itemsDirty_ || activityDirty_ ||
-                                  !ModificationTime(itemsPath_) || !ModificationTime(activityPath_);
+    const bool itemsAndActivity = itemsDirty_ || activityDirty_ || !ModificationTime(itemsPath_) ||
+                                  !ModificationTime(activityPath_);
     const bool customers = customersDirty_ || !ModificationTime(customerPath_);
     if (!itemsAndActivity && !customers)
         return true;
@@ -252,9 +253,8 @@ int CInventoryData::WriteActivities() const {
     if (keepActivity_)
         return 0;
     try {
-        const FileToCommit file{activityPath_, [this](FileSink& out) {
-                                    return WriteActivityStream(activities_, out);
-                                }};
+        const FileToCommit file{
+            activityPath_, [this](FileSink& out) { return WriteActivityStream(activities_, out); }};
         if (!CommitFiles(directory_, {&file, 1}).Saved())
             return 0;
         activityDirty_ = false;

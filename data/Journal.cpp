@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 
+#include "data/FileCommit.h"
 #include "data/DataFiles.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"

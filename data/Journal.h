@@ -25,7 +25,8 @@
 
 #include "data/ActivityList.h"
 #include "data/ChangeLog.h"
-#include "data/FileCommit.h"
+#include "data/FileToCommit.h"
+#include "data/SaveResult.h"
 #include "data/FileIO.h"
 #include "data/Records.h"
 

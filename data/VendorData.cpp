@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 
+#include "data/FileCommit.h"
 #include "data/FixedText.h"
 #include "data/Matching.h"
 #include "data/RecordFields.h"

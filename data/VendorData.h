@@ -17,12 +17,13 @@
 
 #include "data/ByteStream.h"
 #include "data/ChangeLog.h"
-#include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
+#include "data/FileToCommit.h"
 #include "data/Journal.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
+#include "data/SaveResult.h"
 
 namespace tavrin {
 

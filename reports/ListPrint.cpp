@@ -6,6 +6,7 @@
 #include "data/Clock.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "data/FileToCommit.h"
 #include "data/SinkStream.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"

@@ -80,8 +80,10 @@ std::string CTavrinApp::TakeRunLock(const std::filesystem::path& directory) {
             return {};
         case RunLock::Outcome::kBusy:
             if (attempt.heldBy == RunLock::kToolHolder)
-                return "The data in " + directory.string() + " is being changed by tavrin-cli "
-                       "(process " + std::to_string(attempt.heldByProcess) +
+                return "The data in " + directory.string() +
+                       " is being changed by tavrin-cli "
+                       "(process " +
+                       std::to_string(attempt.heldByProcess) +
                        "). Start Tallyvane again once it has finished.";
             return "The data in " + directory.string() +
                    " is already open in another Tallyvane window. Close that window first, or "
@@ -89,7 +91,8 @@ std::string CTavrinApp::TakeRunLock(const std::filesystem::path& directory) {
         case RunLock::Outcome::kRefused:
             return "The data in " + directory.string() +
                    " cannot be locked against other Tallyvane windows and tavrin-cli: its lock "
-                   "file " + RunLock::kFileName + " " + attempt.problem +
+                   "file " +
+                   RunLock::kFileName + " " + attempt.problem +
                    ". Mend or remove that file, then start Tallyvane again.";
     }
     return {};

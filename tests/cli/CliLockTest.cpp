@@ -1,7 +1,7 @@
 // The tool against a lock file that cannot be taken, and behind a writer
 // that stopped while it held the data files.
-#include <gmock/gmock.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <unistd.h>
 
 #include "data/DataLock.h"
@@ -145,15 +145,15 @@ TEST_F(CliLockTest, EveryReaderWaitsABoundedTime) {
     {
         StalledWriter writer(data_);
         ASSERT_TRUE(writer.Holds());
-        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-                 {"list", "vendors"},
-                 {"list", "activities"},
-                 {"backup", "copy.inv"},
-                 {"check"},
-                 {"dump", "--sqlite", "shop.db"},
-                 {"dump", "--sql", "shop.sql"},
-                 {"report", "inventory"},
-                 {"export", "items", "items.txt"}}) {
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"list", "vendors"},
+                                                   {"list", "activities"},
+                                                   {"backup", "copy.inv"},
+                                                   {"check"},
+                                                   {"dump", "--sqlite", "shop.db"},
+                                                   {"dump", "--sql", "shop.sql"},
+                                                   {"report", "inventory"},
+                                                   {"export", "items", "items.txt"}}) {
             CliResult r = Run(args);
             EXPECT_EQ(r.status, 1) << args[0];
             EXPECT_EQ(r.out, "") << args[0];

@@ -42,8 +42,8 @@ TEST_F(DataLockTest, ALockFileThatIsNotAPlainFileIsRefusedAndLeftAlone) {
         attempt.holder = RunLock::kToolHolder;
         EXPECT_EQ(RunLock::TryAcquire(dir_, lock, &attempt), Outcome::kRefused) << c.what;
         EXPECT_FALSE(lock.IsHeld()) << c.what;
-        EXPECT_EQ(attempt.problem, fs::is_symlink(LockPath()) ? "is a symbolic link"
-                                                              : "is not a regular file")
+        EXPECT_EQ(attempt.problem,
+                  fs::is_symlink(LockPath()) ? "is a symbolic link" : "is not a regular file")
             << c.what;
     }
     EXPECT_EQ(Read("outside"), "someone's file");
@@ -78,7 +78,7 @@ TEST_F(DataLockTest, OnlyAWellFormedHolderReachesTheMessage) {
         {"tavrin 77\n", "tavrin", 77},
         {"tavrin-cli 4242\nmore", "tavrin-cli", 4242},
         {"", "", 0},
-        {"tavrin-cli 4242", "", 0},         // cut short
+        {"tavrin-cli 4242", "", 0},  // cut short
         {"tavrin-cli 42x\n", "", 0},
         {"tavrin-cli -1\n", "", 0},
         {"rm -rf 1\n", "", 0},

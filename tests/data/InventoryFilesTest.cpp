@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/ActivityStream.h"
+#include "data/FileCommit.h"
 #include "data/FileIO.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "data/InventoryData.h"
@@ -93,6 +95,9 @@ TEST(SortingTest, ItemNameKeyIsStableOverTheWholeTable) {
     EXPECT_THAT(Tags(as), ElementsAre(8, 1, 3, 5, 7, 0, 2, 4, 6));
 }
 
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 TEST(SortingTest, TextAndNumberKeysKeepTies) {
     struct Case {
         int key;
@@ -125,6 +130,10 @@ TEST(SortingTest, TextAndNumberKeysKeepTies) {
         {kItemByQuantityInStock,
          {stock("p", 2), stock("q", -1), stock("r", 2), stock("s", 0.5)},
          {"q", "s", "p", "r"}},
+        // A damaged file can hold NaN: after every number, even infinity.
+        {kItemByQuantityInStock,
+         {stock("p", kNan), stock("q", 1), stock("r", kNan), stock("s", kInf), stock("t", -kInf)},
+         {"t", "q", "s", "p", "r"}},
     };
     for (const Case& c : cases) {
         std::vector<ItemRecord> items = c.items;
@@ -137,6 +146,22 @@ TEST(SortingTest, TextAndNumberKeysKeepTies) {
     std::vector<ItemRecord> unchanged = {Item("b"), Item("a")};
     ApplyOrder(unchanged, ItemOrder(unchanged, 9));
     EXPECT_EQ(Name(unchanged[0]), "b");
+}
+
+TEST(SortingTest, AddingItemsPlacesNanAfterEveryNumber) {
+    CInventoryData table("unused");
+    table.SortItems(kItemByQuantityInStock);
+    const std::pair<const char*, double> stocks[] = {
+        {"p", kNan}, {"q", 1.0}, {"r", kNan}, {"s", kInf}, {"t", -kInf}};
+    for (auto [name, stock] : stocks) {
+        ItemRecord item = Item(name);
+        item.quantityInStock = stock;
+        ASSERT_EQ(table.AddItem(item), 0);
+    }
+    std::vector<std::string> names;
+    for (const ItemRecord& item : table.GetAllItems())
+        names.push_back(Name(item));
+    EXPECT_THAT(names, ElementsAre("t", "q", "s", "p", "r"));
 }
 
 TEST(SortingTest, VendorKeysSortTheirFields) {

@@ -188,28 +188,14 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
         bool enabled;
     };
     const Case cases[] = {
-        {ID_VENDOR_MODIFY, true},
-        {ID_VENDOR_SORT_TB, true},
-        {ID_FILE_EXPORT, true},
-        {ID_FILE_PRINT, true},
-        {ID_FILE_BACKUP_TB, true},
-        {ID_FILE_RESTORE, true},
-        {ID_ITEM_REMOVE_ALL, true},
-        {ID_ACTIVITY_PURGE, true},
-        {ID_APP_ABOUT, true},
-        {ID_FILE_PRINT_SETUP, true},
-        {ID_HELP_MANUAL, true},
-        {ID_VIEW_TOOLBARS, true},
-        {ID_ITEM_MODIFY, false},
-        {ID_ACTIVITY_SOLD, false},
-        {ID_CUSTOMER_SORT, false},
-        {ID_CUSTOMER_PURCHASES, false},
-        {ID_EDIT_COPY, false},
-        {ID_NEXT_PANE, false},
-        {ID_VIEW_ITEMS, CanCreateFrameView(1)},
-        {ID_VIEW_ITEM_REPORT, CanCreateFrameView(2)},
-        {ID_ITEM_ADD_TB, CanCreateFrameView(1)},
-        {ID_CUSTOMER_ADD, CanCreateFrameView(5)},
+        {ID_VENDOR_MODIFY, true},       {ID_VENDOR_SORT_TB, true},   {ID_FILE_EXPORT, true},
+        {ID_FILE_PRINT, true},          {ID_FILE_BACKUP_TB, true},   {ID_FILE_RESTORE, true},
+        {ID_ITEM_REMOVE_ALL, true},     {ID_ACTIVITY_PURGE, true},   {ID_APP_ABOUT, true},
+        {ID_FILE_PRINT_SETUP, true},    {ID_HELP_MANUAL, true},      {ID_VIEW_TOOLBARS, true},
+        {ID_ITEM_MODIFY, false},        {ID_ACTIVITY_SOLD, false},   {ID_CUSTOMER_SORT, false},
+        {ID_CUSTOMER_PURCHASES, false}, {ID_EDIT_COPY, false},       {ID_NEXT_PANE, false},
+        {ID_VIEW_ITEMS, true},          {ID_VIEW_ITEM_REPORT, true}, {ID_ITEM_ADD_TB, true},
+        {ID_CUSTOMER_ADD, true},
     };
     for (const Case& c : cases) {
         ASSERT_NE(frame.Action(c.id), nullptr) << c.id;
@@ -228,15 +214,24 @@ TEST_F(ShellTest, MenusToolbarsAndRoutingFollowTheTables) {
 }
 
 TEST_F(ShellTest, RemembersTheListViewAndOpensTheVendorListForAnyOtherNumber) {
-    for (int stored : {0, 1, 2, 3, 4, 5, 6, 42, -1}) {
-        Settings()->WriteProfileInt("View", "Current", stored);
+    const struct {
+        int stored;
+        int opened;
+        const char* title;
+    } cases[] = {
+        {0, 0, "Tallyvane - Vendor List"},  {1, 1, "Tallyvane - Inventory Item List"},
+        {2, 0, "Tallyvane - Vendor List"},  {3, 3, "Tallyvane - Inventory Activity List"},
+        {4, 0, "Tallyvane - Vendor List"},  {5, 5, "Tallyvane - Customer List"},
+        {6, 0, "Tallyvane - Vendor List"},  {42, 0, "Tallyvane - Vendor List"},
+        {-1, 0, "Tallyvane - Vendor List"},
+    };
+    for (const auto& c : cases) {
+        Settings()->WriteProfileInt("View", "Current", c.stored);
         CMainFrame& frame = Start();
-        const bool list = stored == 1 || stored == 3 || stored == 5;
-        const int expected = list && CanCreateFrameView(stored) ? stored : 0;
-        EXPECT_EQ(frame.CurrentView(), expected) << stored;
-        EXPECT_EQ(frame.windowTitle().toStdString(), ViewTitle(expected)) << stored;
+        EXPECT_EQ(frame.CurrentView(), c.opened) << c.stored;
+        EXPECT_EQ(frame.windowTitle().toStdString(), c.title) << c.stored;
         Stop();
-        EXPECT_EQ(Settings()->GetProfileInt("View", "Current", -7), expected) << stored;
+        EXPECT_EQ(Settings()->GetProfileInt("View", "Current", -7), c.opened) << c.stored;
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(ItemListFrameTest, TheItemReportNeedsASelectedItem) {
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
     EXPECT_EQ(MessageBox::Shown()[0].text, "You must select an item for report.");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Item Report");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x30u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
     EXPECT_EQ(frame.CurrentView(), 1);
 
     ItemList()->SelectRow(0);

@@ -37,8 +37,8 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ListViewHost.h"
 #include "tests/support/SeenFiles.h"
-#include "tests/views/TableFrame.h"
 #include "views/ActivityViewList.h"
 #include "views/text/RowCells.h"
 
@@ -131,7 +131,7 @@ const Entry kSmallReceipt{Entry::kReceipt, "1/20/1997", 4, "Birch", 1.25};
 const Entry kNutOrder{Entry::kOrder, "12/31/1996", 12, "Birch"};
 const Entry kNutSale{Entry::kSale, "3/1/1997", 1, "", 0.25, 0.5, "Jones"};
 
-using TestFrame = testing::TableFrame<CActivityViewList>;
+using TestFrame = testing::ListViewHost;
 
 class ActivityViewListTest : public ::testing::Test {
 protected:
@@ -145,7 +145,7 @@ protected:
         WriteBytes(Dir() / "Items.DDG", items);
         WriteBytes(Dir() / "Activity.DDG", activities);
         frame_ = std::make_unique<TestFrame>(Dir(), QSize(760, 300));
-        return frame_->ShowList();
+        return frame_->ShowList<CActivityViewList>();
     }
     CActivityViewList& StartShop() {
         return Start(
@@ -469,7 +469,7 @@ TEST_F(ActivityViewListTest, AfterRemovingAnotherRowsEqualActivityTheListIsWhatA
     EXPECT_EQ(shown, (Strings{"1.0 items from Birch", "5.0 items from ACME"}));
     EXPECT_EQ(view.SelectedRow(), 1);
 
-    CActivityViewList& fresh = frame_->ShowList();
+    CActivityViewList& fresh = frame_->ShowList<CActivityViewList>();
     ClickHeader(fresh, 1);
     EXPECT_EQ(Column(fresh, 3), shown);
 }
@@ -547,7 +547,7 @@ TEST_F(ActivityViewListTest, AnItemQueryOfTheItemListNarrowsNeitherTheRowsNorThe
     SetField(criteria.itemName, "Nut");
     ASSERT_EQ(frame_->Inventory().QueryItems(criteria), 0);
     ASSERT_EQ(frame_->Inventory().GetItems().size(), 1u);
-    CActivityViewList& view = frame_->ShowList();
+    CActivityViewList& view = frame_->ShowList<CActivityViewList>();
     EXPECT_EQ(Column(view, 0), (Strings{"Bolt", "Bolt", "bolt", "Nut", "Nut"}));
 
     // Entry i is item i of the whole table, in table order, though the list
@@ -665,7 +665,7 @@ TEST_F(ActivityViewListTest, ColumnWidthsLiveUnderActivity) {
     frame_->CloseView();
     EXPECT_EQ(frame_->Settings().GetProfileInt("Activity", "Column3", -1), 410);
     EXPECT_EQ(frame_->Settings().GetProfileInt("Activity", "Column1", -1), 90);
-    EXPECT_EQ(frame_->ShowList().ColumnWidth(3), 410);
+    EXPECT_EQ(frame_->ShowList<CActivityViewList>().ColumnWidth(3), 410);
 }
 
 TEST_F(ActivityViewListTest, ExportWritesTheItemActivityList) {

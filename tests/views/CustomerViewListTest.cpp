@@ -35,6 +35,7 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ListViewHost.h"
 #include "tests/support/SeenFiles.h"
 #include "views/CustActViewList.h"
 #include "views/CustomerViewList.h"
@@ -45,6 +46,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FileOf;
+using testing::ListViewHost;
 using testing::ReadBytes;
 using testing::SeenBytes;
 using namespace customer_ids;
@@ -116,73 +118,6 @@ void RecordSales(CInventoryData& inventory, const CustomerRecord& ann) {
     ASSERT_EQ(inventory.AddSold(Sale(5, 7, 3, kAnnCapitals), 1, "6/2/1996", 1), 1);
 }
 
-// The window the lists live in until they run in the main frame: it owns
-// the tables and the settings and shows one list at a time. Customer
-// Purchases replaces the customer list by the purchases, as the frame does.
-class TestFrame : public QWidget, public IListHost {
-public:
-    explicit TestFrame(const fs::path& dir)
-        : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        inventory_.LoadInventory();
-        new QVBoxLayout(this);
-        resize(900, 320);
-    }
-
-    CVendorData& Vendors() override { return vendors_; }
-    CInventoryData& Inventory() override { return inventory_; }
-    SettingsStore& Settings() override { return settings_; }
-    ListPrintSettings PrintSettings() const override { return {}; }
-    fs::path DataDirectory() const override { return dir_; }
-
-    CCustomerViewList& ShowCustomerList() {
-        CloseView();
-        auto view = std::make_unique<CCustomerViewList>(
-            *this, [this](const CustomerRecord& c) { ShowPurchases(c); }, this);
-        customers_ = view.get();
-        return Show(std::move(view), *customers_);
-    }
-    CCustActViewList& ShowPurchases(const CustomerRecord& customer) {
-        auto view = std::make_unique<CCustActViewList>(*this, this);
-        view->SetCustomer(customer);
-        purchases_ = view.get();
-        // The list that asked is still running its command: it goes later.
-        if (view_) {
-            view_->hide();
-            retired_ = std::move(view_);
-        }
-        customers_ = nullptr;
-        return Show(std::move(view), *purchases_);
-    }
-    CCustActViewList* Purchases() const { return purchases_; }
-    // Destroys the view shown, which saves the widths it keeps.
-    void CloseView() {
-        view_.reset();
-        retired_.reset();
-        customers_ = nullptr;
-        purchases_ = nullptr;
-    }
-
-private:
-    template <typename View>
-    View& Show(std::unique_ptr<COwnerDrawListView> view, View& typed) {
-        view_ = std::move(view);
-        layout()->addWidget(view_.get());
-        show();
-        typed.OnInitialUpdate();
-        return typed;
-    }
-
-    fs::path dir_;
-    CVendorData vendors_;
-    CInventoryData inventory_;
-    SettingsStore settings_;
-    CCustomerViewList* customers_ = nullptr;
-    CCustActViewList* purchases_ = nullptr;
-    std::unique_ptr<COwnerDrawListView> retired_;
-    std::unique_ptr<COwnerDrawListView> view_;  // last: goes before the tables
-};
-
 class CustomerViewListTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -198,8 +133,30 @@ protected:
 
     // Rows by last name: Adams, Baker, Jones, Smith.
     CCustomerViewList& Start() {
-        frame_ = std::make_unique<TestFrame>(Dir());
-        return frame_->ShowCustomerList();
+        frame_ = std::make_unique<ListViewHost>(Dir(), QSize(900, 320));
+        return ShowCustomerList();
+    }
+
+    // Customer Purchases replaces the customer list by the purchases, as the
+    // frame does.
+    CCustomerViewList& ShowCustomerList() {
+        CloseView();
+        return frame_->Show(std::make_unique<CCustomerViewList>(
+            *frame_, [this](const CustomerRecord& c) { ShowPurchases(c); }, frame_.get()));
+    }
+    CCustActViewList& ShowPurchases(const CustomerRecord& customer) {
+        auto view = std::make_unique<CCustActViewList>(*frame_, frame_.get());
+        view->SetCustomer(customer);
+        // The list that asked is still running its command: it goes later.
+        frame_->RetireView();
+        purchases_ = &frame_->Show(std::move(view));
+        return *purchases_;
+    }
+    CCustActViewList* Purchases() const { return purchases_; }
+    // Destroys the views, which save the widths they keep.
+    void CloseView() {
+        frame_->CloseView();
+        purchases_ = nullptr;
     }
 
     fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
@@ -262,7 +219,8 @@ protected:
     MessageBox::TestScope messages_;
     FileDialog::TestScope files_;
     PrintDialog::TestScope printing_;
-    std::unique_ptr<TestFrame> frame_;
+    std::unique_ptr<ListViewHost> frame_;
+    CCustActViewList* purchases_ = nullptr;
 };
 
 TEST_F(CustomerViewListTest, EachFormOpensOverTheCustomerPictureAndCancelChangesNothing) {
@@ -312,7 +270,7 @@ TEST_F(CustomerViewListTest, EachFormOpensOverTheCustomerPictureAndCancelChanges
     view.clearSelection();
     EXPECT_FALSE(RunWithForm(view, ID_CUSTOMER_MODIFY, [](QDialog&) {}));
     EXPECT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));
-    EXPECT_EQ(frame_->Purchases(), nullptr);
+    EXPECT_EQ(Purchases(), nullptr);
     EXPECT_TRUE(MessageBox::Shown().empty());
 
     for (int id : {ID_CUSTOMER_REBUILD, ID_CUSTOMER_PURCHASES, ID_FILE_PRINT, ID_FILE_EXPORT}) {
@@ -340,7 +298,7 @@ TEST_F(CustomerViewListTest, AddKeepsThePositionAndWritesAlsoWhenNothingWasAdded
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
     EXPECT_EQ(MessageBox::Shown()[0].text, "Customer already exists in list.");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Add Customer");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x30u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
     EXPECT_EQ(CustomerBytes(), five);  // written all the same
     EXPECT_EQ(view.SelectedRow(), 4);
 
@@ -395,7 +353,7 @@ TEST_F(CustomerViewListTest, ColumnClicksSortForThisViewAndTheSortCommandWritesT
     EXPECT_EQ(CustomerBytes(), FileOf({kDi, kAnn, kCy, kBob}));
 
     // A new list sorts by last name again.
-    CCustomerViewList& again = frame_->ShowCustomerList();
+    CCustomerViewList& again = ShowCustomerList();
     EXPECT_EQ(again.SortKey(), 7);
     EXPECT_EQ(Column(again, 0), (Strings{"Adams", "Baker", "Jones", "Smith"}));
 }
@@ -426,8 +384,8 @@ TEST_F(CustomerViewListTest, ModifyCarriesTheChangeIntoThatCustomersSales) {
 
     // Her purchases still list her sales, which now carry the new record.
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));
-    ASSERT_NE(frame_->Purchases(), nullptr);
-    EXPECT_EQ(Column(*frame_->Purchases(), 1), (Strings{"03/01/1997", "12/24/1996", "01/05/1996"}));
+    ASSERT_NE(Purchases(), nullptr);
+    EXPECT_EQ(Column(*Purchases(), 1), (Strings{"03/01/1997", "12/24/1996", "01/05/1996"}));
 }
 
 TEST_F(CustomerViewListTest, ModifyThatMovesTheCustomerInTheSortKeepsItSelected) {
@@ -451,7 +409,7 @@ TEST_F(CustomerViewListTest, RebuildAsksThenListsEachBuyerOnceAndDropsTheOthers)
               "This will rebuild your customer list from all the current activities.  Are you "
               "sure you wish to continue?");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Rebuild Customer List");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x24u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::YesNo | MsgStyle::IconQuestion);
     EXPECT_EQ(Column(view, 0).size(), 4u);
     EXPECT_EQ(CustomerBytes(), before);
     EXPECT_FALSE(fs::exists(Dir() / "Backups"));
@@ -517,7 +475,7 @@ TEST_F(CustomerViewListTest, PurchasesListTheExactMatchesLatestFirst) {
     ASSERT_EQ(frame_->Inventory().QueryItems(Item("Bellows")), 0);
     Select(view, 3);
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));
-    CCustActViewList* purchases = frame_->Purchases();
+    CCustActViewList* purchases = Purchases();
     ASSERT_NE(purchases, nullptr);
     EXPECT_EQ(FieldText(purchases->Customer().phone), "555-0001");
     // The homonym's sale (same street and city) is listed; the one with the
@@ -548,19 +506,19 @@ TEST_F(CustomerViewListTest, PurchasesListTheExactMatchesLatestFirst) {
 TEST_F(CustomerViewListTest, PurchaseColumnsHaveFixedWidthsThatAreNeverKept) {
     CCustomerViewList& view = Start();
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));  // Adams: bought nothing
-    CCustActViewList* purchases = frame_->Purchases();
+    CCustActViewList* purchases = Purchases();
     ASSERT_NE(purchases, nullptr);
     EXPECT_EQ(purchases->RowCount(), 0);
     purchases->SetColumnWidth(0, 250);
     purchases->SetColumnWidth(3, 40);
-    frame_->CloseView();
-    CCustActViewList& again = frame_->ShowPurchases(kAnn);
+    CloseView();
+    CCustActViewList& again = ShowPurchases(kAnn);
     const int widths[] = {192, 90, 90, 300};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(again.ColumnWidth(c), widths[c]) << c;
     }
     EXPECT_EQ(again.Columns().Captions(), (Strings{"Item Name", "Date", "Type", "Decription"}));
-    frame_->CloseView();
+    CloseView();
     const QString settings = QString::fromStdString(ReadBytes(Dir() / "settings.ini"));
     EXPECT_FALSE(settings.contains("250"));
 }
@@ -570,10 +528,10 @@ TEST_F(CustomerViewListTest,
     CCustomerViewList& first = Start();
     EXPECT_EQ(first.ColumnWidth(3), 50);
     first.SetColumnWidth(3, 120);
-    frame_->CloseView();
+    CloseView();
     EXPECT_EQ(frame_->Settings().GetProfileInt("Customer", "Column3", -1), 120);
     EXPECT_EQ(frame_->Settings().GetProfileInt("Customer", "Column6", -1), 150);
-    CCustomerViewList& view = frame_->ShowCustomerList();
+    CCustomerViewList& view = ShowCustomerList();
     EXPECT_EQ(view.ColumnWidth(3), 120);
 
     const fs::path out = Dir() / "customers.txt";
@@ -589,7 +547,7 @@ TEST_F(CustomerViewListTest,
     Select(view, 3);
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));
     FileDialog::SetNextPath(out.string());
-    ASSERT_TRUE(frame_->Purchases()->HandleCommand(ID_FILE_EXPORT));
+    ASSERT_TRUE(Purchases()->HandleCommand(ID_FILE_EXPORT));
     ASSERT_EQ(FileDialog::Asked().size(), 2u);
     EXPECT_EQ(FileDialog::Asked()[1].defaultExtension, "txt");
     EXPECT_EQ(FileDialog::Asked()[1].fileName, "*.txt");
@@ -598,7 +556,7 @@ TEST_F(CustomerViewListTest,
         << bought;
     EXPECT_NE(bought.find("PURCHASED"), std::string::npos);
     PrintDialog::SetNextPrintToPdf((Dir() / "purchases.pdf").string());
-    ASSERT_TRUE(frame_->Purchases()->HandleCommand(ID_FILE_PRINT));
+    ASSERT_TRUE(Purchases()->HandleCommand(ID_FILE_PRINT));
     EXPECT_EQ(ReadBytes(Dir() / "temp.prn").rfind("3/10/1997\r\nCustomer Purchase List\r\n", 0),
               0u);
     EXPECT_EQ(PrintDialog::Asked().size(), 2u);
@@ -633,7 +591,7 @@ TEST_F(CustomerViewListTest, Screenshots) {
 
     Select(view, 4);
     ASSERT_TRUE(view.HandleCommand(ID_CUSTOMER_PURCHASES));
-    frame_->Purchases()->setFocus();
+    Purchases()->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(test::SaveScreenshot(*frame_, "customer_purchases"));
 }

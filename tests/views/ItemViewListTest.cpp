@@ -43,10 +43,10 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ListViewHost.h"
 #include "tests/support/SeenFiles.h"
 #include "views/ItemViewList.h"
 #include "views/ListHost.h"
-#include "views/TableFrame.h"
 
 namespace tavrin {
 namespace {
@@ -128,7 +128,7 @@ private:
     std::map<std::string, int> counts_;
 };
 
-using TestFrame = testing::TableFrame<CItemViewList>;
+using TestFrame = testing::ListViewHost;
 
 class ItemViewListTest : public ::testing::Test {
 protected:
@@ -165,7 +165,7 @@ protected:
         reference_ = std::make_unique<CInventoryData>(RefDir());
         EXPECT_EQ(reference_->LoadInventory(), 1);
         frame_ = std::make_unique<TestFrame>(Dir(), QSize(760, 260));
-        return frame_->ShowList();
+        return frame_->ShowList<CItemViewList>();
     }
     CItemViewList& StartWithThree() {
         return Start({"Birch Lumber", "Acme Tools", "Acme"},
@@ -359,7 +359,7 @@ TEST_F(ItemViewListTest, AddWithoutVendorsSaysSoAndOpensNoForm) {
     EXPECT_EQ(MessageBox::Shown()[0].text,
               "You must add vendors before you can add inventory items.");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Add Inventory Item");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x30u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
 }
 
 TEST_F(ItemViewListTest, AnAddedItemIsFoundByItsNameAsAPrefix) {
@@ -469,7 +469,7 @@ TEST_F(ItemViewListTest, CommandsThatNeedARowSaySoOrDoNothingAtAll) {
         ASSERT_EQ(Messages(), 1u) << c.command;
         EXPECT_EQ(MessageBox::Shown()[0].text, "You must first select an item.");
         EXPECT_EQ(MessageBox::Shown()[0].title, c.title);
-        EXPECT_EQ(MessageBox::Shown()[0].style, 0x30u);
+        EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
     }
     EXPECT_EQ(FileBytes(), before);
 }
@@ -490,7 +490,7 @@ TEST_F(ItemViewListTest, RemoveAsksAndSelectsTheRowThatTakesItsPlaceAndRemoveAll
     EXPECT_EQ(MessageBox::Shown()[0].text,
               "You are about to permanately remove this item. Are you sure you wish to contine?");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Remove Inventory Item");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x34u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::YesNo | MsgStyle::IconExclamation);
     EXPECT_EQ(Names(view).size(), 3u);
 
     // The last row goes with its sale: the new last row is selected.
@@ -509,10 +509,10 @@ TEST_F(ItemViewListTest, RemoveAsksAndSelectsTheRowThatTakesItsPlaceAndRemoveAll
               "You are about to permanatley remove all items from the inventory. Are you sure you "
               "wish to continue?");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Remove All Items");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 4u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::YesNo);
     EXPECT_EQ(MessageBox::Shown()[1].text, "All inventory items have been removed.");
     EXPECT_EQ(MessageBox::Shown()[1].title, "Remove All Items");
-    EXPECT_EQ(MessageBox::Shown()[1].style, 0u);
+    EXPECT_EQ(MessageBox::Shown()[1].style, MsgStyle::Ok);
     EXPECT_TRUE(Names(view).empty());
     Reference().RemoveAllItems();
     ExpectFilesAsReference();
@@ -575,7 +575,7 @@ TEST_F(ItemViewListTest, SearchSelectsTheFirstMatchQueryNarrowsAndShowAllKeepsTh
     ASSERT_EQ(Messages(), 1u);
     EXPECT_EQ(MessageBox::Shown()[0].text, "No Items match the supplied criteria.");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Search Items");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x30u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
     EXPECT_EQ(view.SelectedRow(), -1);
 
     // A query matches whole names in any case; the selected item stays.
@@ -670,12 +670,12 @@ TEST_F(ItemViewListTest, PlaceAutoOrderAsksOnceAsksAgainAboveTheLevelAndWritesOn
               "items. Order quantities are based on each items specific information.  Do you "
               "wish to continue?");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Automatically Place Orders");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x24u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::YesNo | MsgStyle::IconQuestion);
     EXPECT_EQ(MessageBox::Shown()[1].text,
               "The quantity of item 'Bolts' stocked is above the reorder level.  Do you wish to "
               "order this item anyway?");
     EXPECT_EQ(MessageBox::Shown()[1].title, "Auto Order");
-    EXPECT_EQ(MessageBox::Shown()[1].style, 4u);
+    EXPECT_EQ(MessageBox::Shown()[1].style, MsgStyle::YesNo);
     EXPECT_EQ(MessageBox::Shown()[2].text,
               "The quantity of item 'Nails' stocked is above the reorder level.  Do you wish to "
               "order this item anyway?");
@@ -717,7 +717,7 @@ TEST_F(ItemViewListTest, PlaceAutoOrderAsksOnceAsksAgainAboveTheLevelAndWritesOn
     ASSERT_EQ(Messages(), 2u);
     EXPECT_EQ(MessageBox::Shown()[1].text, "You must first select an item.");
     EXPECT_EQ(MessageBox::Shown()[1].title, "Automatically Place Orders");
-    EXPECT_EQ(MessageBox::Shown()[1].style, 0x30u);
+    EXPECT_EQ(MessageBox::Shown()[1].style, MsgStyle::IconExclamation);
     EXPECT_EQ(writes.ItemsRecorded(), 1);
 }
 
@@ -739,7 +739,7 @@ TEST_F(ItemViewListTest, ReceiveAutoOrderReceivesWhatIsOnOrderEvenNothingAndWrit
               "You are about to automatically receive the entire ordered quantity of all of the "
               "currently selected inventory items. Do you wish to continue?");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Automatically Receive Items");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x24u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::YesNo | MsgStyle::IconQuestion);
     EXPECT_EQ(writes.ItemsRecorded(), 1);
     EXPECT_EQ(view.SelectedRow(), -1);
 
@@ -862,12 +862,8 @@ TEST_F(ItemViewListTest, AHundredThousandItemsFillWithoutReadingEveryRow) {
         }
     }
     TestFrame frame(Dir(), QSize(760, 260));
-    auto owned = std::make_unique<CountingItemList>(frame, &frame);  // goes before the frame
-    CountingItemList* view = owned.get();
-    frame.layout()->addWidget(view);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    view->OnInitialUpdate();
+    CountingItemList* view = &frame.Show(std::make_unique<CountingItemList>(frame, &frame));
+    ASSERT_TRUE(frame.isVisible());
     QApplication::processEvents();
     EXPECT_EQ(view->model()->rowCount(), 100000);
     EXPECT_EQ(view->SelectedRow(), 0);

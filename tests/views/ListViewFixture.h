@@ -1,43 +1,19 @@
-// A list view over rows the test gives, in a window of the test's own, with a
-// host whose settings live in a temporary file.
+// A list view over rows the test gives, shown in the list-view host.
 #pragma once
 
 #include <QHeaderView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/settings/SettingsStore.h"
-#include "views/ListHost.h"
+#include "tests/support/ListViewHost.h"
 #include "views/OwnerDrawListView.h"
 
 namespace tavrin::testing {
-
-class TestHost : public IListHost {
-public:
-    explicit TestHost(const QString& dir)
-        : dir_(dir.toStdString()), settings_((dir + "/settings.ini").toStdString()) {}
-
-    // The list base needs no table; a view that asked would be a fault.
-    [[noreturn]] CVendorData& Vendors() override { std::abort(); }
-    [[noreturn]] CInventoryData& Inventory() override { std::abort(); }
-    SettingsStore& Settings() override { return settings_; }
-    ListPrintSettings PrintSettings() const override { return print; }
-    std::filesystem::path DataDirectory() const override { return dir_; }
-
-    ListPrintSettings print;
-
-private:
-    std::filesystem::path dir_;
-    SettingsStore settings_;
-};
 
 // Rows come from a function, so a test can have a million of them without
 // storing any; every fetch and every notification is counted.
@@ -101,28 +77,21 @@ inline TestListView::Rows NumberedRows(int columns) {
     };
 }
 
-// A shown window holding one view.
+// One view shown in the host's window, for as long as this lives.
 class TestWindow {
 public:
-    explicit TestWindow(std::unique_ptr<TestListView> view) : view_(view.release()) {
-        auto* layout = new QVBoxLayout(&window_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view_);
-        window_.resize(900, 400);
-        window_.show();
-        (void)QTest::qWaitForWindowExposed(&window_);
-    }
-    TestListView& View() { return *view_; }
-    QWidget& Window() { return window_; }
-    // Destroys the view now (its widths are saved then).
-    void DestroyView() {
-        delete view_;
-        view_ = nullptr;
-    }
+    TestWindow(ListViewHost& host, std::unique_ptr<TestListView> view)
+        : host_(host), view_(host.Place(std::move(view))) {}
+    ~TestWindow() { host_.CloseView(); }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    TestListView& View() { return view_; }
+    QWidget& Window() { return host_; }
 
 private:
-    QWidget window_;
-    TestListView* view_;  // owned by window_ until DestroyView
+    ListViewHost& host_;
+    TestListView& view_;
 };
 
 }  // namespace tavrin::testing

@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "data/Clock.h"
 #include "data/Dates.h"
@@ -17,8 +20,8 @@
 namespace tavrin {
 namespace {
 
+using testing::ListViewHost;
 using testing::NumberedRows;
-using testing::TestHost;
 using testing::TestListView;
 using testing::TestWindow;
 
@@ -55,11 +58,11 @@ protected:
     }
 
     QTemporaryDir dir_;
-    TestHost host_{dir_.path()};
+    ListViewHost host_{std::filesystem::path(dir_.path().toStdString()), QSize(900, 400)};
 };
 
 TEST_F(ListViewTest, RowHeightIsFontHeightPlusSix) {
-    TestWindow window(MakeView(5));
+    TestWindow window(host_, MakeView(5));
     TestListView& view = window.View();
     QFont font = view.font();
     font.setPixelSize(20);
@@ -75,7 +78,7 @@ TEST_F(ListViewTest, DrawnTextKeepsTheColumnsCharacterLimitAndCutsToTheWidth) {
     auto view = std::make_unique<TestListView>(VendorListColumns(), host_, 1, [&](int) {
         return std::vector<std::string>{name30, name30};
     });
-    TestWindow window(std::move(view));
+    TestWindow window(host_, std::move(view));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     const QFontMetrics metrics(v.font());
@@ -100,7 +103,7 @@ TEST_F(ListViewTest, ActivityDescriptionsDrawSeventyNineCharacters) {
     auto view = std::make_unique<TestListView>(ActivityListColumns(), host_, 1, [&](int) {
         return std::vector<std::string>{longText, longText, longText, longText};
     });
-    TestWindow window(std::move(view));
+    TestWindow window(host_, std::move(view));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     v.SetColumnWidth(3, 3000);
@@ -110,7 +113,7 @@ TEST_F(ListViewTest, ActivityDescriptionsDrawSeventyNineCharacters) {
 }
 
 TEST_F(ListViewTest, SelectionConventions) {
-    TestWindow window(MakeView(1000));
+    TestWindow window(host_, MakeView(1000));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     EXPECT_EQ(v.SelectedRow(), 0) << "the initial update selects row 0";
@@ -143,7 +146,7 @@ TEST_F(ListViewTest, SelectionConventions) {
 }
 
 TEST_F(ListViewTest, MouseNotificationsReachTheirHandlers) {
-    TestWindow window(MakeView(20));
+    TestWindow window(host_, MakeView(20));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     auto centre = [&](int row) { return v.visualRect(v.model()->index(row, 1)).center(); };
@@ -174,7 +177,7 @@ TEST_F(ListViewTest, MouseNotificationsReachTheirHandlers) {
 
 TEST_F(ListViewTest, ColumnWidthsAreSavedAtDestructionAndRestored) {
     {
-        TestWindow window(MakeView(3));
+        TestWindow window(host_, MakeView(3));
         TestListView& v = window.View();
         v.OnInitialUpdate();
         EXPECT_EQ(v.ColumnWidth(0), 133);
@@ -187,7 +190,7 @@ TEST_F(ListViewTest, ColumnWidthsAreSavedAtDestructionAndRestored) {
     EXPECT_EQ(store.GetProfileInt("Vendor", "Column2", -1), 0);
     EXPECT_EQ(store.GetProfileInt("Vendor", "Column6", -1), 133);
 
-    TestWindow again(MakeView(3));
+    TestWindow again(host_, MakeView(3));
     TestListView& v = again.View();
     v.OnInitialUpdate();
     EXPECT_EQ(v.ColumnWidth(0), 210);
@@ -199,12 +202,12 @@ TEST_F(ListViewTest, ColumnWidthsAreSavedAtDestructionAndRestored) {
 TEST_F(ListViewTest, PurchasesListAlwaysStartsAtItsDefaultWidths) {
     host_.Settings().WriteProfileInt("Activity", "Column0", 55);
     {
-        TestWindow window(MakeView(3, PurchaseListColumns()));
+        TestWindow window(host_, MakeView(3, PurchaseListColumns()));
         window.View().OnInitialUpdate();
         EXPECT_EQ(window.View().ColumnWidth(0), 192) << "not the activity list's widths";
         window.View().SetColumnWidth(1, 300);
     }
-    TestWindow again(MakeView(3, PurchaseListColumns()));
+    TestWindow again(host_, MakeView(3, PurchaseListColumns()));
     again.View().OnInitialUpdate();
     std::vector<int> widths;
     for (int i = 0; i < 4; ++i)
@@ -215,7 +218,7 @@ TEST_F(ListViewTest, PurchasesListAlwaysStartsAtItsDefaultWidths) {
 
 TEST_F(ListViewTest, ShutColumnIsHiddenAndTheNextStartsInItsPlace) {
     host_.Settings().WriteProfileInt("Vendor", "Column1", -5);
-    TestWindow window(MakeView(3));
+    TestWindow window(host_, MakeView(3));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     EXPECT_TRUE(v.isColumnHidden(1));
@@ -230,7 +233,7 @@ TEST_F(ListViewTest, ShutColumnIsHiddenAndTheNextStartsInItsPlace) {
 
 TEST_F(ListViewTest, AMillionRowsFillWithoutFetchingRowsThatAreNotShown) {
     constexpr int kRows = 1'000'000;
-    TestWindow window(MakeView(kRows));
+    TestWindow window(host_, MakeView(kRows));
     TestListView& v = window.View();
     QElapsedTimer timer;
     timer.start();
@@ -263,7 +266,7 @@ QColor PixelAt(TestListView& v, QPoint p) {
 }
 
 TEST_F(ListViewTest, RowsAreFilledWithTheHighlightWhenSelectedElseTheWindowColour) {
-    TestWindow window(MakeView(4));
+    TestWindow window(host_, MakeView(4));
     TestListView& v = window.View();
     v.OnInitialUpdate();  // row 0 selected
     const QPalette& palette = v.palette();
@@ -280,7 +283,7 @@ TEST_F(ListViewTest, CellColourHookPaintsThatCellsText) {
     auto view = std::make_unique<TestListView>(VendorListColumns(), host_, 2, [](int) {
         return std::vector<std::string>{"WWWWWWWW", "WWWWWWWW"};
     });
-    TestWindow window(std::move(view));
+    TestWindow window(host_, std::move(view));
     TestListView& v = window.View();
     v.colour = [](int row, int column, bool) -> std::optional<QColor> {
         if (row == 1 && column == 0)
@@ -307,7 +310,7 @@ TEST_F(ListViewTest, CellColourHookPaintsThatCellsText) {
 
 TEST_F(ListViewTest, FocusRectangleOnTheFocusRowAndOnAnEmptyList) {
     for (int rows : {3, 0}) {
-        TestWindow window(MakeView(rows));
+        TestWindow window(host_, MakeView(rows));
         TestListView& v = window.View();
         v.OnInitialUpdate();
         if (rows > 0)
@@ -348,7 +351,7 @@ QColor Inverted(const QColor& c) {
 }
 
 TEST_F(ListViewTest, FocusRectangleIsDotsThatInvertTheRowsOwnFill) {
-    TestWindow window(MakeView(4));
+    TestWindow window(host_, MakeView(4));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     window.Window().activateWindow();
@@ -393,7 +396,7 @@ TEST_F(ListViewTest, FocusRectangleIsDotsThatInvertTheRowsOwnFill) {
 }
 
 TEST_F(ListViewTest, HomeAndEndSelectTheFirstAndLastRowAsArrowsDo) {
-    TestWindow window(MakeView(30));
+    TestWindow window(host_, MakeView(30));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     window.Window().activateWindow();
@@ -420,7 +423,7 @@ TEST_F(ListViewTest, HomeAndEndSelectTheFirstAndLastRowAsArrowsDo) {
 }
 
 TEST_F(ListViewTest, TheFirstRowSelectedAfterARefillTakesTheFocusRow) {
-    TestWindow window(MakeView(1000));
+    TestWindow window(host_, MakeView(1000));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     EXPECT_EQ(v.currentIndex().row(), 0);
@@ -443,7 +446,7 @@ TEST_F(ListViewTest, TheFirstRowSelectedAfterARefillTakesTheFocusRow) {
 TEST_F(ListViewTest, ExportWritesTheShownColumnsAtTheirWidths) {
     Clock::SetNowForTesting(MakeLocalDate(1997, 3, 7));
     FileDialog::TestScope files;
-    TestWindow window(MakeView(2));
+    TestWindow window(host_, MakeView(2));
     TestListView& v = window.View();
     v.OnInitialUpdate();
     const std::string path = dir_.filePath("vendors.txt").toStdString();

@@ -36,9 +36,9 @@
 #include "support/NextDialog.h"
 #include "support/Screenshots.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ListViewHost.h"
 #include "tests/support/SeenFiles.h"
 #include "views/ListHost.h"
-#include "views/TableFrame.h"
 #include "views/VendorViewList.h"
 
 namespace tavrin {
@@ -80,7 +80,7 @@ const VendorRecord kBirch = Rec({"Birch Lumber", "B-2", "Bob", "Albany", "NY", "
 const VendorRecord kCobalt = Rec({"Cobalt Paint", "C-3", "Cid", "portsmouth", "NH", "03802"});
 const VendorRecord kDelta = Rec({"Delta Nails", "D-4", "Dee", "Portsmouth East", "NH", "03803"});
 
-using TestFrame = testing::TableFrame<CVendorViewList>;
+using TestFrame = testing::ListViewHost;
 
 class VendorViewListTest : public ::testing::Test {
 protected:
@@ -94,7 +94,7 @@ protected:
     CVendorViewList& Start(std::initializer_list<VendorRecord> vendors) {
         WriteBytes(VendorFile(), FileOf(vendors));
         frame_ = std::make_unique<TestFrame>(Dir(), QSize(900, 320));
-        return frame_->ShowList();
+        return frame_->ShowList<CVendorViewList>();
     }
     CVendorViewList& StartWithFour() { return Start({kAcme, kBirch, kCobalt, kDelta}); }
 
@@ -385,7 +385,7 @@ TEST_F(VendorViewListTest, CommandsThatNeedASelectedRowSaySoAndChangeNothing) {
         ASSERT_EQ(MessageBox::Shown().size(), 1u);
         EXPECT_EQ(MessageBox::Shown()[0].text, "You must first select a vendor.");
         EXPECT_EQ(MessageBox::Shown()[0].title, c.title);
-        EXPECT_EQ(MessageBox::Shown()[0].style, 0x30u);
+        EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
     }
     EXPECT_EQ(FileBytes(), before);
 }
@@ -401,7 +401,7 @@ TEST_F(VendorViewListTest, RemoveAsksFirstAndSelectsTheRowThatTakesItsPlace) {
               "You are about to permanately remove this vendor. Are you sure you wish to "
               "contine?");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Remove a vendor");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x34u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::YesNo | MsgStyle::IconExclamation);
     EXPECT_EQ(Names(view).size(), 4u);
 
     // The last row: the new last row is selected.
@@ -528,7 +528,7 @@ TEST_F(VendorViewListTest, SearchSelectsTheFirstMatchOrSaysNoneMatches) {
     ASSERT_EQ(MessageBox::Shown().size(), 1u);
     EXPECT_EQ(MessageBox::Shown()[0].text, "No vendors match the supplied criteria.");
     EXPECT_EQ(MessageBox::Shown()[0].title, "Search Vendors");
-    EXPECT_EQ(MessageBox::Shown()[0].style, 0x30u);
+    EXPECT_EQ(MessageBox::Shown()[0].style, MsgStyle::IconExclamation);
     EXPECT_EQ(view.SelectedRow(), -1);
     EXPECT_EQ(Names(view).size(), 4u);  // neither filtered nor reordered
 
@@ -575,7 +575,7 @@ TEST_F(VendorViewListTest, ColumnWidthsOutliveTheView) {
     EXPECT_EQ(frame_->Settings().GetProfileInt("Vendor", "Column5", -1), 0);
     EXPECT_EQ(frame_->Settings().GetProfileInt("Vendor", "Column6", -1), 133);
 
-    CVendorViewList& second = frame_->ShowList();
+    CVendorViewList& second = frame_->ShowList<CVendorViewList>();
     EXPECT_EQ(second.ColumnWidth(0), 210);
     EXPECT_EQ(second.ColumnWidth(5), 0);
     EXPECT_TRUE(second.isColumnHidden(5));

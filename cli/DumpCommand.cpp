@@ -9,10 +9,10 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
-#include "reports/text/InventorySchema.h"
 #include "cli/OutputFile.h"
 #include "cli/ReplacingFile.h"
 #include "cli/SqlText.h"
+#include "reports/text/InventorySchema.h"
 
 namespace tavrin {
 namespace {

@@ -54,8 +54,7 @@ public:
         else if (name == "customers")
             table = ImportTable::kCustomers;
         else
-            return report.UsageError("import: '" + name +
-                                     "' is not vendors, items or customers");
+            return report.UsageError("import: '" + name + "' is not vendors, items or customers");
         const bool update = args.Has("--update");
         const bool dryRun = args.Has("--dry-run");
         const std::string& argument = args.positionals[1];
@@ -84,8 +83,8 @@ public:
         if (!import.Problems().empty()) {
             for (const std::string& line : import.ProblemLines())
                 report.Line(line);
-            return report.Failure(Counted(import.Problems().size(), "problem") + " in " +
-                                  argument + "; nothing was imported");
+            return report.Failure(Counted(import.Problems().size(), "problem") + " in " + argument +
+                                  "; nothing was imported");
         }
         const char* noun = ImportRecordNoun(table);
         const std::string what = Counted(import.AddCount(), noun) + " and replace " +

@@ -8,7 +8,6 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
-#include "reports/text/ListOutput.h"
 #include "cli/ListRequest.h"
 #include "cli/OutputFile.h"
 #include "data/Clock.h"
@@ -17,6 +16,7 @@
 #include "data/SinkStream.h"
 #include "data/Windows1252.h"
 #include "platform/settings/ProfileSettings.h"
+#include "reports/text/ListOutput.h"
 #include "reports/text/ListText.h"
 
 namespace tavrin {
@@ -24,8 +24,7 @@ namespace {
 
 // The customer list needs no other file.
 DataSession::Scope ScopeOf(ListKind kind) {
-    return kind == ListKind::kCustomers ? DataSession::Scope::kCustomers
-                                        : DataSession::Scope::kAll;
+    return kind == ListKind::kCustomers ? DataSession::Scope::kCustomers : DataSession::Scope::kAll;
 }
 
 class ListCommand : public Command {

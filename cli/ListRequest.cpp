@@ -193,9 +193,9 @@ std::span<const OptionSpec> ListOptions() {
 
 int ParseListRequest(const std::string& listName, const ParsedArguments& args, ListRequest& request,
                      Reporter& report) {
-    static constexpr ListKind kKinds[] = {ListKind::kVendors, ListKind::kItems,
+    static constexpr ListKind kKinds[] = {ListKind::kVendors,    ListKind::kItems,
                                           ListKind::kActivities, ListKind::kCustomers,
-                                          ListKind::kPurchases, ListKind::kReorder};
+                                          ListKind::kPurchases,  ListKind::kReorder};
     bool known = false;
     for (ListKind kind : kKinds)
         if (ListName(kind) == listName) {

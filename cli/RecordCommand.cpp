@@ -18,9 +18,8 @@ namespace tavrin {
 namespace {
 
 constexpr OptionSpec kRecordOptions[] = {
-    {"--quantity"}, {"--cost"},   {"--price"}, {"--vendor"}, {"--date"},
-    {"--last"},     {"--first"},  {"--street"}, {"--city"}, {"--state"},
-    {"--zip"},      {"--phone"},
+    {"--quantity"}, {"--cost"},   {"--price"}, {"--vendor"}, {"--date"}, {"--last"},
+    {"--first"},    {"--street"}, {"--city"},  {"--state"},  {"--zip"},  {"--phone"},
 };
 
 // The forms' own refusals.

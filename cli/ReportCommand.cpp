@@ -101,8 +101,7 @@ private:
         // A cut name would find items the whole name does not begin.
         if (!FitsField(name, sizeof criteria.itemName))
             return report.UsageError(command + ": NAME longer than " +
-                                     std::to_string(sizeof criteria.itemName - 1) +
-                                     " characters");
+                                     std::to_string(sizeof criteria.itemName - 1) + " characters");
         SetField(criteria.itemName, name);
         return kExitOk;
     }

@@ -65,9 +65,9 @@ bool DrawChartPicture(QPaintDevice& device, const SalesChart& chart) {
         return false;
     painter.fillRect(QRectF(0, 0, device.width(), device.height()), Qt::white);
     const double margin = kPictureDpi / 4.0;
-    DrawSalesChart(painter, chart,
-                   QRectF(margin, margin, device.width() - 2 * margin,
-                          device.height() - 2 * margin));
+    DrawSalesChart(
+        painter, chart,
+        QRectF(margin, margin, device.width() - 2 * margin, device.height() - 2 * margin));
     return painter.end();
 }
 

@@ -104,8 +104,8 @@ std::size_t ActivityCopies::Encode(const ActivityRecord& record, char* out) cons
         std::memcpy(out, stored, size);
         return size;
     }
-    const auto at = customerIndex_.find(std::string(
-        CustomerBytes(stored + kActivityHeadBytes + kSaleFigures)));
+    const auto at =
+        customerIndex_.find(std::string(CustomerBytes(stored + kActivityHeadBytes + kSaleFigures)));
     if (at == customerIndex_.end())
         return 0;
     std::memcpy(out, stored, kActivityHeadBytes + kSaleFigures);
@@ -122,7 +122,8 @@ std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
         return size();
     for (std::size_t k = 0; k < size(); ++k) {
         const char* copy = bytes_.data() + offsets_[k];
-        if (items_[k] == activity.itemIndex && CopySize(static_cast<std::uint8_t>(copy[1])) == length &&
+        if (items_[k] == activity.itemIndex &&
+            CopySize(static_cast<std::uint8_t>(copy[1])) == length &&
             std::memcmp(copy, encoded, length) == 0)
             return k;
     }

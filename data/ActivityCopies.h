@@ -67,8 +67,8 @@ private:
     std::size_t Encode(const ActivityRecord& record, char* out) const;
 
     std::vector<char> bytes_;
-    std::vector<std::size_t> offsets_;  // where each copy begins in bytes_
-    std::vector<int> items_;            // each copy's item
+    std::vector<std::size_t> offsets_;       // where each copy begins in bytes_
+    std::vector<int> items_;                 // each copy's item
     std::vector<CustomerRecord> customers_;  // the sales' customers, each once
     // A customer's bytes to its place in customers_.
     std::unordered_map<std::string, std::uint32_t> customerIndex_;

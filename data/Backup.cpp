@@ -166,8 +166,9 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         // Whatever the bytes seemed to say, a file cut short was not read.
         const auto failed = [&] {
             if (file.Shortened())
-                Tell(problem, "the file cannot be read: another program shortened it while it "
-                              "was read");
+                Tell(problem,
+                     "the file cannot be read: another program shortened it while it "
+                     "was read");
             return 0;
         };
 

@@ -52,8 +52,8 @@ public:
         if (untracked_)
             return;
         try {
-            changes_.push_back({kind, static_cast<std::uint32_t>(position), count,
-                                std::string(bytes)});
+            changes_.push_back(
+                {kind, static_cast<std::uint32_t>(position), count, std::string(bytes)});
         } catch (...) {
             Untrack();
         }

@@ -4,10 +4,10 @@
 #include <new>
 #include <vector>
 
-#include "data/FileCommit.h"
 #include "data/ActivityStream.h"
 #include "data/ByteStream.h"
 #include "data/DataFiles.h"
+#include "data/FileCommit.h"
 #include "data/Journal.h"
 
 namespace tavrin {
@@ -68,7 +68,8 @@ SaveResult CheckpointJournal(const fs::path& directory) {
             if (journal.state != JournalRead::State::kApplies || !journal.problem.empty())
                 return LeftAsItIs();
             // Files a load would have to mend are the program's to write.
-            if (!ReadRecords(dir / kVendorsFile, vendors) || !ReadRecords(dir / kItemsFile, items) ||
+            if (!ReadRecords(dir / kVendorsFile, vendors) ||
+                !ReadRecords(dir / kItemsFile, items) ||
                 !ReadRecords(dir / kCustomerFile, customers))
                 return LeftAsItIs();
             FileContents stream = ReadFileContents(dir / kActivityFile);
@@ -103,8 +104,7 @@ SaveResult CheckpointJournal(const fs::path& directory) {
     }
 }
 
-BackgroundCheckpoint::BackgroundCheckpoint(fs::path directory)
-    : directory_(std::move(directory)) {}
+BackgroundCheckpoint::BackgroundCheckpoint(fs::path directory) : directory_(std::move(directory)) {}
 
 BackgroundCheckpoint::~BackgroundCheckpoint() {
     Wait();

@@ -95,7 +95,8 @@ SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inven
             if (filesAsLeft && !changes.empty())
                 base = stamp ? BaseState{} : CurrentBase(inventory.Directory());
             if (base) {
-                SaveResult appended = AppendJournalEntry(inventory.Directory(), changes, *base, stamp);
+                SaveResult appended =
+                    AppendJournalEntry(inventory.Directory(), changes, *base, stamp);
                 if (appended.Saved()) {
                     vendors.ChangesJournaled(stamp);
                     inventory.ChangesJournaled(stamp);

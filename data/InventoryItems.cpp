@@ -26,8 +26,7 @@ void CInventoryData::RenumberFrom(std::size_t position) {
         activities_[i].SetItemIndex(static_cast<int>(i));
 }
 
-void CInventoryData::MarkChanged(bool items, bool activities, bool customers,
-                                 bool tracked) const {
+void CInventoryData::MarkChanged(bool items, bool activities, bool customers, bool tracked) const {
     itemsDirty_ = itemsDirty_ || items;
     activityDirty_ = activityDirty_ || activities;
     customersDirty_ = customersDirty_ || customers;

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <new>
 
-#include "data/FileCommit.h"
 #include "data/DataFiles.h"
+#include "data/FileCommit.h"
 #include "data/FileDamage.h"
 #include "data/FileIO.h"
 
@@ -78,9 +78,13 @@ std::optional<Identity> IdentityOf(const fs::path& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                    static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
-                    st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    return Identity{static_cast<std::uint64_t>(st.st_dev),
+                    static_cast<std::uint64_t>(st.st_ino),
+                    static_cast<std::uint64_t>(st.st_size),
+                    st.st_mtim.tv_sec,
+                    st.st_mtim.tv_nsec,
+                    st.st_ctim.tv_sec,
+                    st.st_ctim.tv_nsec};
 }
 
 std::mutex& CrcMutex() {
@@ -349,9 +353,9 @@ std::optional<JournalStamp> StampOf(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
-    return JournalStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                        static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec,
-                        st.st_mtim.tv_nsec};
+    return JournalStamp{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 SaveResult Failed(int error, std::string detail = {}) {
@@ -514,7 +518,8 @@ JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
         FileContents::State state;
         std::string_view bytes;
         std::string reason;
-    } contents{whole.state, whole.bytes.substr(0, std::min<std::uint64_t>(limit, whole.bytes.size())),
+    } contents{whole.state,
+               whole.bytes.substr(0, std::min<std::uint64_t>(limit, whole.bytes.size())),
                whole.reason};
     if (contents.state == FileContents::State::kMissing)
         return read;
@@ -814,7 +819,10 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
         std::optional<JournalStamp> now = StampOf(fd.get());
         std::string frame;
         AppendFrame(frame, kBaseFrame,
-                    BasePayload(appliesFrom ? *appliesFrom : now ? now->size : 0, *base));
+                    BasePayload(appliesFrom ? *appliesFrom
+                                : now       ? now->size
+                                            : 0,
+                                *base));
         if (!now || !WriteAll(fd.get(), frame))
             return Failed(errno);
         step = Ask(JournalStep::kSync);
@@ -872,8 +880,8 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
         return;
     Descriptor out(
         ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (out.get() < 0 || !WriteAll(out.get(), bytes) || Ask(JournalStep::kSync) != StepOutcome::kGo ||
-        ::fdatasync(out.get()) != 0) {
+    if (out.get() < 0 || !WriteAll(out.get(), bytes) ||
+        Ask(JournalStep::kSync) != StepOutcome::kGo || ::fdatasync(out.get()) != 0) {
         ::unlink(next.c_str());
         return;
     }

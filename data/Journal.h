@@ -25,10 +25,10 @@
 
 #include "data/ActivityList.h"
 #include "data/ChangeLog.h"
-#include "data/FileToCommit.h"
-#include "data/SaveResult.h"
 #include "data/FileIO.h"
+#include "data/FileToCommit.h"
 #include "data/Records.h"
+#include "data/SaveResult.h"
 
 namespace tavrin {
 
@@ -87,8 +87,7 @@ struct JournalRead {
 // that does not fit the files (a position beyond a table) ends the entries
 // applied, with `problem` saying so.
 // Only the journal's first `limit` bytes are read.
-JournalRead ReadJournal(const std::filesystem::path& directory,
-                        std::uint64_t limit = UINT64_MAX);
+JournalRead ReadJournal(const std::filesystem::path& directory, std::uint64_t limit = UINT64_MAX);
 
 // Apply the vendor changes, or the inventory changes, of a JournalRead to a
 // table's records as its files gave them (before any sort), skipping the
@@ -104,8 +103,8 @@ bool ApplyInventoryChanges(std::span<const RecordChange> changes, std::vector<It
 inline constexpr char kJournalNotOurs[] = "the journal was changed by another program";
 
 // Appends `changes` as one entry, creating the journal over `base` when none
-// stands (`stamp` empty; else it must be the journal `stamp` names). Durable (fdatasync, and the directory's sync for
-// a new file) before it returns kSaved; on failure the journal is as it was.
+// stands (`stamp` empty; else it must be the journal `stamp` names). Durable (fdatasync, and the
+// directory's sync for a new file) before it returns kSaved; on failure the journal is as it was.
 // `stamp` gets the journal's identity after the append.
 SaveResult AppendJournalEntry(const std::filesystem::path& directory,
                               std::span<const RecordChange> changes, const BaseState& base,

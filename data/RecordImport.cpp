@@ -18,10 +18,14 @@
 namespace tavrin {
 namespace {
 
-#define TAVRIN_IMPORT_TEXT(Record, field, caption) \
-    ImportField { #field, caption, offsetof(Record, field), sizeof(Record::field), ImportFieldKind::kText }
-#define TAVRIN_IMPORT_NUMBER(Record, field, caption, kind) \
-    ImportField { #field, caption, offsetof(Record, field), 0, ImportFieldKind::kind }
+#define TAVRIN_IMPORT_TEXT(Record, field, caption)                                              \
+    ImportField {                                                                               \
+#field, caption, offsetof(Record, field), sizeof(Record::field), ImportFieldKind::kText \
+    }
+#define TAVRIN_IMPORT_NUMBER(Record, field, caption, kind)                 \
+    ImportField {                                                          \
+#field, caption, offsetof(Record, field), 0, ImportFieldKind::kind \
+    }
 
 // The captions are those of the lists, so that the tool's own CSV of a list
 // reads back.
@@ -125,8 +129,8 @@ bool ReadNumberCell(std::string_view cell, ImportFieldKind kind, double& value) 
 // A text that itself began with "'" before such a sign carries a second one.
 std::string_view WithoutFormulaGuard(std::string_view cell) {
     auto formulaStart = [](std::string_view text) {
-        return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) !=
-                                    std::string_view::npos;
+        return !text.empty() &&
+               std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
     };
     if (cell.size() >= 2 && cell[0] == '\'' &&
         (formulaStart(cell.substr(1)) || (cell[1] == '\'' && formulaStart(cell.substr(2)))))
@@ -466,8 +470,8 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
             }
         }
         if (table_ != ImportTable::kCustomers && name.empty()) {
-            Problem(row.line, nameHeader, std::string("a ") + ImportRecordNoun(table_) +
-                                              " needs a name");
+            Problem(row.line, nameHeader,
+                    std::string("a ") + ImportRecordNoun(table_) + " needs a name");
             continue;
         }
         const auto [seen, fresh] = firstLine.emplace(key, row.line);
@@ -489,7 +493,8 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                 VendorRecord v;
                 std::memcpy(&v, record.data(), sizeof v);
                 if (position >= 0) {
-                    const VendorRecord& old = vendors.AllVendors()[static_cast<std::size_t>(position)];
+                    const VendorRecord& old =
+                        vendors.AllVendors()[static_cast<std::size_t>(position)];
                     if (FieldText(old.vendorName) != FieldText(v.vendorName)) {
                         Problem(row.line, nameHeader,
                                 Quoted(FieldText(v.vendorName)) + " is listed as " +
@@ -547,15 +552,17 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                     for (std::size_t f = 0; f < fields.size(); ++f) {
                         if (!given[f] || f == stocked)
                             continue;
-                        const std::size_t width =
-                            fields[f].kind == ImportFieldKind::kText ? fields[f].width : sizeof(double);
+                        const std::size_t width = fields[f].kind == ImportFieldKind::kText
+                                                      ? fields[f].width
+                                                      : sizeof(double);
                         std::memcpy(reinterpret_cast<char*>(&merged) + fields[f].offset,
                                     reinterpret_cast<const char*>(&item) + fields[f].offset, width);
                     }
                     // The stock given is the stock the item is to have now:
                     // its base moves by the difference, its activities stay.
                     if (given[stocked] && !given[base])
-                        merged.baseQuantity = old.baseQuantity + (item.quantityInStock - old.quantityInStock);
+                        merged.baseQuantity =
+                            old.baseQuantity + (item.quantityInStock - old.quantityInStock);
                     replacements_.push_back({position, items_.size()});
                     items_.push_back(merged);
                 } else {
@@ -643,8 +650,8 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                     added.push_back(items_[i]);
                 std::vector<ItemRecord> old;
                 old.reserve(replacements_.size());
-                const std::vector<int> rows =
-                    ShownRows(inventory, inventory.GetAllItems().size(), inventory.GetItems().size());
+                const std::vector<int> rows = ShownRows(inventory, inventory.GetAllItems().size(),
+                                                        inventory.GetItems().size());
                 for (const Replacement& r : replacements_) {
                     if (rows[static_cast<std::size_t>(r.position)] < 0)
                         return 1;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <new>
+#include <vector>
 
 #include "data/InventoryData.h"
 #include "data/Sorting.h"

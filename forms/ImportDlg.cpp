@@ -50,8 +50,7 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-CImportDlg::CImportDlg(const CVendorData& vendors, const CInventoryData& inventory,
-                       QWidget* parent)
+CImportDlg::CImportDlg(const CVendorData& vendors, const CInventoryData& inventory, QWidget* parent)
     : TemplateDialog(ImportDialogTemplate(), parent), vendors_(vendors), inventory_(inventory) {
     if (auto* table = ControlAs<QComboBox>(kTable))
         connect(table, &QComboBox::currentIndexChanged, this, &CImportDlg::OnTableChosen);
@@ -136,7 +135,8 @@ void CImportDlg::OnColumnChosen(int index) {
     if (static_cast<std::size_t>(index) >= columns.size())
         return;
     filling_ = true;
-    ControlAs<QComboBox>(kField)->setCurrentIndex(FieldEntry(columns[static_cast<std::size_t>(index)]));
+    ControlAs<QComboBox>(kField)->setCurrentIndex(
+        FieldEntry(columns[static_cast<std::size_t>(index)]));
     filling_ = false;
 }
 

@@ -149,11 +149,11 @@ bool ExportListCsv(QWidget* parent, ListKind kind,
         return out.flush().good();
     });
     if (failure != 0) {
-        MessageBox::ShowText(parent,
-                             QStringLiteral("Cannot write the file %1: %2.")
-                                 .arg(PathToQString(*path),
-                                      ToQString(std::generic_category().message(failure))),
-                             kTitle, MsgStyle::Ok | MsgStyle::IconExclamation);
+        MessageBox::ShowText(
+            parent,
+            QStringLiteral("Cannot write the file %1: %2.")
+                .arg(PathToQString(*path), ToQString(std::generic_category().message(failure))),
+            kTitle, MsgStyle::Ok | MsgStyle::IconExclamation);
         return false;
     }
     return true;

@@ -13,9 +13,14 @@ constexpr int kVendorButtons[] = {
 constexpr int kItemButtons[] = {
     ID_ITEM_DETAILS_TB, 0, ID_ITEM_ADD_TB,    ID_ITEM_REMOVE_TB, ID_ITEM_MODIFY_TB,
     ID_ITEM_QUERY_TB,   0, ID_ITEM_SEARCH_TB, ID_ITEM_SORT_TB};
-constexpr int kViewButtons[] = {
-    ID_VIEW_VENDORS,     ID_VIEW_ITEMS,           ID_VIEW_ACTIVITIES, ID_VIEW_CUSTOMERS, 0,
-    ID_VIEW_ITEM_REPORT, ID_VIEW_INVENTORY_REPORT, ID_VIEW_SALES_REPORT};
+constexpr int kViewButtons[] = {ID_VIEW_VENDORS,
+                                ID_VIEW_ITEMS,
+                                ID_VIEW_ACTIVITIES,
+                                ID_VIEW_CUSTOMERS,
+                                0,
+                                ID_VIEW_ITEM_REPORT,
+                                ID_VIEW_INVENTORY_REPORT,
+                                ID_VIEW_SALES_REPORT};
 constexpr int kCustomerButtons[] = {ID_CUSTOMER_ADD, ID_CUSTOMER_MODIFY, ID_CUSTOMER_SORT,
                                     ID_CUSTOMER_REBUILD};
 constexpr int kActivityButtons[] = {

@@ -834,7 +834,8 @@ void CMainFrame::OnImport() {
         inventory_.ClearItemQuery();
     }
     if (dialog.Import().Apply(vendors_, inventory_) != 0) {
-        MessageBox::Show(this, "There is not enough memory to import the file. Nothing was imported.",
+        MessageBox::Show(this,
+                         "There is not enough memory to import the file. Nothing was imported.",
                          "Import", MsgStyle::Ok | MsgStyle::IconExclamation);
         return;
     }

@@ -95,8 +95,8 @@ private:
 
     int sortKey_;
     bool queryActive_ = false;
-    ActivityQuery criteria_;   // criteria_.type is the query type
-    ActivityCopies rows_;  // the activities shown, as the table gave them
+    ActivityQuery criteria_;  // criteria_.type is the query type
+    ActivityCopies rows_;     // the activities shown, as the table gave them
     // Per key (OrderSlot): row k shows rows_[order[k]]; empty: rows_ in order.
     std::array<ActivityPositions, 3> orders_;
     // The table as it was when rows_ were taken; nothing when a sort must

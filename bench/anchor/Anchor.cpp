@@ -19,9 +19,9 @@
 // The listing reads the records, sorts the million date keys (int64, no
 // mktime) and prints each line with snprintf through stdio.
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,13 +43,13 @@ namespace {
 using tavrin::ActivityRecord;
 using tavrin::BodySize;
 using tavrin::CustomerRecord;
+using tavrin::ItemRecord;
 using tavrin::kOrdered;
 using tavrin::kReceived;
-using tavrin::VendorRecord;
-using tavrin::ItemRecord;
 using tavrin::OrderedActivity;
 using tavrin::ReceivedActivity;
 using tavrin::SoldActivity;
+using tavrin::VendorRecord;
 
 std::string ReadAll(const std::string& path) {
     std::string bytes;
@@ -334,7 +334,7 @@ bool WriteSynced(const std::string& path, std::initializer_list<std::string_view
 std::string Field(const char* field, std::size_t size) {
     return std::string(field, ::strnlen(field, size));
 }
-#define FIELD(record, name) Field((record).name, sizeof (record).name)
+#define FIELD(record, name) Field((record).name, sizeof(record).name)
 
 int Customers(const std::string& dir) {
     const std::string_view bytes = Map(dir + "/Customer.DDG");
@@ -402,7 +402,7 @@ void JsonText(std::string& out, const char* field, std::size_t size) {
     }
     out += '"';
 }
-#define JSON_TEXT(out, record, name) JsonText(out, (record).name, sizeof (record).name)
+#define JSON_TEXT(out, record, name) JsonText(out, (record).name, sizeof(record).name)
 
 void JsonNumber(std::string& out, double value) {
     char text[64];
@@ -429,13 +429,16 @@ int Json(const std::string& dir) {
         JSON_TEXT(out, itemRecords[e.item], itemName);
         const char* body = e.record + 1 + 20;
         const int kind = static_cast<unsigned char>(e.record[0]);
-        out += kind == kOrdered ? ",\"kind\":\"ORDERED\"" : kind == kReceived ? ",\"kind\":\"RECEIVED\"" : ",\"kind\":\"SOLD\"";
+        out += kind == kOrdered    ? ",\"kind\":\"ORDERED\""
+               : kind == kReceived ? ",\"kind\":\"RECEIVED\""
+                                   : ",\"kind\":\"SOLD\"";
         char date[21] = {};
         std::memcpy(date, e.record + 1, 20);
         const std::int64_t key = DateKey(date);
         char iso[32];
-        std::snprintf(iso, sizeof iso, ",\"date\":\"%04d-%02d-%02d\"", static_cast<int>(key / 10000),
-                      static_cast<int>(key / 100 % 100), static_cast<int>(key % 100));
+        std::snprintf(iso, sizeof iso, ",\"date\":\"%04d-%02d-%02d\"",
+                      static_cast<int>(key / 10000), static_cast<int>(key / 100 % 100),
+                      static_cast<int>(key % 100));
         out += iso;
         if (kind == kOrdered) {
             OrderedActivity o;
@@ -539,9 +542,14 @@ int Totals(const std::string& dir) {
             }
             ++pos;
         }
-        const double values[9] = {item.grossThisCycle, item.grossToDate,     item.netThisCycle,
-                                  item.netToDate,      item.soldThisCycle,   item.soldToDate,
-                                  item.quantityInStock * item.cost, item.quantityOrdered,
+        const double values[9] = {item.grossThisCycle,
+                                  item.grossToDate,
+                                  item.netThisCycle,
+                                  item.netToDate,
+                                  item.soldThisCycle,
+                                  item.soldToDate,
+                                  item.quantityInStock * item.cost,
+                                  item.quantityOrdered,
                                   item.quantityInStock};
         for (int k = 0; k < 9; ++k)
             sums[k] += values[k];
@@ -565,8 +573,8 @@ int ItemsPage(const std::string& dir, const std::string& file) {
     int lines = 0;
     auto header = [&] {
         std::fprintf(out, "1/1/2027\r\nItem List\r\n\r\n");
-        std::fprintf(out, "%-22s%-22s%-12s%-12s%-12s\r\n", "Item Name", "Number", "Cost",
-                     "Stocked", "Ordered");
+        std::fprintf(out, "%-22s%-22s%-12s%-12s%-12s\r\n", "Item Name", "Number", "Cost", "Stocked",
+                     "Ordered");
         std::fprintf(out, "%s\r\n", std::string(80, '-').c_str());
         lines = 5;
     };
@@ -610,7 +618,8 @@ int Restore(const std::string& file, const std::string& dir) {
     const std::string_view vendors = part(sizeof(VendorRecord));
     const std::string_view items = part(sizeof(ItemRecord));
     const std::string_view customers = Map(dir + "/Customer.DDG");
-    return WriteSynced(dir + "/Vendors.DDG", {vendors}) && WriteSynced(dir + "/Items.DDG", {items}) &&
+    return WriteSynced(dir + "/Vendors.DDG", {vendors}) &&
+                   WriteSynced(dir + "/Items.DDG", {items}) &&
                    WriteSynced(dir + "/Activity.DDG", {all.substr(at)}) &&
                    WriteSynced(dir + "/Customer.DDG", {customers})
                ? 0

@@ -38,9 +38,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "bench/BenchSupport.h"
@@ -305,10 +305,13 @@ void PrintFigures() {
                     k.key, ours, literal20k, literal, ours > 0 ? literal / ours : 0);
     }
     const double click = get("BM_ActivityColumnClick");
-    std::printf("  column click: %.3f s (a literal fill, ~%.0f s); the first on a key after a fill: %.3f s\n",
-                click, slowestLiteral, get("BM_ActivityFirstClickAfterFill"));
-    std::printf("  sorting 1,000,000 integer keys, the same run: %.3f s (goal for a click: 0.100 s)\n",
-                get("BM_AnchorSortIntegerKeys"));
+    std::printf(
+        "  column click: %.3f s (a literal fill, ~%.0f s); the first on a key after a fill: %.3f "
+        "s\n",
+        click, slowestLiteral, get("BM_ActivityFirstClickAfterFill"));
+    std::printf(
+        "  sorting 1,000,000 integer keys, the same run: %.3f s (goal for a click: 0.100 s)\n",
+        get("BM_AnchorSortIntegerKeys"));
     std::printf("  the first fill after a write, reading the files again: %.3f s\n",
                 get("BM_ActivityFillAfterWrite/iterations:3"));
     const double query = get("BM_ActivityDateRangeQuery");
@@ -349,8 +352,10 @@ int MeasureShownListMemory(const fs::path& dir) {
     getrusage(RUSAGE_SELF, &usage);
     const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     const double filesMiB = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
-    std::printf("peak memory with the activity list shown: %.0f MiB, the files %.0f MiB (%.2fx, goal 1.6x)\n",
-                peakMiB, filesMiB, filesMiB > 0 ? peakMiB / filesMiB : 0);
+    std::printf(
+        "peak memory with the activity list shown: %.0f MiB, the files %.0f MiB (%.2fx, goal "
+        "1.6x)\n",
+        peakMiB, filesMiB, filesMiB > 0 ? peakMiB / filesMiB : 0);
     return 0;
 }
 

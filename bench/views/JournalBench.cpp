@@ -91,7 +91,8 @@ struct Figures {
     double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
     double Percentile(double p) {
         std::sort(ms.begin(), ms.end());
-        return ms.empty() ? 0 : ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))];
+        return ms.empty() ? 0
+                          : ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))];
     }
 };
 
@@ -170,7 +171,8 @@ int main(int argc, char** argv) {
     // The first change of a run takes the files' checksums for the journal,
     // unless the program took them in the background after its load (as
     // the frame does); both are shown.
-    const double first = Command(*host, *view, [&] { inventory.AddSold(ASale(), 0, "1/1/2010", 1); });
+    const double first =
+        Command(*host, *view, [&] { inventory.AddSold(ASale(), 0, "1/1/2010", 1); });
     double firstAfterBase = 0;
     {
         const fs::path again = MakeScratchDir();
@@ -196,9 +198,8 @@ int main(int argc, char** argv) {
     // layout; the figures are of the commands that follow.
     Command(*host, *view, [&] { inventory.AddSold(ASale(), 1, "1/1/2010", 1); });
     for (int i = 0; i < sales; ++i) {
-        sale.ms.push_back(Command(*host, *view, [&] {
-            inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1);
-        }));
+        sale.ms.push_back(
+            Command(*host, *view, [&] { inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1); }));
     }
     const double perSale = static_cast<double>(JournalSize(dir) - journalBefore) / sales;
     if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
@@ -239,9 +240,8 @@ int main(int argc, char** argv) {
         checkpoint.Start();
         int i = 0;
         while (checkpoint.Running()) {
-            stall.ms.push_back(Command(*host, *view, [&] {
-                inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1);
-            }));
+            stall.ms.push_back(Command(
+                *host, *view, [&] { inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1); }));
         }
         checkpointMs = Ms(Steady::now() - start);
         if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
@@ -265,24 +265,27 @@ int main(int argc, char** argv) {
     const double close = Ms(Steady::now() - closing);
 
     std::printf("Recording changes at 100,000 items, 1,000,000 activities (%d sales):\n", sales);
-    std::printf("  first sale of the run: %.1f ms taking the files' checksums itself, %.2f ms\n"
-                "    (table and save) once they were taken in the background after the load\n",
-                first, firstAfterBase);
+    std::printf(
+        "  first sale of the run: %.1f ms taking the files' checksums itself, %.2f ms\n"
+        "    (table and save) once they were taken in the background after the load\n",
+        first, firstAfterBase);
     std::printf("  one sale, OK to list repainted: median %.2f ms, 95th %.2f ms, max %.2f ms\n",
                 sale.Median(), sale.Percentile(0.95), sale.Max());
-    std::printf("    of which the durable save: median %.3f ms, max %.3f ms; anchor (append %.0f\n"
-                "    bytes + fdatasync): median %.3f ms, max %.3f ms; ratio of medians %.2f\n",
-                save.Median(), save.Max(), perSale, anchor.Median(), anchor.Max(),
-                save.Median() / anchor.Median());
-    std::printf("  one new item, OK to list repainted: median %.2f ms, max %.2f ms (the\n"
-                "    table's AddItem alone: median %.2f ms)\n",
-                item.Median(), item.Max(), itemTable.Median());
+    std::printf(
+        "    of which the durable save: median %.3f ms, max %.3f ms; anchor (append %.0f\n"
+        "    bytes + fdatasync): median %.3f ms, max %.3f ms; ratio of medians %.2f\n",
+        save.Median(), save.Max(), perSale, anchor.Median(), anchor.Max(),
+        save.Median() / anchor.Median());
+    std::printf(
+        "  one new item, OK to list repainted: median %.2f ms, max %.2f ms (the\n"
+        "    table's AddItem alone: median %.2f ms)\n",
+        item.Median(), item.Max(), itemTable.Median());
     std::printf("  bytes written per sale: %.0f (the data files %s)\n", perSale,
                 filesUntouched ? "untouched" : "WRITTEN");
-    std::printf("  background checkpoint: %.0f ms; %d sales recorded meanwhile, window steps\n"
-                "    (sale, save, refill, paint) median %.2f ms, 95th %.2f ms, longest %.2f ms\n",
-                checkpointMs, salesDuringCheckpoint, stall.Median(), stall.Percentile(0.95),
-                stall.Max());
+    std::printf(
+        "  background checkpoint: %.0f ms; %d sales recorded meanwhile, window steps\n"
+        "    (sale, save, refill, paint) median %.2f ms, 95th %.2f ms, longest %.2f ms\n",
+        checkpointMs, salesDuringCheckpoint, stall.Median(), stall.Percentile(0.95), stall.Max());
     std::printf("  1,000 sales in a row %.0f ms, then close %.0f ms: %.2f s in all\n", thousand,
                 close, (thousand + close) / 1000);
     view.reset();

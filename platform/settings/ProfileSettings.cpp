@@ -28,8 +28,7 @@ ReorderSettings ReadReorderSettings(const SettingsStore& store) {
     const ReorderSettings defaults;
     ReorderSettings settings;
     settings.coverDays = store.GetProfileInt(kReorderSection, kCoverDaysKey, defaults.coverDays);
-    settings.coverWeeks =
-        store.GetProfileInt(kReorderSection, kCoverWeeksKey, defaults.coverWeeks);
+    settings.coverWeeks = store.GetProfileInt(kReorderSection, kCoverWeeksKey, defaults.coverWeeks);
     if (settings.coverDays < 0)
         settings.coverDays = defaults.coverDays;
     if (settings.coverWeeks < 0)

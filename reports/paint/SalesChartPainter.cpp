@@ -41,7 +41,9 @@ struct Panel {
 class ChartDrawing {
 public:
     ChartDrawing(QPainter& painter, const SalesChart& chart, const QRectF& area)
-        : painter_(painter), chart_(chart), area_(area),
+        : painter_(painter),
+          chart_(chart),
+          area_(area),
           unit_(painter.device()->logicalDpiY() / 100.0) {}
 
     void Draw() {
@@ -127,7 +129,8 @@ private:
             painter_.setPen(QPen(kGridColour, 0));
             painter_.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
             painter_.setPen(QPen(Qt::black, 0));
-            painter_.drawLine(QPointF(plot.left() - kTickLength * unit_, y), QPointF(plot.left(), y));
+            painter_.drawLine(QPointF(plot.left() - kTickLength * unit_, y),
+                              QPointF(plot.left(), y));
             const QString label = ToQString(tick.text);
             painter_.drawText(QPointF(plot.left() - kTickLength * unit_ - kGap * unit_ / 2 -
                                           metrics.horizontalAdvance(label),
@@ -157,8 +160,8 @@ private:
                     path.lineTo(point);
             }
             painter_.setBrush(Qt::NoBrush);
-            painter_.setPen(QPen(panel.colour, 2 * unit_, Qt::SolidLine, Qt::RoundCap,
-                                 Qt::RoundJoin));
+            painter_.setPen(
+                QPen(panel.colour, 2 * unit_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter_.drawPath(path);
             painter_.setBrush(panel.colour);
             painter_.setPen(Qt::NoPen);
@@ -193,14 +196,16 @@ private:
             painter_.drawLine(QPointF(centre, y), QPointF(centre, y + kTickLength * unit_ / 2));
             if (i % every == 0) {
                 const QString month = ToQString(text.monthLabels[i]);
-                painter_.drawText(
-                    QPointF(centre - metrics.horizontalAdvance(month) / 2, labelTop + metrics.ascent()),
-                    month);
+                painter_.drawText(QPointF(centre - metrics.horizontalAdvance(month) / 2,
+                                          labelTop + metrics.ascent()),
+                                  month);
             }
             if (!text.yearLabels[i].empty()) {
                 const QString year = ToQString(text.yearLabels[i]);
-                const double left = std::max(area_.left(), centre - metrics.horizontalAdvance(year) / 2);
-                painter_.drawText(QPointF(left, labelTop + metrics.height() + metrics.ascent()), year);
+                const double left =
+                    std::max(area_.left(), centre - metrics.horizontalAdvance(year) / 2);
+                painter_.drawText(QPointF(left, labelTop + metrics.height() + metrics.ascent()),
+                                  year);
             }
         }
     }

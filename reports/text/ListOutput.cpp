@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "reports/text/InventorySchema.h"
 #include "data/FixedText.h"
 #include "data/Windows1252.h"
+#include "reports/text/InventorySchema.h"
 
 namespace tavrin {
 

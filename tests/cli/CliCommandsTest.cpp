@@ -3,10 +3,10 @@
 // statuses and what each leaves on disk.
 #include <gmock/gmock.h>
 
-#include "tests/cli/CliFixture.h"
 #include "data/DataFiles.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
+#include "tests/cli/CliFixture.h"
 
 namespace tavrin::testing {
 namespace {

@@ -195,14 +195,13 @@ public:
         }
         server_ = as_ + bin + "pg_ctl -D " + dir_ + "/db -w ";
         psql_ = bin + "psql -X -q -h " + dir_ + " -U tavrin -v ON_ERROR_STOP=1 ";
-        started_ =
-            Shell(as_ + bin + "initdb -D " + dir_ + "/db -U tavrin --auth=trust -E UTF8 " +
-                  "--locale=C >" + dir_ + "/initdb.log 2>&1")
-                    .first == 0 &&
-            Shell(server_ + "-l " + dir_ + "/server.log -o \"-k " + dir_ +
-                  " -c listen_addresses='' -c standard_conforming_strings=off\" start " +
-                  ">/dev/null 2>&1")
-                    .first == 0;
+        started_ = Shell(as_ + bin + "initdb -D " + dir_ + "/db -U tavrin --auth=trust -E UTF8 " +
+                         "--locale=C >" + dir_ + "/initdb.log 2>&1")
+                           .first == 0 &&
+                   Shell(server_ + "-l " + dir_ + "/server.log -o \"-k " + dir_ +
+                         " -c listen_addresses='' -c standard_conforming_strings=off\" start " +
+                         ">/dev/null 2>&1")
+                           .first == 0;
     }
     ~ThrowawayPostgres() {
         if (started_)
@@ -274,7 +273,8 @@ TEST_F(CliDumpScriptTest, PostgresqlReadsTheTextsAsTheyAreUnderEverySettingAndEn
     ThrowawayPostgres& server = *server_;
     ASSERT_TRUE(server.Started()) << server.Log();
     WriteData("Bj\xF6rk");
-    const std::string customer = "SELECT lastName || '|' || firstName || '|' || street FROM customers";
+    const std::string customer =
+        "SELECT lastName || '|' || firstName || '|' || street FROM customers";
     struct Case {
         const char* dialect;
         const char* encoding;
@@ -293,8 +293,9 @@ TEST_F(CliDumpScriptTest, PostgresqlReadsTheTextsAsTheyAreUnderEverySettingAndEn
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialect) + " into " + c.encoding + " " + c.environment);
         const std::string db = "shop" + std::to_string(n++);
-        ASSERT_EQ(server.Psql("postgres", "-c \"CREATE DATABASE " + db +
-                                              " TEMPLATE template0 ENCODING '" + c.encoding + "'\"")
+        ASSERT_EQ(server
+                      .Psql("postgres", "-c \"CREATE DATABASE " + db +
+                                            " TEMPLATE template0 ENCODING '" + c.encoding + "'\"")
                       .first,
                   0);
         const auto [status, said] = server.Psql(db, "-f " + Script(c.dialect), c.environment);
@@ -305,8 +306,9 @@ TEST_F(CliDumpScriptTest, PostgresqlReadsTheTextsAsTheyAreUnderEverySettingAndEn
             EXPECT_EQ(server.Query(db, "SELECT vendorName FROM vendors"), "Bj\xC3\xB6rk\n");
         } else {
             EXPECT_NE(said.find("script_must_be_read_as_utf8"), std::string::npos) << said;
-            EXPECT_EQ(server.Query(db, "SELECT count(*) FROM pg_tables WHERE tablename = "
-                                       "'customers'"),
+            EXPECT_EQ(server.Query(db,
+                                   "SELECT count(*) FROM pg_tables WHERE tablename = "
+                                   "'customers'"),
                       "0\n");
         }
     }
@@ -319,8 +321,9 @@ TEST_F(CliDumpScriptTest, ALetterTheDatabaseCannotHoldStopsTheScriptInsteadOfGar
     for (const char* encoding : {"LATIN1", "UTF8"}) {
         SCOPED_TRACE(encoding);
         const std::string db = std::string("letters_") + (encoding[0] == 'L' ? "latin" : "utf");
-        ASSERT_EQ(server.Psql("postgres", "-c \"CREATE DATABASE " + db +
-                                              " TEMPLATE template0 ENCODING '" + encoding + "'\"")
+        ASSERT_EQ(server
+                      .Psql("postgres", "-c \"CREATE DATABASE " + db +
+                                            " TEMPLATE template0 ENCODING '" + encoding + "'\"")
                       .first,
                   0);
         const auto [status, said] = server.Psql(db, "-f " + Script("postgresql"));
@@ -328,8 +331,9 @@ TEST_F(CliDumpScriptTest, ALetterTheDatabaseCannotHoldStopsTheScriptInsteadOfGar
             EXPECT_NE(status, 0);
             EXPECT_NE(said.find("has no equivalent in encoding \"LATIN1\""), std::string::npos)
                 << said;
-            EXPECT_EQ(server.Query(db, "SELECT count(*) FROM pg_tables WHERE tablename = "
-                                       "'vendors'"),
+            EXPECT_EQ(server.Query(db,
+                                   "SELECT count(*) FROM pg_tables WHERE tablename = "
+                                   "'vendors'"),
                       "0\n");
         } else {
             EXPECT_EQ(status, 0) << said;
@@ -344,9 +348,8 @@ TEST_F(CliDumpScriptTest, SqliteRunsEveryScriptButThePostgresqlOneAsItIs) {
     for (const char* dialect : {"", "sqlite"}) {
         SCOPED_TRACE(dialect);
         fs::remove(data_ / "shop.db");
-        const auto [status, said] =
-            Shell("sqlite3 -bail " + (data_ / "shop.db").string() + " < " + Script(dialect) +
-                  " 2>&1");
+        const auto [status, said] = Shell("sqlite3 -bail " + (data_ / "shop.db").string() + " < " +
+                                          Script(dialect) + " 2>&1");
         ASSERT_EQ(status, 0) << said;
         Database loaded((data_ / "shop.db").string());
         EXPECT_EQ(loaded.Rows("SELECT lastName || '|' || firstName || '|' || street FROM "

@@ -79,17 +79,16 @@ TEST_F(CliImportTest, EveryBadRowIsReportedAndNothingIsImported) {
     EXPECT_NE(r.err.find(file + ":1: Colour: no item field has this name"), std::string::npos)
         << r.err;
 
-    const std::string rows = WriteFile(
-        "rows.csv",
-        "itemName,itemNumber,primaryVendor,cost,description\n"
-        "Hammer,1,acme,$3.50,ok\n"                                        // 2: fine
-        "This name is far too long,2,acme,1,x\n"                          // 3
-        "Saw,3,acme,12,50,x\n"                                            // 4: cells
-        "Drill,4,Nobody,1,x\n"                                            // 5
-        "Hammer,1,acme,2,again\n"                                         // 6
-        "Plane,5,acme,cheap,x\n"                                          // 7
-        "\"Widget\",\"12\",,1,listed\n"                                   // 8
-        "Chisel,6,acme,1,\xE5\x8C\x97\n");                                // 9
+    const std::string rows = WriteFile("rows.csv",
+                                       "itemName,itemNumber,primaryVendor,cost,description\n"
+                                       "Hammer,1,acme,$3.50,ok\n"                // 2: fine
+                                       "This name is far too long,2,acme,1,x\n"  // 3
+                                       "Saw,3,acme,12,50,x\n"                    // 4: cells
+                                       "Drill,4,Nobody,1,x\n"                    // 5
+                                       "Hammer,1,acme,2,again\n"                 // 6
+                                       "Plane,5,acme,cheap,x\n"                  // 7
+                                       "\"Widget\",\"12\",,1,listed\n"           // 8
+                                       "Chisel,6,acme,1,\xE5\x8C\x97\n");        // 9
     r = Run({"import", "items", rows});
     EXPECT_EQ(r.status, 1);
     for (const std::string& expected : {
@@ -185,15 +184,26 @@ TEST_F(CliImportTest, RecordRefusesWhatTheFormsRefuse) {
     const RecordCase cases[] = {
         {"unknown item", {"sale", "Nothing"}, 1, "no item is named 'Nothing'"},
         {"prefix is not a name", {"sale", "Wid"}, 1, "no item is named 'Wid'"},
-        {"quantity not a number", {"order", "Widget", "--quantity", "5x"}, 2,
+        {"quantity not a number",
+         {"order", "Widget", "--quantity", "5x"},
+         2,
          "--quantity: Please enter a number."},
-        {"sale of a part", {"sale", "Widget", "--quantity", "1.5"}, 2,
+        {"sale of a part",
+         {"sale", "Widget", "--quantity", "1.5"},
+         2,
          "--quantity: Please enter an integer."},
-        {"date", {"sale", "Widget", "--date", "31/31/1997"}, 2,
+        {"date",
+         {"sale", "Widget", "--date", "31/31/1997"},
+         2,
          "--date: Enter the date as month/day/year, for example 01/31/1996."},
-        {"too long", {"sale", "Widget", "--last", "A name much too long for it"}, 2,
+        {"too long",
+         {"sale", "Widget", "--last", "A name much too long for it"},
+         2,
          "--last: Enter no more than 19 characters."},
-        {"not storable", {"sale", "Widget", "--city", "\xE5\x8C\x97"}, 2, "--city: records cannot store"},
+        {"not storable",
+         {"sale", "Widget", "--city", "\xE5\x8C\x97"},
+         2,
+         "--city: records cannot store"},
         {"unknown vendor", {"order", "Widget", "--vendor", "Nobody"}, 1, "no vendor 'Nobody'"},
         {"vendor on a sale", {"sale", "Widget", "--vendor", "acme"}, 2, "does not apply"},
         {"unknown kind", {"refund", "Widget"}, 2, "is not order, receive or sale"},
@@ -212,8 +222,8 @@ TEST_F(CliImportTest, RecordRefusesWhatTheFormsRefuse) {
 
 TEST_F(CliImportTest, RecordedSaleHasTheFormsEffects) {
     WriteShop();
-    CliResult r = Run({"record", "sale", "widget", "--quantity", "3", "--last", "Björk",
-                       "--first", "Eva", "--date", "1997-02-03"});
+    CliResult r = Run({"record", "sale", "widget", "--quantity", "3", "--last", "Björk", "--first",
+                       "Eva", "--date", "1997-02-03"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Recorded for Widget on 2/3/1997; in stock 5.0, on order 5.0.\n");
     const std::string sales = Run({"list", "activities", "--kind", "SOLD", "--format", "json"}).out;
@@ -225,8 +235,7 @@ TEST_F(CliImportTest, RecordedSaleHasTheFormsEffects) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Recorded for Widget on 3/7/1997; in stock 10.0, on order 0.0.\n")
         << "today's date, the quantity on order and the primary vendor by default";
-    const std::string received =
-        Run({"list", "activities", "--kind", "RECEIVED"}).out;
+    const std::string received = Run({"list", "activities", "--kind", "RECEIVED"}).out;
     EXPECT_NE(received.find("5.0 items from Zeta Tools"), std::string::npos) << received;
 }
 

@@ -64,7 +64,11 @@ TEST_F(CliProcessTest, CommandLines) {
     const Case cases[] = {
         {{"--version"}, 0, "tavrin-cli " TAVRIN_VERSION "\n", ""},
         {{"backup", "--help"}, 0, "Usage:\n  tavrin-cli [-C DIR] backup FILE\n", ""},
-        {{"dump", "-h"}, 0, "Usage:\n  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE [--dialect postgresql|sqlite]\n", ""},
+        {{"dump", "-h"},
+         0,
+         "Usage:\n  tavrin-cli [-C DIR] dump --sqlite FILE | --sql FILE [--dialect "
+         "postgresql|sqlite]\n",
+         ""},
         {{"list", "activities", "--kind", "sold"},
          0,
          "Item Name\tDate\tType\tDecription\nbolt\t01/01/1997\tSOLD\t",

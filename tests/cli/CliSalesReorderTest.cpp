@@ -27,8 +27,8 @@ TEST_F(CliTest, TheSalesChartIsOnePageOfPdfAnSvgOrAPngWithItsMonths) {
     ASSERT_EQ(Run({"report", "sales", "--pdf", "whole.pdf"}).status, 0);
     EXPECT_EQ(PdfPageCount(QString::fromStdString((data_ / "whole.pdf").string())), 1);
     const std::string whole = PageText(data_ / "whole.pdf");
-    for (const char* text : {"Sales and Stock", "Whole Inventory", "Quantity Sold",
-                             "Gross Takings", "Dec", "Jun", "1995", "1996", "1997"})
+    for (const char* text : {"Sales and Stock", "Whole Inventory", "Quantity Sold", "Gross Takings",
+                             "Dec", "Jun", "1995", "1996", "1997"})
         EXPECT_THAT(whole, HasSubstr(text));
 
     const CliResult item = Run({"report", "sales", "wid", "--pdf", "widget.pdf"});

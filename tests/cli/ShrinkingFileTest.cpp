@@ -119,8 +119,8 @@ TEST_F(ShrinkingFileTest, ListingActivitiesWhileTheFileIsCutReadsItWholeOrFails)
         Shrinker shrinker(data_ / "Activity.DDG", before.at("Activity.DDG"));
         for (int run = 0; run < Runs(); ++run) {
             const auto [status, err] = RunTool({"list", "activities"});
-            ASSERT_TRUE(WIFEXITED(status)) << "run " << run << " killed by signal "
-                                           << WTERMSIG(status);
+            ASSERT_TRUE(WIFEXITED(status))
+                << "run " << run << " killed by signal " << WTERMSIG(status);
             const int code = WEXITSTATUS(status);
             ASSERT_TRUE(code == 0 || code == 1) << run;
             if (code == 1) {
@@ -149,8 +149,8 @@ TEST_F(ShrinkingFileTest, RestoringABackupWhileItIsCutRestoresItWholeOrChangesNo
         Shrinker shrinker(backup, bytes);
         for (int run = 0; run < Runs(); ++run) {
             const auto [status, err] = RunTool({"restore", backup.string()});
-            ASSERT_TRUE(WIFEXITED(status)) << "run " << run << " killed by signal "
-                                           << WTERMSIG(status);
+            ASSERT_TRUE(WIFEXITED(status))
+                << "run " << run << " killed by signal " << WTERMSIG(status);
             const int code = WEXITSTATUS(status);
             ASSERT_TRUE(code == 0 || code == 1) << run << ": " << err;
             if (code == 1) {

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "data/FileCommit.h"
-#include "data/Journal.h"
 #include "data/FixedText.h"
+#include "data/Journal.h"
 #include "data/Records.h"
 
 namespace tavrin::testing {

@@ -140,19 +140,26 @@ TEST_F(JournalTest, EveryRecordedChangeIsWhatTheNextLoadSeesAndNoDataFileIsWritt
     ActivityRecord order = t.inventory.ActivitiesOf(0).At(0);
     const std::pair<const char*, std::function<void(Tables&)>> changes[] = {
         {"add vendor", [](Tables& t) { ASSERT_EQ(t.vendors.AddVendor(Vendor("Cobalt")), 0); }},
-        {"replace vendor", [](Tables& t) { ASSERT_EQ(t.vendors.ReplaceVendor(Vendor("Abel"), 0), 0); }},
+        {"replace vendor",
+         [](Tables& t) { ASSERT_EQ(t.vendors.ReplaceVendor(Vendor("Abel"), 0), 0); }},
         {"remove vendor", [](Tables& t) { ASSERT_EQ(t.vendors.RemoveVendor(1), 0); }},
         {"add item", [](Tables& t) { ASSERT_EQ(t.inventory.AddItem(Item("Anvil", "A-1", 3)), 0); }},
-        {"replace item", [](Tables& t) { ASSERT_EQ(t.inventory.ReplaceItem(Item("Bolt", "B-2", 7), 1), 0); }},
-        {"order", [](Tables& t) { ASSERT_EQ(t.inventory.AddOrdered(Ordered(4), 2, "3/2/1997", 1), 1); }},
-        {"receipt", [](Tables& t) { ASSERT_EQ(t.inventory.AddReceived(Received(4), 2, "3/3/1997", 1), 1); }},
+        {"replace item",
+         [](Tables& t) { ASSERT_EQ(t.inventory.ReplaceItem(Item("Bolt", "B-2", 7), 1), 0); }},
+        {"order",
+         [](Tables& t) { ASSERT_EQ(t.inventory.AddOrdered(Ordered(4), 2, "3/2/1997", 1), 1); }},
+        {"receipt",
+         [](Tables& t) { ASSERT_EQ(t.inventory.AddReceived(Received(4), 2, "3/3/1997", 1), 1); }},
         {"sale with a new customer", [](Tables& t) { Sell(t, 2); }},
-        {"remove activity", [&](Tables& t) {
+        {"remove activity",
+         [&](Tables& t) {
              order.itemIndex = 1;  // Bolt, behind the new Anvil
              ASSERT_TRUE(t.inventory.RemoveActivity(order));
          }},
-        {"add customer", [](Tables& t) { ASSERT_EQ(t.inventory.AddCustomer(Customer("Zed", "Ann")), 1); }},
-        {"modify customer", [&](Tables& t) { ASSERT_EQ(t.inventory.ModifyCustomer(Customer("Abe", "Lu"), 2), 0); }},
+        {"add customer",
+         [](Tables& t) { ASSERT_EQ(t.inventory.AddCustomer(Customer("Zed", "Ann")), 1); }},
+        {"modify customer",
+         [&](Tables& t) { ASSERT_EQ(t.inventory.ModifyCustomer(Customer("Abe", "Lu"), 2), 0); }},
         {"remove item", [](Tables& t) { ASSERT_EQ(t.inventory.RemoveItem(0), 0); }},
     };
     for (const auto& [what, change] : changes) {
@@ -183,8 +190,7 @@ TEST_F(JournalTest, AnotherWritersEntryIsSeenAtTheNextRefill) {
     // An entry appended behind the window's back (as a second writer would).
     std::optional<JournalStamp> stamp = JournalStampOf(dir_);
     const VendorRecord able = Vendor("Able");
-    const RecordChange change{ChangeKind::kVendorInsert, 0, 0,
-                              std::string(RecordBytes(&able, 1))};
+    const RecordChange change{ChangeKind::kVendorInsert, 0, 0, std::string(RecordBytes(&able, 1))};
     ASSERT_TRUE(AppendJournalEntry(dir_, {&change, 1}, {}, stamp).Saved());
     window.vendors.ReloadIfChanged();
     EXPECT_EQ(FieldText(window.vendors.AllVendors()[0].vendorName), "Able");

@@ -41,12 +41,12 @@ TEST_F(SalesHistoryTest, MonthsInARowWithTheStockAtEachMonthsEnd) {
     const int a = AddItem("Anvil", 10);
     const int b = AddItem("Bolt", 100);
     const int idle = AddItem("Chisel", 3);
-    Receive(a, "1/31/2024", 5);     // January: 15
-    Sell(a, "2/29/2024", 2, 9.5);    // the leap day is February's: 13
-    Sell(a, "2/30/2024", 1, 10);     // rolls over into March 1st: 12
-    Sell(a, "4/1/2024", 4, 10);      // April: 8
-    Sell(a, "someday", 50, 1);       // left out, counted
-    Sell(b, "3/15/2024", 10, 1);     // the whole shop only
+    Receive(a, "1/31/2024", 5);    // January: 15
+    Sell(a, "2/29/2024", 2, 9.5);  // the leap day is February's: 13
+    Sell(a, "2/30/2024", 1, 10);   // rolls over into March 1st: 12
+    Sell(a, "4/1/2024", 4, 10);    // April: 8
+    Sell(a, "someday", 50, 1);     // left out, counted
+    Sell(b, "3/15/2024", 10, 1);   // the whole shop only
 
     const SalesHistory item = ComputeSalesHistory(inventory_, a);
     EXPECT_EQ(item.unreadableDates, 1u);
@@ -104,13 +104,13 @@ TEST(ReorderRuleTest, Cases) {
     const ReorderCase cases[] = {
         // 26 sold in 13 weeks: 2 a week; 4 weeks of cover is 8.
         {"plenty in stock", 50, 0, 5, 10, 26, false, 0},
-        {"runs short", 3, 0, 1, 10, 26, true, 5},                // 10.5 days of cover
+        {"runs short", 3, 0, 1, 10, 26, true, 5},  // 10.5 days of cover
         {"on order covers the need", 3, 6, 1, 10, 26, true, 0},
         {"below its level, no sales", 2, 0, 5, 12, 0, true, 12},  // the reorder quantity
         {"below its level, on order", 2, 4, 5, 12, 0, true, 0},
         {"at its level exactly", 5, 0, 5, 0, 0, true, 0},
         {"no sales, above its level", 7, 0, 5, 12, 0, false, 0},
-        {"rounded up", 1, 0, 0, 0, 13 * 1.3, true, 5},            // 5.2 - 1 = 4.2
+        {"rounded up", 1, 0, 0, 0, 13 * 1.3, true, 5},  // 5.2 - 1 = 4.2
     };
     for (const ReorderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +132,7 @@ TEST_F(SalesHistoryTest, ReorderCountsTheSalesOfTheLastThirteenWeeks) {
     Sell(a, "12/1/1996", 100, 1);  // more than 13 weeks before today: not counted
     Sell(a, "12/7/1996", 13, 1);   // 90 days before 3/7/1997: counted
     Sell(a, "3/7/1997", 13, 1);
-    Sell(a, "3/8/1997", 50, 1);    // after today: not counted
+    Sell(a, "3/8/1997", 50, 1);  // after today: not counted
     // The sales took the stock below zero; the rate is 2 a week.
     const auto rows = ComputeReorder(inventory_, MakeLocalDate(1997, 3, 7), ReorderSettings{});
     ASSERT_EQ(rows.size(), 1u);

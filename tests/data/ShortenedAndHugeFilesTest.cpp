@@ -182,10 +182,10 @@ TEST_F(HugeFilesTest, AFixedRecordFileBeyondTheBoundIsRefusedUnreadAndSetAside) 
         for (const FileDamage& d : inventory.LoadDamage())
             damage.push_back(d);
         ASSERT_FALSE(damage.empty());
-        EXPECT_EQ(Described(damage)[0],
-                  std::string(c.file) + ": it is " + std::to_string(size) +
-                      " bytes long, more than the 10000000 records of " +
-                      std::to_string(c.recordSize) + " bytes a data file may hold");
+        EXPECT_EQ(Described(damage)[0], std::string(c.file) + ": it is " + std::to_string(size) +
+                                            " bytes long, more than the 10000000 records of " +
+                                            std::to_string(c.recordSize) +
+                                            " bytes a data file may hold");
         EXPECT_TRUE(vendors.AllVendors().empty());
         EXPECT_TRUE(inventory.GetAllItems().empty());
         EXPECT_TRUE(inventory.GetCustomers().empty());

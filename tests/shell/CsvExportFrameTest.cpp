@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "data/ActivityStream.h"
+#include "data/CsvReader.h"
 #include "data/DataFixtures.h"
 #include "data/FixedText.h"
-#include "data/CsvReader.h"
 #include "resources/CommandIds.h"
 #include "shell/FrameView.h"
 #include "tests/shell/ShellFixture.h"
@@ -41,8 +41,9 @@ std::string Bytes(const std::vector<Record>& records) {
 class CsvExportFrameTest : public ShellTest {
 protected:
     void WriteShop() {
-        Write("Vendors.DDG", Bytes(std::vector<VendorRecord>{Vendor("Zeta, \"Z\" Tools", "Köln", "Z1"),
-                                                             Vendor("=Acme", "Boston", "A1")}));
+        Write("Vendors.DDG",
+              Bytes(std::vector<VendorRecord>{Vendor("Zeta, \"Z\" Tools", "Köln", "Z1"),
+                                              Vendor("=Acme", "Boston", "A1")}));
         Write("Items.DDG", Bytes(std::vector<ItemRecord>{Item("Anvil", "1", 3, "=Acme"),
                                                          Item("Bolt", "2", 10, "=Acme")}));
         std::vector<ActivityList> lists(2);

@@ -90,8 +90,9 @@ TEST_F(ImportFrameTest, ShowsTheColumnsAndRowsAndImportsOnlyWhenNothingIsRefused
     EXPECT_EQ(refusedFirst.toStdString(), csv + ":1: Colour: no vendor field has this name");
     EXPECT_FALSE(okAfterMapping) << "Acme is listed and replacing was not asked for";
     EXPECT_EQ(refusedAfterUpdate.toStdString(), "");
-    EXPECT_EQ(preview.toStdString(),
-              "vendorName | primaryCity | -\n2: Zenith Tools | Troy | red\n3: Acme | Salem | blue\n");
+    EXPECT_EQ(
+        preview.toStdString(),
+        "vendorName | primaryCity | -\n2: Zenith Tools | Troy | red\n3: Acme | Salem | blue\n");
     EXPECT_EQ(summary, "1 to add, 1 to replace.");
 
     EXPECT_EQ(VendorNamesOnFile(), (std::vector<std::string>{"Acme", "Zenith Tools"}));

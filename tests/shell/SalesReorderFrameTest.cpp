@@ -139,10 +139,10 @@ TEST_F(SalesReorderFrameTest, TheReorderListSortsByItsHeaderAndPlacesTheSuggeste
     EXPECT_EQ(frame.windowTitle(), "Tallyvane - Reorder");
     CReorderViewList* list = Shown<CReorderViewList>(frame);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->RowCells(0), (std::vector<std::string>{"Anvil", "5.0", "0.0", "6.0", "0.0",
-                                                            "-", "10.0"}));
-    EXPECT_EQ(list->RowCells(1), (std::vector<std::string>{"Bolt", "1.0", "0.0", "0.0", "0.8",
-                                                            "9", "3.0"}));
+    EXPECT_EQ(list->RowCells(0),
+              (std::vector<std::string>{"Anvil", "5.0", "0.0", "6.0", "0.0", "-", "10.0"}));
+    EXPECT_EQ(list->RowCells(1),
+              (std::vector<std::string>{"Bolt", "1.0", "0.0", "0.0", "0.8", "9", "3.0"}));
     EXPECT_EQ(list->RowCount(), 2);  // Chisel needs nothing
     for (int id : {ID_FILE_PRINT, ID_FILE_EXPORT, ID_ACTIVITY_PLACE_ORDER})
         EXPECT_TRUE(frame.Action(id)->isEnabled()) << id;

@@ -48,7 +48,7 @@ TEST(SalesChartText, AxesRunOnRoundStepsFromZeroOrBelowToPastTheLargestFigure) {
         {-12000, 0, -15000, 0, {"-15,000", "-10,000", "-5,000", "0"}},
         {0, 0.3, 0, 0.3, {"0.0", "0.1", "0.2", "0.3"}},
         {-12, 30, -20, 30, {"-20", "-10", "0", "10", "20", "30"}},  // stock below zero
-        {5, 9, 0, 10, {"0", "2", "4", "6", "8", "10"}},   // always from zero
+        {5, 9, 0, 10, {"0", "2", "4", "6", "8", "10"}},             // always from zero
     };
     for (const Case& c : cases) {
         const ChartAxis axis = MakeChartAxis("Quantity", c.low, c.high);

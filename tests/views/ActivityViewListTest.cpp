@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "data/Clock.h"
@@ -303,10 +303,10 @@ TEST_F(ActivityViewListTest, HeaderClicksInAnyOrderShowTheDataLayersSort) {
     // Ties of every key (same item, kind and date), whose order the sorts fix.
     const Entry sameDay{Entry::kOrder, "1/5/1997", 7, "Birch"};
     const Entry sameDaySale{Entry::kSale, "1/5/1997", 2, "", 1, 3, "Ames"};
-    CActivityViewList& view = Start(
-        ItemsFile({kBolt, kBoltSmall, kNut}),
-        ActivityFile({{kBoltOrder, kBoltSale, sameDay}, {kSmallReceipt, sameDaySale},
-                      {kNutOrder, sameDay, kNutSale, kBoltOrder}}));
+    CActivityViewList& view = Start(ItemsFile({kBolt, kBoltSmall, kNut}),
+                                    ActivityFile({{kBoltOrder, kBoltSale, sameDay},
+                                                  {kSmallReceipt, sameDaySale},
+                                                  {kNutOrder, sameDay, kNutSale, kBoltOrder}}));
     const CInventoryData& inventory = frame_->Inventory();
     for (int column : {1, 2, 0, 1, 3, 2, 2, 0, 1}) {
         ClickHeader(view, column);

@@ -9,8 +9,8 @@ namespace tavrin {
 namespace {
 
 constexpr ColumnSpec kReorderColumns[] = {
-    {"Item Name", 130, 19},     {"In Stock", 80, 19},      {"On Order", 80, 19},
-    {"Reorder Level", 100, 19}, {"Sold per Week", 100, 19}, {"Days of Cover", 100, 19},
+    {"Item Name", 130, 19},       {"In Stock", 80, 19},       {"On Order", 80, 19},
+    {"Reorder Level", 100, 19},   {"Sold per Week", 100, 19}, {"Days of Cover", 100, 19},
     {"Suggested Order", 120, 19},
 };
 
@@ -34,8 +34,7 @@ double SortValue(const ReorderRow& row, int column) {
         case 4:
             return row.soldPerWeek;
         case 5:
-            return row.daysOfCover < 0 ? std::numeric_limits<double>::infinity()
-                                       : row.daysOfCover;
+            return row.daysOfCover < 0 ? std::numeric_limits<double>::infinity() : row.daysOfCover;
         default:
             return row.suggested;
     }

@@ -141,6 +141,8 @@ int CInventoryData::LoadInventory() {
         bool journaled = false;
         ApplyJournal(items, lists, customers, journaled);
         query_.Reserve(items.size());
+        // Taken before the tables change: it may run out of memory too.
+        const std::optional<JournalStamp> stamp = JournalStampOf(directory_);
         // Nothing below can fail.
         items_.swap(items);
         activities_.swap(lists);
@@ -149,7 +151,7 @@ int CInventoryData::LoadInventory() {
         // Only tables that are their files' image can be journaled; a journal
         // left standing is retired by the next write. A sort that moves items
         // untracks them too.
-        journalStamp_ = JournalStampOf(directory_);
+        journalStamp_ = stamp;
         changes_.Reset(!itemsMended && !streamMended && !customersMended && damage_.empty() &&
                        !journalStamp_);
         SortItems(itemSortKey_);

@@ -73,12 +73,14 @@ int CVendorData::LoadVendors() {
         if (journaled)
             applied = ApplyVendorChanges(journal.changes, loaded);
         query_.Reserve(loaded.size());
+        // Taken before the table changes: it may run out of memory too.
+        const std::optional<JournalStamp> stamp = JournalStampOf(path_.parent_path());
         vendors_.swap(loaded);
         // A partial last record is dropped: the next close writes the table.
         dirty_ = bytes.size() % sizeof(VendorRecord) != 0 || applied;
         // Only a table that is its file's image can be journaled; a journal
         // left standing is retired by the next write.
-        journalStamp_ = JournalStampOf(path_.parent_path());
+        journalStamp_ = stamp;
         changes_.Reset(!dirty_ && !journalStamp_);
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);

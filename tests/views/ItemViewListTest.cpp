@@ -25,6 +25,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "data/Clock.h"
 #include "data/DataFixtures.h"

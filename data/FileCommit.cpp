@@ -405,6 +405,65 @@ int CannotReplace(const fs::path& target) {
     return 0;
 }
 
+// The files a commit replaces, held open across their renames so that their
+// blocks are freed here in steps instead of all at once by the rename: the
+// file system frees (and, mounted with discard, trims) a whole 100 MB file
+// in one journal commit, and every fsync in the meantime, such as the
+// window's append to the change journal, waits for that commit.
+class ReplacedFiles {
+public:
+    ReplacedFiles() = default;
+    ~ReplacedFiles() {
+        for (int fd : fds_)
+            ::close(fd);
+    }
+    ReplacedFiles(const ReplacedFiles&) = delete;
+    ReplacedFiles& operator=(const ReplacedFiles&) = delete;
+
+    void Keep(const fs::path& file) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        try {
+            fds_.push_back(fd);
+        } catch (const std::bad_alloc&) {
+            ::close(fd);  // freed at once by the rename, as without this
+        }
+    }
+
+    // Shrinks each replaced file that nothing else can reach any more, then
+    // lets it go. A file with another link, or open anywhere else (a reader
+    // of the old set, here or in another process), is left whole: its
+    // blocks go when the last holder lets go, as they always did.
+    void Release() {
+        for (int fd : fds_) {
+            struct stat st;
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 0)
+                continue;
+            for (off_t size = st.st_size; size > 0 && SoleHolder(fd);) {
+                size = size > kStep ? size - kStep : 0;
+                if (::ftruncate(fd, size) != 0)
+                    break;
+            }
+        }
+    }
+
+private:
+    static constexpr off_t kStep = off_t{1} << 20;
+
+    // A write lease is granted only while no other descriptor, of any
+    // process, has the file open; it is let go at once, so that no one's
+    // open has to break it.
+    static bool SoleHolder(int fd) {
+        if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0)
+            return false;
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return true;
+    }
+
+    std::vector<int> fds_;
+};
+
 // Recovery with the exclusive lock held. `replaceable` says whether a commit
 // that rewrites every file of a set that could not be finished may take its
 // place: only of a sound record, never of a damaged or foreign one.
@@ -444,10 +503,13 @@ SaveResult RecoverLocked(const fs::path& dir, bool* replaceable = nullptr) {
             return Pending(f.file, error);
     }
     std::set<fs::path> dirs{dir};
+    ReplacedFiles replaced;
     for (const CommitFileState& f : in.files) {
         dirs.insert(DirectoryOf(f.file));
-        if (f.state == CommitFileState::State::kOld &&
-            ::rename(f.temporary.c_str(), f.file.c_str()) != 0)
+        if (f.state != CommitFileState::State::kOld)
+            continue;
+        replaced.Keep(f.file);
+        if (::rename(f.temporary.c_str(), f.file.c_str()) != 0)
             return Pending(f.file, errno);
     }
     for (const fs::path& d : dirs)
@@ -456,6 +518,7 @@ SaveResult RecoverLocked(const fs::path& dir, bool* replaceable = nullptr) {
     ::unlink(record.c_str());
     SyncDirectory(dir);
     RemoveAll(CommitLeftovers(dir));
+    replaced.Release();
     return {};
 }
 
@@ -491,6 +554,7 @@ public:
 
 private:
     static constexpr std::size_t kBuffer = 1 << 16;
+    static constexpr std::size_t kWriteBackStep = std::size_t{512} << 10;
 
     bool WriteOut(std::string_view bytes) {
         switch (Ask(CommitStep::kWriteTemporary, path_)) {
@@ -505,7 +569,8 @@ private:
         }
         std::size_t done = 0;
         while (done < bytes.size()) {
-            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            const std::size_t piece = std::min(bytes.size() - done, kWriteBackStep);
+            ssize_t n = ::write(fd_, bytes.data() + done, piece);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -513,14 +578,37 @@ private:
                 return false;
             }
             done += static_cast<std::size_t>(n);
+            written_ += static_cast<std::uint64_t>(n);
+            PaceWriteBack();
         }
         return true;
+    }
+
+    // A large file left dirty until its fsync makes that fsync write it all
+    // in one journal commit of the file system, and every other fsync of
+    // the file system (the window's append to the change journal) waits for
+    // that commit. Written back in small steps as it is written, at most two
+    // are ever in flight for anyone to wait behind. Only a hint: the fsync
+    // still makes the file durable and reports any error.
+    void PaceWriteBack() {
+        while (written_ - startedTo_ >= kWriteBackStep) {
+            const auto step = static_cast<off_t>(kWriteBackStep);
+            const auto from = static_cast<off_t>(startedTo_);
+            ::sync_file_range(fd_, from, step, SYNC_FILE_RANGE_WRITE);
+            if (from >= step)
+                ::sync_file_range(fd_, from - step, step,
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                      SYNC_FILE_RANGE_WAIT_AFTER);
+            startedTo_ += kWriteBackStep;
+        }
     }
 
     int fd_;
     fs::path path_;
     std::string buffer_;
     std::uint64_t size_ = 0;
+    std::uint64_t written_ = 0;
+    std::uint64_t startedTo_ = 0;  // write-back started up to here
     std::uint32_t crc_ = 0;
     int error_ = 0;
     bool stopped_ = false;
@@ -552,10 +640,13 @@ public:
                 return r;
         }
         std::set<fs::path> dirs{dir_};
+        ReplacedFiles replaced;
         for (const RecordEntry& e : entries_) {
             StepOutcome step = Ask(CommitStep::kRename, e.target);
             if (step == StepOutcome::kStop)
                 return Stopped();
+            if (step == StepOutcome::kGo)
+                replaced.Keep(e.target);
             if (step == StepOutcome::kFail ||
                 ::rename(e.temporary.c_str(), e.target.c_str()) != 0) {
                 if (withRecord)
@@ -585,6 +676,7 @@ public:
             }
         }
         RemoveAll(CommitLeftovers(dir_));  // the record's copy, and what a replaced record left
+        replaced.Release();
         return {};
     }
 

@@ -15,7 +15,11 @@
 //   one new item 16.5 ms (the table's AddItem alone 8 ms); 506 bytes written
 //   per sale, the data files untouched; a background checkpoint 0.56 s, with
 //   102 sales recorded meanwhile: window steps median 3.7 ms, 95th 5.1 ms,
-//   one step of about 95 ms near the checkpoint's end; 1,000 sales in a row
+//   longest 95-125 ms near the checkpoint's end, each sale's fdatasync
+//   waiting for the file system's commit that wrote back or freed a whole
+//   100 MB file; with the replaced files written back and freed in steps
+//   (ext4 mounted with discard, the machine loaded): longest 12-25 ms, an
+//   occasional 35-55 ms step early in the run; 1,000 sales in a row
 //   0.17 s, then close 0.54 s.
 #include <QApplication>
 

@@ -417,6 +417,37 @@ TEST_F(FileCommitTest, ALinkedFileIsWrittenAtItsTargetAndStaysALink) {
     EXPECT_EQ(OnDisk(), kNew);
 }
 
+// A replaced file someone still holds, open (a reader of the old set) or
+// under a second name (a kept copy), keeps every byte it had.
+TEST_F(FileCommitTest, AReplacedFileStillHeldKeepsItsBytes) {
+    const std::string old(std::size_t{5} << 20, 'o');  // larger than a release step
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "second link" : "open descriptor");
+        Put(kOld);
+        Write("Activity.DDG", old);
+        fs::remove(Path("kept"));
+        int fd = -1;
+        if (linked)
+            fs::create_hard_link(Path("Activity.DDG"), Path("kept"));
+        else
+            fd = ::open(Path("Activity.DDG").c_str(), O_RDONLY | O_CLOEXEC);
+        const auto files = Files(kNew);
+        ASSERT_TRUE(CommitFiles(dir_, files).Saved());
+        EXPECT_EQ(OnDisk(), kNew);
+        if (linked) {
+            EXPECT_EQ(Read("kept"), old);
+            continue;
+        }
+        struct stat st;
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        EXPECT_EQ(::pread(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(old.size()));
+        EXPECT_EQ(bytes, old);
+        ::close(fd);
+    }
+    fs::remove(Path("kept"));
+}
+
 // A writer killed half-way leaves its temporary: in Backups/ a safety copy's
 // (as large as the inventory), beside a linked file's target a commit's.
 TEST_F(FileCommitTest, WhatKilledWritersLeftIsRemovedByTheNextLoadOrSafetyCopy) {

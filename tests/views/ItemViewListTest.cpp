@@ -25,6 +25,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "data/Clock.h"
 #include "data/DataFixtures.h"
@@ -111,9 +113,11 @@ public:
         for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
             for (char* p = buffer; p < buffer + n;) {
                 auto* event = reinterpret_cast<inotify_event*>(p);
-                if (event->len > 0) {
-                    ++counts_[event->name];
-                }
+                // A data file counts when renamed into place; the replaced
+                // one's release after the commit is no write of it.
+                const std::string_view name = event->len > 0 ? event->name : "";
+                if (!name.empty() && ((event->mask & IN_MOVED_TO) != 0 || !name.ends_with(".DDG")))
+                    ++counts_[std::string(name)];
                 p += sizeof(inotify_event) + event->len;
             }
         }

@@ -19,15 +19,6 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
-bool SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 // A link is written at the file it names, so that it stays a link.
@@ -103,7 +94,7 @@ bool ReplacingFile::Commit(std::string& problem) {
         return false;
     }
     committed_ = true;
-    SyncDirectory(target_.parent_path());
+    SyncFolder(target_.parent_path());
     return true;
 }
 

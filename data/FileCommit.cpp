@@ -53,15 +53,6 @@ fs::path DirectoryOf(const fs::path& file) {
     return dir.empty() ? fs::path(".") : dir;
 }
 
-bool SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // "Items.DDG.Ab12Cd.tmp" and "Tavrin.commit.Ab12Cd.tmp": what a commit leaves
 // when it is stopped before its end.
 bool IsCommitTemporary(std::string_view name) {
@@ -513,10 +504,10 @@ SaveResult RecoverLocked(const fs::path& dir, bool* replaceable = nullptr) {
             return Pending(f.file, errno);
     }
     for (const fs::path& d : dirs)
-        SyncDirectory(d);
+        SyncFolder(d);
     const fs::path record = dir / kCommitRecordName;
     ::unlink(record.c_str());
-    SyncDirectory(dir);
+    SyncFolder(dir);
     RemoveAll(CommitLeftovers(dir));
     replaced.Release();
     return {};
@@ -660,7 +651,7 @@ public:
         for (const fs::path& d : dirs) {
             if (Ask(CommitStep::kSyncDirectory, d) == StepOutcome::kStop)
                 return Stopped();
-            SyncDirectory(d);  // the files are in place; a failure here loses nothing
+            SyncFolder(d);  // the files are in place; a failure here loses nothing
         }
         if (withRecord) {
             switch (Ask(CommitStep::kRemoveRecord, record_)) {
@@ -671,7 +662,7 @@ public:
                     return {};
                 case StepOutcome::kGo:
                     ::unlink(record_.c_str());
-                    SyncDirectory(dir_);
+                    SyncFolder(dir_);
                     break;
             }
         }
@@ -753,7 +744,7 @@ private:
             StepOutcome step = Ask(CommitStep::kSyncDirectory, d);
             if (step == StepOutcome::kStop)
                 return Stopped();
-            if (step == StepOutcome::kFail || !SyncDirectory(d))
+            if (step == StepOutcome::kFail || !SyncFolder(d))
                 return fail(errno);
         }
         const std::string text = RecordText(entries_, dir_);
@@ -775,7 +766,7 @@ private:
         step = Ask(CommitStep::kSyncDirectory, dir_);
         if (step == StepOutcome::kStop)
             return Stopped();
-        if (step == StepOutcome::kFail || !SyncDirectory(dir_)) {
+        if (step == StepOutcome::kFail || !SyncFolder(dir_)) {
             // The record may not last: nothing may be replaced on its word.
             const int error = errno;
             ::unlink(record_.c_str());
@@ -1029,8 +1020,8 @@ int MoveInto(const fs::path& path, const fs::path& folder) {
     }
     if (::unlink(path.c_str()) != 0)
         return errno;
-    SyncDirectory(folder);
-    SyncDirectory(DirectoryOf(path));
+    SyncFolder(folder);
+    SyncFolder(DirectoryOf(path));
     return 0;
 }
 

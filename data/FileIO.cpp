@@ -22,29 +22,13 @@
 namespace tavrin {
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A temporary's bytes as a producer writes them; keeps the first failure's
 // reason.
 class FdSink : public FileSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
     bool Write(std::string_view bytes) override {
-        if (error_ == 0 && !WriteAll(fd_, bytes))
+        if (error_ == 0 && !WriteAllTo(fd_, bytes))
             error_ = errno != 0 ? errno : EIO;
         return error_ == 0;
     }
@@ -129,14 +113,7 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Pro
 
 // Makes the renames themselves durable; a failure here loses nothing.
 void SyncDirectory(const std::filesystem::path& file) {
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty())
-        dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    SyncFolder(file.parent_path());
 }
 
 // Closes a file opened for reading however the read ends.
@@ -572,6 +549,31 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
             ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.c_str());
     }
+}
+
+bool WriteAllTo(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFolder(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace tavrin

@@ -133,4 +133,11 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
 // empty when it could not be moved (it then stays where it was).
 std::filesystem::path SetAsideDamaged(const std::filesystem::path& path);
 
+// Writes all of `bytes` to `fd`, through interruptions and short writes;
+// false with errno set (EIO when the file took nothing).
+[[nodiscard]] bool WriteAllTo(int fd, std::string_view bytes);
+// Makes the names in folder `dir` ("" for the working folder) durable: the
+// renames and removals done there. false when it could not be synced.
+bool SyncFolder(const std::filesystem::path& dir);
+
 }  // namespace tavrin

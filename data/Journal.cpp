@@ -41,15 +41,6 @@ fs::path DirOf(const fs::path& directory) {
     return directory.empty() ? fs::path(".") : directory;
 }
 
-bool SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // An open descriptor, closed when it goes.
 class Descriptor {
 public:
@@ -322,23 +313,6 @@ struct Counts {
 
 std::string JournalPath(const fs::path& dir) {
     return (dir / kJournalFile).string();
-}
-
-// Writes all of `bytes`; false with errno.
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool Flock(int fd) {
@@ -751,7 +725,7 @@ SaveResult AppendJournalEntry(const fs::path& directory, std::span<const RecordC
         step = Ask(JournalStep::kWrite);
         if (step == StepOutcome::kStop)
             return Failed(0, "stopped");
-        if (step == StepOutcome::kFail || !WriteAll(fd.get(), frames)) {
+        if (step == StepOutcome::kFail || !WriteAllTo(fd.get(), frames)) {
             const int error = errno;
             undo();
             return Failed(error);
@@ -768,7 +742,7 @@ SaveResult AppendJournalEntry(const fs::path& directory, std::span<const RecordC
             step = Ask(JournalStep::kSyncDirectory);
             if (step == StepOutcome::kStop)
                 return Failed(0, "stopped");
-            if (step == StepOutcome::kFail || !SyncDirectory(dir)) {
+            if (step == StepOutcome::kFail || !SyncFolder(dir)) {
                 const int error = errno;
                 undo();
                 return Failed(error);
@@ -823,7 +797,7 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
                                 : now       ? now->size
                                             : 0,
                                 *base));
-        if (!now || !WriteAll(fd.get(), frame))
+        if (!now || !WriteAllTo(fd.get(), frame))
             return Failed(errno);
         step = Ask(JournalStep::kSync);
         if (step == StepOutcome::kStop)
@@ -880,7 +854,7 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
         return;
     Descriptor out(
         ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (out.get() < 0 || !WriteAll(out.get(), bytes) ||
+    if (out.get() < 0 || !WriteAllTo(out.get(), bytes) ||
         Ask(JournalStep::kSync) != StepOutcome::kGo || ::fdatasync(out.get()) != 0) {
         ::unlink(next.c_str());
         return;
@@ -899,7 +873,7 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
     }
     std::uint64_t end = 0;
     const std::string meanwhile = EntriesFrom(now.bytes, seen, end);
-    if (!meanwhile.empty() && (!WriteAll(out.get(), meanwhile) || ::fdatasync(out.get()) != 0)) {
+    if (!meanwhile.empty() && (!WriteAllTo(out.get(), meanwhile) || ::fdatasync(out.get()) != 0)) {
         ::unlink(next.c_str());
         return;
     }
@@ -907,7 +881,7 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
         return;
     if (Ask(JournalStep::kSyncDirectory) != StepOutcome::kGo)
         return;
-    SyncDirectory(dir);
+    SyncFolder(dir);
     const std::optional<JournalStamp> replaced = StampOf(out.get());
     if (replaced) {
         std::lock_guard<std::mutex> lock(TrailMutex());
@@ -936,7 +910,7 @@ SaveResult CommitBesideJournal(const fs::path& directory, std::span<const FileTo
             step = Ask(JournalStep::kSyncDirectory);
             if (step == StepOutcome::kStop)
                 return Failed(0, "stopped");
-            SyncDirectory(dir);  // a journal that comes back applies nothing
+            SyncFolder(dir);  // a journal that comes back applies nothing
         }
         return saved;
     } catch (const std::bad_alloc&) {
@@ -976,7 +950,7 @@ bool RemoveJournal(const fs::path& directory) {
     if (Ask(JournalStep::kRemove) != StepOutcome::kGo || ::unlink(JournalPath(dir).c_str()) != 0)
         return false;
     if (Ask(JournalStep::kSyncDirectory) == StepOutcome::kGo)
-        SyncDirectory(dir);
+        SyncFolder(dir);
     return true;
 }
 

@@ -103,13 +103,13 @@ bool DataSession::Load(std::string& problem, Scope scope) {
         return false;
     }
     std::error_code ec;
-    if (scope == Scope::kCustomers && inventory_->LoadCustomers() != 0) {
+    if (scope == Scope::kCustomers && inventory_->LoadCustomers() == kDone) {
         damage_ = inventory_->LoadDamage();
         AddPartialRecordDamage(kCustomerFile);
         return true;
     }
-    const bool vendorsRead = vendors_->LoadVendors() != 0;
-    const bool itemsRead = inventory_->LoadInventory() != 0;
+    const bool vendorsRead = vendors_->LoadVendors() == kDone;
+    const bool itemsRead = inventory_->LoadInventory() == kDone;
     for (const auto* found : {&vendors_->LoadDamage(), &inventory_->LoadDamage()})
         damage_.insert(damage_.end(), found->begin(), found->end());
     // A loader that gives 0 for a file it neither reported nor found missing
@@ -159,7 +159,7 @@ bool DataSession::Commit(const SaveResult& result, std::string& problem) const {
 
 bool DataSession::WriteVendors(std::string& problem) {
     SaveResult result;
-    vendors_->SaveVendors(&result);
+    (void)vendors_->SaveVendors(&result);  // `result` says how it went
     return Commit(result, problem);
 }
 
@@ -169,7 +169,7 @@ bool DataSession::WriteInventory(std::string& problem) {
     if (JournalStampOf(directory_))
         return WriteAll(problem);
     SaveResult result;
-    inventory_->WriteInventory(&result);
+    (void)inventory_->WriteInventory(&result);  // `result` says how it went
     return Commit(result, problem);
 }
 

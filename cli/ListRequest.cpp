@@ -178,7 +178,7 @@ int ParseDateOption(const ParsedArguments& args, std::string_view option,
         return kExitOk;
     const std::string text = QueryDateText(*value).value_or(std::string());
     std::time_t ignored;
-    if (text.empty() || !FitsField(text, kDateCapacity) || !ParseDate(text, ignored))
+    if (text.empty() || !FitsField(text, kDateCapacity) || ParseDate(text, ignored) == kNotDone)
         return report.UsageError(context + ": " + std::string(option) + " '" + *value +
                                  "' is not a date (month/day/year or YYYY-MM-DD)");
     out = text;
@@ -336,7 +336,8 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
     CInventoryData& inventory = session.Inventory();
     switch (request.kind) {
         case ListKind::kVendors: {
-            if (request.hasCriteria && vendors.QueryVendors(request.vendorCriteria) != 0)
+            if (request.hasCriteria &&
+                vendors.QueryVendors(request.vendorCriteria) == kChangeFailed)
                 return report.Failure("out of memory");
             if (request.sortKey)
                 vendors.SortVendors(*request.sortKey);
@@ -346,7 +347,7 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
             return kExitOk;
         }
         case ListKind::kItems: {
-            if (request.hasCriteria && inventory.QueryItems(request.itemCriteria) != 0)
+            if (request.hasCriteria && inventory.QueryItems(request.itemCriteria) == kChangeFailed)
                 return report.Failure("out of memory");
             if (request.sortKey)
                 inventory.SortItems(*request.sortKey);

@@ -56,7 +56,7 @@ bool StoredDate(const std::string& text, std::string& date) {
         date = text;
     }
     std::time_t when = 0;
-    return date.size() < kDateCapacity && ParseDate(date, when) != 0;
+    return date.size() < kDateCapacity && ParseDate(date, when) == kDone;
 }
 
 class Recorder {

@@ -88,7 +88,7 @@ void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<Ac
     applied = true;
 }
 
-int CInventoryData::LoadInventory() {
+DoneResult CInventoryData::LoadInventory() {
     damage_.clear();
     // Taken before the files are read: a change while they are read is seen
     // by the next check.
@@ -123,16 +123,20 @@ int CInventoryData::LoadInventory() {
                 SetAsideOrphanActivities();
             }
             // Customer.DDG is still read, so that the next write does not
-            // empty a customer list that has no items beside it.
-            LoadCustomers();
+            // empty a customer list that has no items beside it. Read or
+            // rebuilt, the load fails anyway; its damage is in damage_.
+            (void)LoadCustomers();
             journalStamp_ = JournalStampOf(directory_);
-            return 0;
+            return kNotDone;
         }
         const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
         file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());
         const std::size_t damageBefore = damage_.size();
-        ReadActivityFile(lists, &items);  // recomputes each item as its list fills
+        // Recomputes each item as its list fills. A missing or unreadable
+        // file leaves the lists empty, which is what the items then have;
+        // its damage is in damage_.
+        (void)ReadActivityFile(lists, &items);
         const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
         bool customersMended = false;
@@ -160,9 +164,9 @@ int CInventoryData::LoadInventory() {
         itemsDirty_ = itemsMended || journaled;
         activityDirty_ = streamMended || journaled;
         customersDirty_ = customersMended || journaled;
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
@@ -181,7 +185,7 @@ void CInventoryData::SetAsideOrphanActivities() {
                       damage_, keepActivity_, loadMode_);
 }
 
-int CInventoryData::LoadActivities() {
+DoneResult CInventoryData::LoadActivities() {
     damage_.clear();
     try {
         std::vector<ActivityList> lists(items_.size());
@@ -191,9 +195,9 @@ int CInventoryData::LoadActivities() {
         activityDirty_ = damage_.size() > damageBefore;
         RecomputeItemsRead();
         query_.Refresh(items_);
-        return read ? 1 : 0;
+        return read ? kDone : kNotDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
@@ -225,7 +229,7 @@ bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveRes
     return true;
 }
 
-int CInventoryData::WriteInventory(SaveResult* result) const {
+DoneResult CInventoryData::WriteInventory(SaveResult* result) const {
     SaveResult outcome;
     try {
         std::vector<FileToCommit> files;
@@ -238,7 +242,7 @@ int CInventoryData::WriteInventory(SaveResult* result) const {
         MarkWritten();
     if (result != nullptr)
         *result = outcome;
-    return outcome.Saved() ? 1 : 0;
+    return outcome.Saved() ? kDone : kNotDone;
 }
 
 bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
@@ -251,19 +255,19 @@ bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
     return AddInventoryFiles(files, refusal, itemsAndActivity, customers);
 }
 
-int CInventoryData::WriteActivities() const {
+DoneResult CInventoryData::WriteActivities() const {
     if (keepActivity_)
-        return 0;
+        return kNotDone;
     try {
         const FileToCommit file{
             activityPath_, [this](FileSink& out) { return WriteActivityStream(activities_, out); }};
         if (!CommitFiles(directory_, {&file, 1}).Saved())
-            return 0;
+            return kNotDone;
         activityDirty_ = false;
         changes_.Untrack();  // the other files may lack changes it holds
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
@@ -321,7 +325,10 @@ void CInventoryData::ReloadIfChanged() {
     if (CommitRecordStands(directory_) || !HasFileChanged())
         return;
     RemoveAllItems();
-    LoadInventory();  // re-runs a query in force and sorts by the item key
+    // Re-runs a query in force and sorts by the item key. A load that fails
+    // because Items.DDG is gone or set aside leaves the empty table that the
+    // files now stand for; its damage is in LoadDamage().
+    (void)LoadInventory();
     SortCustomers(customerSortKey_);
 }
 

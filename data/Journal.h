@@ -87,16 +87,19 @@ struct JournalRead {
 // that does not fit the files (a position beyond a table) ends the entries
 // applied, with `problem` saying so.
 // Only the journal's first `limit` bytes are read.
-JournalRead ReadJournal(const std::filesystem::path& directory, std::uint64_t limit = UINT64_MAX);
+[[nodiscard]] JournalRead ReadJournal(const std::filesystem::path& directory,
+                                      std::uint64_t limit = UINT64_MAX);
 
 // Apply the vendor changes, or the inventory changes, of a JournalRead to a
 // table's records as its files gave them (before any sort), skipping the
 // other table's. false when one does not fit: the records may then be
 // part-changed and must be dropped. May throw std::bad_alloc.
-bool ApplyVendorChanges(std::span<const RecordChange> changes, std::vector<VendorRecord>& vendors);
-bool ApplyInventoryChanges(std::span<const RecordChange> changes, std::vector<ItemRecord>& items,
-                           std::vector<ActivityList>& lists,
-                           std::vector<CustomerRecord>& customers);
+[[nodiscard]] bool ApplyVendorChanges(std::span<const RecordChange> changes,
+                                      std::vector<VendorRecord>& vendors);
+[[nodiscard]] bool ApplyInventoryChanges(std::span<const RecordChange> changes,
+                                         std::vector<ItemRecord>& items,
+                                         std::vector<ActivityList>& lists,
+                                         std::vector<CustomerRecord>& customers);
 
 // Why AppendJournalEntry refused a journal that is not the one `stamp` names:
 // the caller then writes the data files instead.
@@ -141,7 +144,7 @@ std::optional<FileTime> AfterCheckpoints(const std::filesystem::path& file,
 
 // Removes a journal whose entries the files already hold, durably; false
 // when it could not.
-bool RemoveJournal(const std::filesystem::path& directory);
+[[nodiscard]] bool RemoveJournal(const std::filesystem::path& directory);
 
 // Moves a journal that cannot be applied out of the way, as a damaged data
 // file is; the new path or empty.

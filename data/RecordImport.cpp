@@ -631,7 +631,7 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                         return rows[static_cast<std::size_t>(r.position)] < 0;
                     });
                 };
-                if (hidden() || (!added.empty() && vendors.AddVendors(added) != 0))
+                if (hidden() || (!added.empty() && vendors.AddVendors(added) == kChangeFailed))
                     return 1;
                 // The query result is rebuilt by adding: rows anew.
                 const std::vector<int> rows =
@@ -661,7 +661,7 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                     (void)inventory.ReplaceItem(items_[r.staged],
                                                 rows[static_cast<std::size_t>(r.position)]);
                 }
-                if (added.empty() || inventory.AddItems(added) == 0)
+                if (added.empty() || inventory.AddItems(added) == kChangeMade)
                     return 0;
                 for (std::size_t k = 0; k < replacements_.size(); ++k)
                     (void)inventory.ReplaceItem(
@@ -673,10 +673,10 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                 added.reserve(additions_.size());
                 for (std::size_t i : additions_)
                     added.push_back(customers_[i]);
-                if (!added.empty() && inventory.AddCustomers(added) != 0)
+                if (!added.empty() && inventory.AddCustomers(added) == kChangeFailed)
                     return 1;
                 for (const Replacement& r : replacements_) {
-                    if (inventory.ModifyCustomer(customers_[r.staged], r.position) != 0)
+                    if (inventory.ModifyCustomer(customers_[r.staged], r.position) == kChangeFailed)
                         return 1;
                 }
                 return 0;

@@ -77,7 +77,7 @@ public:
     // or its header names a column no field has, or two for one field
     // (Problems() then says where); the columns and rows stay for a caller
     // that would rather choose itself.
-    bool Read(std::string_view csvText);
+    [[nodiscard]] bool Read(std::string_view csvText);
     const std::vector<ImportColumn>& Columns() const { return columns_; }
     const std::vector<CsvRow>& Rows() const { return rows_; }
     // Points a column at another field, or leaves it out (-1).

@@ -44,7 +44,7 @@ void CVendorData::ChangesJournaled(const std::optional<JournalStamp>& stamp) con
     journalStamp_ = stamp;
 }
 
-int CVendorData::LoadVendors() {
+DoneResult CVendorData::LoadVendors() {
     damage_.clear();
     // Taken before the file is read: a change while it is read is seen by
     // the next check.
@@ -62,13 +62,13 @@ int CVendorData::LoadVendors() {
         // A missing file is an empty table to a journal that began without it.
         if (file.state != FileContents::State::kRead &&
             !(file.state == FileContents::State::kMissing && journaled))
-            return 0;
+            return kNotDone;
         const std::string_view bytes = file.bytes;
         std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
         if (!loaded.empty())
             std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
         if (ReportIfShortened(file, path_, damage_, keepFile_, loadMode_))
-            return 0;
+            return kNotDone;
         bool applied = false;
         if (journaled)
             applied = ApplyVendorChanges(journal.changes, loaded);
@@ -84,9 +84,9 @@ int CVendorData::LoadVendors() {
         changes_.Reset(!dirty_ && !journalStamp_);
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
@@ -101,7 +101,7 @@ bool CVendorData::VendorFiles(std::vector<FileToCommit>& files, SaveResult& refu
     return true;
 }
 
-int CVendorData::SaveVendors(SaveResult* result) const {
+DoneResult CVendorData::SaveVendors(SaveResult* result) const {
     SaveResult outcome;
     try {
         std::vector<FileToCommit> files;
@@ -114,7 +114,7 @@ int CVendorData::SaveVendors(SaveResult* result) const {
         MarkWritten();
     if (result != nullptr)
         *result = outcome;
-    return outcome.Saved() ? 1 : 0;
+    return outcome.Saved() ? kDone : kNotDone;
 }
 
 bool CVendorData::ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
@@ -123,7 +123,7 @@ bool CVendorData::ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResul
     return VendorFiles(files, refusal);
 }
 
-int CVendorData::AddVendor(VendorRecord vendor) {
+ChangeResult CVendorData::AddVendor(VendorRecord vendor) {
     try {
         Terminate(vendor);
         vendors_.reserve(vendors_.size() + 1);
@@ -151,13 +151,13 @@ int CVendorData::AddVendor(VendorRecord vendor) {
         }
         query_.Rebuild(vendors_);
         MarkChanged(tracked);
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
-int CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
+ChangeResult CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
     try {
         std::vector<VendorRecord> grown;
         grown.reserve(vendors_.size() + vendors.size());
@@ -171,9 +171,9 @@ int CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
         query_.Rebuild(vendors_);
         // Written whole, not journaled: an import is a wholesale change.
         MarkChanged();
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
@@ -181,28 +181,28 @@ int CVendorData::ShownToTable(int row) const {
     return query_.ShownToTable(row, vendors_.size());
 }
 
-int CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
+ChangeResult CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
     int position = ShownToTable(row);
     if (position < 0)
-        return 1;
+        return kChangeFailed;
     Terminate(vendor);
     vendors_[static_cast<std::size_t>(position)] = vendor;
     changes_.Add(ChangeKind::kVendorReplace, static_cast<std::size_t>(position),
                  RecordBytes(&vendor, 1));
     query_.Rebuild(vendors_);  // the result can only shrink: no allocation
     MarkChanged(true);
-    return 0;
+    return kChangeMade;
 }
 
-int CVendorData::RemoveVendor(int row) {
+ChangeResult CVendorData::RemoveVendor(int row) {
     int position = ShownToTable(row);
     if (position < 0)
-        return 1;
+        return kChangeFailed;
     vendors_.erase(vendors_.begin() + position);
     changes_.Add(ChangeKind::kVendorRemove, static_cast<std::size_t>(position));
     query_.Rebuild(vendors_);
     MarkChanged(true);
-    return 0;
+    return kChangeMade;
 }
 
 std::vector<VendorRecord> CVendorData::GetVendors() const {
@@ -239,15 +239,15 @@ void CVendorData::SortVendors(int key) {
     }
 }
 
-int CVendorData::QueryVendors(VendorRecord criteria) {
+ChangeResult CVendorData::QueryVendors(VendorRecord criteria) {
     if (vendors_.empty())
-        return 0;
+        return kChangeMade;
     try {
         Terminate(criteria);
         query_.Run(vendors_, criteria);
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
@@ -261,7 +261,7 @@ int CVendorData::FindVendor(VendorRecord criteria) const {
         if (MatchesCriteria(&vendors_[i], &criteria, kVendorFields, MatchRule::kExact))
             return static_cast<int>(i);
     }
-    return -1;
+    return kNotFound;
 }
 
 void CVendorData::FollowCheckpoints() const {
@@ -296,7 +296,9 @@ void CVendorData::ReloadIfChanged() {
         return;
     vendors_.clear();
     query_.Forget();
-    LoadVendors();
+    // A load that fails because the file is gone or set aside leaves the
+    // empty table that the file now stands for; its damage is in LoadDamage().
+    (void)LoadVendors();
     try {
         query_.Reserve(vendors_.size());
     } catch (const std::bad_alloc&) {

@@ -122,7 +122,9 @@ void CImportDlg::ReadFile() {
         if (!ReadImportFile(path_, text, problem))
             readProblem_ = "Cannot read " + path_ + ": " + problem + ".";
         else
-            import_->Read(text);
+            // A header it cannot place leaves the columns for the user to
+            // choose; Recheck shows the problems either way.
+            (void)import_->Read(text);
     }
     ShowColumns();
     Recheck();

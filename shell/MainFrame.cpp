@@ -196,8 +196,10 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
         startProblem_ = read.Recovery();
         dataInUseAtStart_ = read.InUse();
         if (startProblem_.Saved()) {
-            vendors_.LoadVendors();
-            inventory_.LoadInventory();
+            // A missing file is an empty table on a first run; what a load
+            // found damaged is told from LoadDamage() below.
+            (void)vendors_.LoadVendors();
+            (void)inventory_.LoadInventory();
         }
     }
     checkpoint_ = std::make_unique<BackgroundCheckpoint>(dataDirectory_);
@@ -690,7 +692,7 @@ void CMainFrame::OnViewReorder() {
 void CMainFrame::OnViewSalesReport() {
     // The item the item list shows selected, else the whole inventory.
     const int row = currentView_ == kItems && view_ ? view_->SelectedRow() : -1;
-    const int item = row >= 0 ? inventory_.ShownToTable(row) : -1;
+    const int item = row >= 0 ? inventory_.ShownToTable(row) : kNotFound;
     if (view_ && CanCreateFrameView(kSalesReport))
         view_->SaveState();
     InstallView(kSalesReport, CreateSalesReportView(*this, item));
@@ -750,7 +752,7 @@ void CMainFrame::OnBackup() {
     }
     // A backup the user believes made but that is not there loses data later.
     std::string problem;
-    if (inventory_.WriteBackup(*path, vendors_, &problem) == 0) {
+    if (inventory_.WriteBackup(*path, vendors_, &problem) == kNotDone) {
         MessageBox::Show(this,
                          "The backup file " + *path + " could not be written: " + problem + ".",
                          "Backup Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
@@ -798,7 +800,7 @@ void CMainFrame::OnRestore() {
     }
     // The file may have changed since it was checked.
     if (!KeepSafetyCopy(*this, this, "Restoring Inventory") ||
-        inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
+        inventory_.ReadBackup(*path, vendors_, &problem) == kNotDone) {
         if (!problem.empty()) {  // else the safety copy's failure was told
             MessageBox::Show(this,
                              "The file " + *path + " is not a sound inventory backup" +

@@ -71,8 +71,8 @@ class BenchHost : public IListHost {
 public:
     explicit BenchHost(const fs::path& dir)
         : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        if (inventory_.LoadInventory() != 1)
+        (void)vendors_.LoadVendors();  // not measured; missing, it is empty
+        if (inventory_.LoadInventory() != kDone)
             std::abort();
     }
     CVendorData& Vendors() override { return vendors_; }

@@ -221,7 +221,7 @@ std::string IsoDate(std::string_view storedDate, DateReader* days) {
         if (day == nullptr)
             return {};
         when = day->time;
-    } else if (CInventoryData::ParseDate(storedDate, when) == 0) {
+    } else if (CInventoryData::ParseDate(storedDate, when) == kNotDone) {
         return {};
     }
     return IsoDay(when);

@@ -354,11 +354,11 @@ TEST_F(CliTest, WhileTheProgramIsOpenEveryCommandSeesTheSaleItJustRecorded) {
     // then a sale recorded into the journal.
     CVendorData vendors(data_);
     CInventoryData inventory(data_);
-    vendors.LoadVendors();
-    inventory.LoadInventory();
+    EXPECT_EQ(vendors.LoadVendors(), 1);
+    EXPECT_EQ(inventory.LoadInventory(), 1);
     ASSERT_TRUE(WriteAllDataFiles(vendors, inventory).Saved());
-    vendors.LoadVendors();
-    inventory.LoadInventory();
+    EXPECT_EQ(vendors.LoadVendors(), 1);
+    EXPECT_EQ(inventory.LoadInventory(), 1);
     const std::string stream = ReadData("Activity.DDG");
     // A customer already listed: the shop's customers are not sorted, and a
     // new one would re-sort them, which is written whole.

@@ -46,8 +46,8 @@ struct Tables {
         vendors.SetLoadMode(mode);
         inventory.SetLoadMode(mode);
         const ConsistentRead read(dir);
-        vendors.LoadVendors();
-        inventory.LoadInventory();
+        EXPECT_EQ(vendors.LoadVendors(), 1);
+        EXPECT_EQ(inventory.LoadInventory(), 1);
     }
     SaveResult Save() { return RecordChanges(vendors, inventory); }
     State Now() const { return StateOf(vendors, inventory); }

@@ -399,8 +399,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         CVendorData vendors(Data(""));
-        vendors.AddVendor(Vendor("Acme"));
-        vendors.AddVendor(Vendor("Bolt"));
+        EXPECT_EQ(vendors.AddVendor(Vendor("Acme")), 0);
+        EXPECT_EQ(vendors.AddVendor(Vendor("Bolt")), 0);
         ASSERT_EQ(vendors.SaveVendors(), 1);
         CInventoryData inventory(Data(""));
         ASSERT_EQ(inventory.AddItem(Item("Widget", "W1", 10, "Acme")), 0);
@@ -443,12 +443,14 @@ TEST_F(ShellDataTest, ClosingWritesOnlyTheFilesThatChangedOrAreMissing) {
         std::function<void(CMainFrame&)> make;
         std::set<std::string> written;
     } cases[] = {
-        {"a vendor", [](CMainFrame& f) { f.Vendors().AddVendor(Vendor("Cog")); }, {"Vendors.DDG"}},
+        {"a vendor",
+         [](CMainFrame& f) { EXPECT_EQ(f.Vendors().AddVendor(Vendor("Cog")), 0); },
+         {"Vendors.DDG"}},
         {"an item's price",
          [](CMainFrame& f) {
              ItemRecord item = f.Inventory().GetItems()[0];
              item.sellingPrice += 1;
-             f.Inventory().ReplaceItem(item, 0);
+             EXPECT_EQ(f.Inventory().ReplaceItem(item, 0), 0);
          },
          {"Items.DDG", "Activity.DDG"}},
         {"a sale with a new customer",
@@ -456,14 +458,14 @@ TEST_F(ShellDataTest, ClosingWritesOnlyTheFilesThatChangedOrAreMissing) {
              SoldActivity sale{};
              sale.quantity = 1;
              SetField(sale.customer.lastName, "Ames");
-             f.Inventory().AddSold(sale, 0, "1/2/1998", 1);
+             EXPECT_EQ(f.Inventory().AddSold(sale, 0, "1/2/1998", 1), 1);
          },
          {"Items.DDG", "Activity.DDG", "Customer.DDG"}},
         {"a customer",
          [](CMainFrame& f) {
              CustomerRecord c = ZeroRecord<CustomerRecord>();
              SetField(c.lastName, "Zorn");
-             f.Inventory().AddCustomer(c);
+             EXPECT_EQ(f.Inventory().AddCustomer(c), CInventoryData::kCustomerAdded);
          },
          {"Customer.DDG"}},
     };
@@ -573,7 +575,7 @@ TEST_F(ShellDataTest, BackupAndRestoreRoundTripThroughTheDialogs) {
     EXPECT_TRUE(MessageBox::Shown().empty());
 
     // Change everything, then restore: No first, which changes nothing.
-    frame.Vendors().RemoveVendor(0);
+    EXPECT_EQ(frame.Vendors().RemoveVendor(0), 0);
     frame.Inventory().RemoveAllItems();
     FileDialog::SetNextPath(backup);
     MessageBox::SetNextAnswer(MsgResult::No);

@@ -30,7 +30,7 @@ protected:
     }
     void AddVendor() {
         CVendorData vendors(Data(""));
-        vendors.AddVendor(Vendor("Acme"));
+        EXPECT_EQ(vendors.AddVendor(Vendor("Acme")), 0);
         ASSERT_EQ(vendors.SaveVendors(), 1);
     }
     CItemViewList* ItemList() {

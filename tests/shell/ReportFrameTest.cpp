@@ -138,7 +138,7 @@ TEST_F(ReportFrameTest, TheItemReportIsOfTheItemSelectedInTheItemList) {
     // its first row, and the table's second item.
     ItemRecord nutOnly = ZeroRecord<ItemRecord>();
     SetField(nutOnly.itemName, "Nut");
-    frame.Inventory().QueryItems(nutOnly);
+    EXPECT_EQ(frame.Inventory().QueryItems(nutOnly), 0);
     ASSERT_TRUE(frame.ShowView(1));
     auto* list = dynamic_cast<COwnerDrawListView*>(frame.ActiveView()->Widget());
     ASSERT_NE(list, nullptr);

@@ -50,7 +50,7 @@ const std::filesystem::path& LargeDir() {
 CInventoryData& LargeTable() {
     static std::unique_ptr<CInventoryData> table = [] {
         auto t = std::make_unique<CInventoryData>(LargeDir());
-        if (t->LoadInventory() != 1)
+        if (t->LoadInventory() != kDone)
             std::abort();
         return t;
     }();
@@ -161,7 +161,7 @@ BENCHMARK(BM_LiteralLoadAllFiles)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_WriteInventory(benchmark::State& state) {
     CInventoryData& table = LargeTable();
     for (auto _ : state) {
-        if (table.WriteInventory() != 1)
+        if (table.WriteInventory() != kDone)
             state.SkipWithError("write failed");
     }
 }
@@ -283,7 +283,7 @@ void BM_AddItem(benchmark::State& state) {
     table.SortItems(kItemByName);
     std::size_t n = 0;
     for (auto _ : state) {
-        if (table.AddItem(NewItem(n++)) != 0)
+        if (table.AddItem(NewItem(n++)) != kChangeMade)
             state.SkipWithError("add failed");
     }
     state.counters["items"] = static_cast<double>(table.GetAllItems().size());

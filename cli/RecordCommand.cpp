@@ -203,7 +203,7 @@ public:
         const ItemRecord item = inventory.GetAllItems()[static_cast<std::size_t>(position)];
 
         Recorder recorder(args, report);
-        int recorded = 0;
+        DoneResult recorded = kNotDone;
         switch (kind) {
             case RecordKind::kOrder: {
                 OrderedActivity body = ZeroRecord<OrderedActivity>();
@@ -259,7 +259,7 @@ public:
                 break;
             }
         }
-        if (recorded != 1)
+        if (recorded == kNotDone)
             return report.Failure("record: there is not enough memory; nothing recorded");
         if (!session.WriteInventory(problem))
             return report.Failure(problem);

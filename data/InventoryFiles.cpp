@@ -327,7 +327,8 @@ void CInventoryData::ReloadIfChanged() {
     RemoveAllItems();
     // Re-runs a query in force and sorts by the item key. A load that fails
     // because Items.DDG is gone or set aside leaves the empty table that the
-    // files now stand for; its damage is in LoadDamage().
+    // files now stand for; its damage is in LoadDamage(). One that runs out
+    // of memory leaves the table empty too, and unsaid.
     (void)LoadInventory();
     SortCustomers(customerSortKey_);
 }

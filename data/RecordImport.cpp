@@ -611,9 +611,9 @@ std::size_t CRecordImport::AddCount() const {
     return additions_.size();
 }
 
-int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const {
+ChangeResult CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const {
     if (!read_ || !problems_.empty())
-        return 1;
+        return kChangeFailed;
     try {
         switch (table_) {
             case ImportTable::kVendors: {
@@ -632,14 +632,14 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                     });
                 };
                 if (hidden() || (!added.empty() && vendors.AddVendors(added) == kChangeFailed))
-                    return 1;
+                    return kChangeFailed;
                 // The query result is rebuilt by adding: rows anew.
                 const std::vector<int> rows =
                     ShownRows(vendors, vendors.AllVendors().size(), vendors.ShownVendors().size());
                 for (const Replacement& r : replacements_)
                     (void)vendors.ReplaceVendor(vendors_[r.staged],
                                                 rows[static_cast<std::size_t>(r.position)]);
-                return 0;
+                return kChangeMade;
             }
             case ImportTable::kItems: {
                 // Adding sorts the table: replace first, by the positions
@@ -654,7 +654,7 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                                                         inventory.GetItems().size());
                 for (const Replacement& r : replacements_) {
                     if (rows[static_cast<std::size_t>(r.position)] < 0)
-                        return 1;
+                        return kChangeFailed;
                 }
                 for (const Replacement& r : replacements_) {
                     old.push_back(inventory.GetAllItems()[static_cast<std::size_t>(r.position)]);
@@ -662,11 +662,11 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                                                 rows[static_cast<std::size_t>(r.position)]);
                 }
                 if (added.empty() || inventory.AddItems(added) == kChangeMade)
-                    return 0;
+                    return kChangeMade;
                 for (std::size_t k = 0; k < replacements_.size(); ++k)
                     (void)inventory.ReplaceItem(
                         old[k], rows[static_cast<std::size_t>(replacements_[k].position)]);
-                return 1;
+                return kChangeFailed;
             }
             case ImportTable::kCustomers: {
                 std::vector<CustomerRecord> added;
@@ -674,18 +674,18 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                 for (std::size_t i : additions_)
                     added.push_back(customers_[i]);
                 if (!added.empty() && inventory.AddCustomers(added) == kChangeFailed)
-                    return 1;
+                    return kChangeFailed;
                 for (const Replacement& r : replacements_) {
                     if (inventory.ModifyCustomer(customers_[r.staged], r.position) == kChangeFailed)
-                        return 1;
+                        return kChangeFailed;
                 }
-                return 0;
+                return kChangeMade;
             }
         }
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
-    return 1;
+    return kChangeFailed;
 }
 
 }  // namespace tavrin

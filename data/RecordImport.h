@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/CsvReader.h"
+#include "data/OperationResults.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -101,7 +102,7 @@ public:
     // checked against, unchanged since: 0, or 1 with the tables as they were
     // when memory runs out, there are problems, or a query in force hides a
     // vendor or an item to replace (show them all first).
-    [[nodiscard]] int Apply(CVendorData& vendors, CInventoryData& inventory) const;
+    [[nodiscard]] ChangeResult Apply(CVendorData& vendors, CInventoryData& inventory) const;
 
 private:
     struct Replacement {

@@ -298,6 +298,7 @@ void CVendorData::ReloadIfChanged() {
     query_.Forget();
     // A load that fails because the file is gone or set aside leaves the
     // empty table that the file now stands for; its damage is in LoadDamage().
+    // One that runs out of memory leaves the table empty too, and unsaid.
     (void)LoadVendors();
     try {
         query_.Reserve(vendors_.size());

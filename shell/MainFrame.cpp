@@ -197,7 +197,8 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
         dataInUseAtStart_ = read.InUse();
         if (startProblem_.Saved()) {
             // A missing file is an empty table on a first run; what a load
-            // found damaged is told from LoadDamage() below.
+            // found damaged is told from LoadDamage() below. A load that runs
+            // out of memory leaves its table empty, and goes unsaid.
             (void)vendors_.LoadVendors();
             (void)inventory_.LoadInventory();
         }
@@ -835,7 +836,7 @@ void CMainFrame::OnImport() {
     } else if (table == ImportTable::kItems) {
         inventory_.ClearItemQuery();
     }
-    if (dialog.Import().Apply(vendors_, inventory_) != 0) {
+    if (dialog.Import().Apply(vendors_, inventory_) == kChangeFailed) {
         MessageBox::Show(this,
                          "There is not enough memory to import the file. Nothing was imported.",
                          "Import", MsgStyle::Ok | MsgStyle::IconExclamation);

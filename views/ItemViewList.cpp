@@ -189,7 +189,7 @@ void CItemViewList::SelectItemNamed(std::string_view name) {
 void CItemViewList::SelectItemFound(const ItemRecord& criteria) {
     const CInventoryData& inventory = Host().Inventory();
     const int position = inventory.FindItem(criteria);
-    if (position < 0) {
+    if (position == kNotFound) {
         return;
     }
     if (!inventory.IsItemQueryActive()) {

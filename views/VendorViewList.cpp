@@ -105,7 +105,7 @@ std::string CVendorViewList::RowVendorName(int row) const {
 void CVendorViewList::SelectVendorFound(const VendorRecord& criteria) {
     const CVendorData& vendors = Host().Vendors();
     const int position = vendors.FindVendor(criteria);
-    if (position < 0) {
+    if (position == kNotFound) {
         return;
     }
     if (!vendors.IsQueryActive()) {

@@ -190,7 +190,7 @@ void BM_ActivityFillAfterWrite(benchmark::State& state) {
     BenchView& view = *TheLarge().view;
     for (auto _ : state) {
         state.PauseTiming();
-        if (TheLarge().host->Inventory().WriteInventory() != 1)
+        if (TheLarge().host->Inventory().WriteInventory() != kDone)
             state.SkipWithError("write failed");
         state.ResumeTiming();
         view.RefillList();

@@ -8,7 +8,8 @@
 // is in force, else the whole table); an activity's itemIndex is always the
 // position of its item in the whole table. Changing operations return 0 on
 // success and 1 on failure, leaving the tables as they were, unless noted;
-// file operations return 1 on success and 0 on failure.
+// file operations return 1 on success and 0 on failure (ChangeResult and
+// DoneResult, OperationResults.h).
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,8 @@
 // Rows are positions in the shown list (the query result while a query is in
 // force, else the whole table); FindVendor and ShownToTable give whole-table
 // positions. Changing operations return 0 on success and 1 on failure, leaving
-// the table as it was; file operations return 1 on success and 0 on failure.
+// the table as it was; file operations return 1 on success and 0 on failure
+// (ChangeResult and DoneResult, OperationResults.h).
 #pragma once
 
 #include <filesystem>

@@ -30,7 +30,8 @@ constexpr std::size_t kSecondaryVendorField =
     FieldIndex(kItemImportFields, offsetof(ItemRecord, secondaryVendor));
 constexpr std::size_t kStockedField =
     FieldIndex(kItemImportFields, offsetof(ItemRecord, quantityInStock));
-constexpr std::size_t kBaseField = FieldIndex(kItemImportFields, offsetof(ItemRecord, baseQuantity));
+constexpr std::size_t kBaseField =
+    FieldIndex(kItemImportFields, offsetof(ItemRecord, baseQuantity));
 
 std::size_t RecordSizeOf(ImportTable table) {
     switch (table) {

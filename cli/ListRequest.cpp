@@ -47,8 +47,8 @@ constexpr NamedKey kActivityKeys[] = {
 constexpr auto kCustomerKeys = SortKeysOf<kCustomerRecordFields>();
 
 // The fields a --where may name.
-constexpr auto kVendorFields = FieldsWhere<kVendorRecordFields, IsCriterionField>();
-constexpr auto kItemFields = FieldsWhere<kItemRecordFields, IsCriterionField>();
+constexpr auto kVendorWhereFields = FieldsWhere<kVendorRecordFields, IsCriterionField>();
+constexpr auto kItemWhereFields = FieldsWhere<kItemRecordFields, IsCriterionField>();
 
 std::string_view ListName(ListKind kind) {
     switch (kind) {
@@ -232,10 +232,11 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
         int status = kExitOk;
         if (request.kind == ListKind::kVendors) {
             request.vendorCriteria = ZeroRecord<VendorRecord>();
-            status = ParseWhere(where, kVendorFields, &request.vendorCriteria, context, report);
+            status =
+                ParseWhere(where, kVendorWhereFields, &request.vendorCriteria, context, report);
         } else {
             request.itemCriteria = ZeroRecord<ItemRecord>();
-            status = ParseWhere(where, kItemFields, &request.itemCriteria, context, report);
+            status = ParseWhere(where, kItemWhereFields, &request.itemCriteria, context, report);
         }
         if (status != kExitOk)
             return status;

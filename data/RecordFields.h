@@ -31,8 +31,10 @@ inline constexpr int kNoSortKey = -1;
 struct RecordField {
     const char* name;  // the member's own name
     std::size_t offset;
-    std::size_t width;         // bytes; a text's last one is for its terminator
-    const char* caption = "";  // the list column's caption, "" when no column shows it
+    std::size_t width;  // bytes; a text's last one is for its terminator
+    // The list column's caption, "" when no column shows it: an import takes
+    // it for the field too, so that the tool's own CSV of a list reads back.
+    const char* caption = "";
     FieldKind kind = FieldKind::kText;
     bool criterion = false;    // a query and search criterion
     bool imported = true;      // a CSV import may fill it
@@ -64,7 +66,8 @@ struct RecordField {
 
 // The reserved bytes are no field. The sales figures follow from the
 // activities and are not imported; "Stocked" sets the stock the item has
-// now, "Ordered" what is on order for an item without activities.
+// now, "Ordered" what is on order for an item without activities (with
+// activities, both follow from them).
 #define TAVRIN_ITEM_FIELDS(X)                                                                   \
     X(ItemRecord, itemName, .caption = "Item Name", .criterion = true, .sortKey = kItemByName)  \
     X(ItemRecord, itemNumber, .caption = "Number", .criterion = true, .sortKey = kItemByNumber) \

@@ -66,17 +66,17 @@ TEST(InventorySchema, TablesHaveTheirColumnsInRecordOrder) {
                      "soldToDate:R", "soldThisCycle:R", "grossToDate:R", "grossThisCycle:R",
                      "netToDate:R", "netThisCycle:R"}));
     EXPECT_EQ(tables[kActivityTable].name, "activities");
-    EXPECT_EQ(ColumnsOf(tables[kActivityTable]),
-              (Names{"rowId:I!", "itemRowId:I!", "kind!", "date", "dateText", "quantity:R",
-                     "price:R", "cost:R", "vendor", "customerLastName", "customerFirstName",
-                     "customerStreet", "customerCity", "customerState", "customerZip",
-                     "customerPhone"}));
+    EXPECT_EQ(
+        ColumnsOf(tables[kActivityTable]),
+        (Names{"rowId:I!", "itemRowId:I!", "kind!", "date", "dateText", "quantity:R", "price:R",
+               "cost:R", "vendor", "customerLastName", "customerFirstName", "customerStreet",
+               "customerCity", "customerState", "customerZip", "customerPhone"}));
     EXPECT_EQ(tables[kActivityTable].foreignKey, "itemRowId");
     EXPECT_EQ(tables[kActivityTable].referencedTable, "items");
     EXPECT_EQ(tables[kCustomerTable].name, "customers");
-    EXPECT_EQ(ColumnsOf(tables[kCustomerTable]),
-              (Names{"rowId:I!", "lastName", "firstName", "street", "city", "state", "zip",
-                     "phone"}));
+    EXPECT_EQ(
+        ColumnsOf(tables[kCustomerTable]),
+        (Names{"rowId:I!", "lastName", "firstName", "street", "city", "state", "zip", "phone"}));
 
     // The columns the lists sort by.
     using Views = std::vector<std::string_view>;

@@ -32,10 +32,11 @@ std::vector<Column> ColumnsOf(std::span<const RecordField> fields) {
     return columns;
 }
 
+// The columns the lists sort by.
 std::vector<std::string_view> SortedColumns(std::span<const RecordField> fields) {
     std::vector<std::string_view> names;
     for (const RecordField& field : fields)
-        if (field.sortKey != kNoSortKey)
+        if (IsSortField(field))
             names.push_back(field.name);
     return names;
 }

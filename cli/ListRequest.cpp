@@ -1,5 +1,6 @@
 #include "cli/ListRequest.h"
 
+#include <array>
 #include <cstddef>
 #include <ctime>
 
@@ -9,6 +10,7 @@
 #include "data/CustomerSorting.h"
 #include "data/Dates.h"
 #include "data/FixedText.h"
+#include "data/RecordFields.h"
 #include "data/Sorting.h"
 #include "data/Windows1252.h"
 #include "platform/settings/ProfileSettings.h"
@@ -28,55 +30,25 @@ struct NamedKey {
     int key;
 };
 
-constexpr NamedKey kVendorKeys[] = {
-    {"vendorName", kVendorByName},        {"vendorId", kVendorById},
-    {"primaryContact", kVendorByContact}, {"primaryCity", kVendorByCity},
-    {"primaryState", kVendorByState},     {"primaryZip", kVendorByZip},
-};
-constexpr NamedKey kItemKeys[] = {
-    {"itemName", kItemByName},
-    {"itemNumber", kItemByNumber},
-    {"primaryVendor", kItemByPrimaryVendor},
-    {"secondaryVendor", kItemBySecondaryVendor},
-    {"quantityInStock", kItemByQuantityInStock},
-};
+// A table's sort keys, named by the fields they sort on.
+template <const auto& Fields>
+consteval auto SortKeysOf() {
+    constexpr auto sorted = FieldsWhere<Fields, IsSortField>();
+    std::array<NamedKey, sorted.size()> keys{};
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        keys[i] = {sorted[i].name, sorted[i].sortKey};
+    return keys;
+}
+
+constexpr auto kVendorKeys = SortKeysOf<kVendorRecordFields>();
+constexpr auto kItemKeys = SortKeysOf<kItemRecordFields>();
 constexpr NamedKey kActivityKeys[] = {
     {"itemName", kActivityByItemName}, {"kind", kActivityByKind}, {"date", kActivityByDate}};
-constexpr NamedKey kCustomerKeys[] = {
-    {"lastName", kCustomerByLastName}, {"firstName", kCustomerByFirstName},
-    {"street", kCustomerByStreet},     {"city", kCustomerByCity},
-    {"state", kCustomerByState},       {"zip", kCustomerByZip},
-    {"phone", kCustomerByPhone},
-};
+constexpr auto kCustomerKeys = SortKeysOf<kCustomerRecordFields>();
 
-// A text field of a record that may be a query criterion, by its field name.
-struct NamedField {
-    std::string_view name;
-    std::size_t offset;
-    std::size_t width;
-};
-#define TAVRIN_FIELD(Record, field)                            \
-    NamedField {                                               \
-#field, offsetof(Record, field), sizeof(Record::field) \
-    }
-constexpr NamedField kVendorFields[] = {
-    TAVRIN_FIELD(VendorRecord, vendorName),     TAVRIN_FIELD(VendorRecord, vendorId),
-    TAVRIN_FIELD(VendorRecord, primaryContact), TAVRIN_FIELD(VendorRecord, primaryPhone),
-    TAVRIN_FIELD(VendorRecord, primaryAddress), TAVRIN_FIELD(VendorRecord, primaryCity),
-    TAVRIN_FIELD(VendorRecord, primaryState),   TAVRIN_FIELD(VendorRecord, primaryZip),
-    TAVRIN_FIELD(VendorRecord, primaryFax),     TAVRIN_FIELD(VendorRecord, secondaryContact),
-    TAVRIN_FIELD(VendorRecord, secondaryPhone), TAVRIN_FIELD(VendorRecord, secondaryAddress),
-    TAVRIN_FIELD(VendorRecord, secondaryCity),  TAVRIN_FIELD(VendorRecord, secondaryState),
-    TAVRIN_FIELD(VendorRecord, secondaryZip),   TAVRIN_FIELD(VendorRecord, secondaryFax),
-};
-// Only these item fields are query criteria.
-constexpr NamedField kItemFields[] = {
-    TAVRIN_FIELD(ItemRecord, itemName),
-    TAVRIN_FIELD(ItemRecord, itemNumber),
-    TAVRIN_FIELD(ItemRecord, primaryVendor),
-    TAVRIN_FIELD(ItemRecord, secondaryVendor),
-};
-#undef TAVRIN_FIELD
+// The fields a --where may name.
+constexpr auto kVendorWhereFields = FieldsWhere<kVendorRecordFields, IsCriterionField>();
+constexpr auto kItemWhereFields = FieldsWhere<kItemRecordFields, IsCriterionField>();
 
 std::string_view ListName(ListKind kind) {
     switch (kind) {
@@ -106,7 +78,7 @@ std::string Choices(std::span<const NamedKey> keys) {
     return text;
 }
 
-int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedField> fields,
+int ParseWhere(const std::vector<std::string>& clauses, std::span<const RecordField> fields,
                void* criteria, const std::string& context, Reporter& report) {
     std::vector<std::string_view> seen;
     for (const std::string& clause : clauses) {
@@ -118,13 +90,13 @@ int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedFie
         if (int s = RecordTextArgument(std::string_view(clause).substr(eq + 1),
                                        context + ": --where " + std::string(name), text, report))
             return s;
-        const NamedField* field = nullptr;
-        for (const NamedField& f : fields)
+        const RecordField* field = nullptr;
+        for (const RecordField& f : fields)
             if (f.name == name)
                 field = &f;
         if (!field) {
             std::string known;
-            for (const NamedField& f : fields)
+            for (const RecordField& f : fields)
                 known += (known.empty() ? "" : ", ") + std::string(f.name);
             return report.UsageError(context + ": --where: unknown field '" + std::string(name) +
                                      "' (fields: " + known + ")");
@@ -260,10 +232,11 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
         int status = kExitOk;
         if (request.kind == ListKind::kVendors) {
             request.vendorCriteria = ZeroRecord<VendorRecord>();
-            status = ParseWhere(where, kVendorFields, &request.vendorCriteria, context, report);
+            status =
+                ParseWhere(where, kVendorWhereFields, &request.vendorCriteria, context, report);
         } else {
             request.itemCriteria = ZeroRecord<ItemRecord>();
-            status = ParseWhere(where, kItemFields, &request.itemCriteria, context, report);
+            status = ParseWhere(where, kItemWhereFields, &request.itemCriteria, context, report);
         }
         if (status != kExitOk)
             return status;

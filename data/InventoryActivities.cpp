@@ -51,7 +51,7 @@ void TerminateBody(ActivityRecord& a) {
             TerminateFields(a.received.vendor, kVendorField);
             break;
         case kSold:
-            TerminateFields(&a.sold.customer, kCustomerFields);
+            TerminateFields(&a.sold.customer, kCustomerTextFields);
             break;
         default:
             break;

@@ -64,7 +64,7 @@ std::string IdentityKey(const CustomerRecord& c) {
 }
 
 void Terminate(CustomerRecord& c) {
-    TerminateFields(&c, kCustomerFields);
+    TerminateFields(&c, kCustomerTextFields);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "data/CsvReader.h"
 #include "data/OperationResults.h"
+#include "data/RecordFields.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -37,18 +38,9 @@ inline constexpr std::size_t kLargestImport = std::size_t{512} << 20;
 [[nodiscard]] bool ReadImportFile(const std::filesystem::path& path, std::string& text,
                                   std::string& problem);
 
-enum class ImportFieldKind { kText, kMoney, kQuantity };
-
-// One record field a column can fill.
-struct ImportField {
-    const char* name;     // the record field name, as the JSON list keys it
-    const char* caption;  // the list's column caption; "" when the list has none
-    std::size_t offset;
-    std::size_t width;  // bytes of a text field (one is its terminator)
-    ImportFieldKind kind;
-};
-
-std::span<const ImportField> ImportFieldsOf(ImportTable table);
+// The fields a column can fill, as the tables give them (the list's caption
+// names one beside its record field name).
+std::span<const RecordField> ImportFieldsOf(ImportTable table);
 // "vendor", "item", "customer": for messages.
 const char* ImportRecordNoun(ImportTable table);
 

@@ -16,7 +16,7 @@ namespace tavrin {
 namespace {
 
 void Terminate(VendorRecord& vendor) {
-    TerminateFields(&vendor, kVendorFields);
+    TerminateFields(&vendor, kVendorTextFields);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ CVendorData::CVendorData(std::filesystem::path directory)
     : path_(std::move(directory) / "Vendors.DDG"),
       fileTime_(ModificationTime(path_)),
       journalStamp_(JournalStampOf(path_.parent_path())),
-      query_(kVendorFields) {}
+      query_(kVendorCriteriaFields) {}
 
 void CVendorData::MarkChanged(bool tracked) const {
     dirty_ = true;
@@ -258,7 +258,7 @@ void CVendorData::ClearQuery() {
 int CVendorData::FindVendor(VendorRecord criteria) const {
     Terminate(criteria);
     for (std::size_t i = 0; i < vendors_.size(); ++i) {
-        if (MatchesCriteria(&vendors_[i], &criteria, kVendorFields, MatchRule::kExact))
+        if (MatchesCriteria(&vendors_[i], &criteria, kVendorCriteriaFields, MatchRule::kExact))
             return static_cast<int>(i);
     }
     return kNotFound;

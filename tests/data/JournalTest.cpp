@@ -2,12 +2,14 @@
 // of it, and what a crash at each step of an append or a commit leaves.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "data/ActivityStream.h"
 #include "data/ByteStream.h"
@@ -252,6 +254,53 @@ TEST_F(JournalTest, AJournalOverOtherFilesIsSetAsideAndToldNeverApplied) {
     EXPECT_EQ(FieldText(program.inventory.GetAllItems()[0].itemName), "bolt");
     EXPECT_EQ(program.inventory.ActivitiesOf(0).size(), 1u);  // not the sale
     EXPECT_EQ(Files(), other);
+}
+
+TEST_F(JournalTest, TheBaseIsKnownByTheFilesIdentityAndByTheirBytesWhereThatDiffers) {
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+        bool applies;
+    };
+    const Case cases[] = {
+        // Same inode, same size, the modification time put back: only the
+        // change time tells it is another file now.
+        {"rewritten in place, its time put back",
+         [this] {
+             struct stat st;
+             ASSERT_EQ(::stat(Path(kItemsFile).c_str(), &st), 0);
+             std::string items = Read(kItemsFile);
+             items[0] = 'b';
+             Write(kItemsFile, items);
+             SetTime(kItemsFile, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+         },
+         false},
+        // Another file with the same bytes is still the journal's base.
+        {"copied back unchanged",
+         [this] {
+             const std::string items = Read(kItemsFile);
+             fs::remove(Path(kItemsFile));
+             Write(kItemsFile, items);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Restore(base_, {});
+        // Files stamped in the file clock's current tick are not named by
+        // identity; past it they are, which is what is tested here.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Tables t(dir_);
+        Sell(t, 1);
+        ASSERT_TRUE(t.Save().Saved());
+        const State sold = t.Now();
+        c.touch();
+        Tables tool(dir_, LoadMode::kReadOnly);
+        EXPECT_EQ(tool.inventory.LoadDamage().empty(), c.applies) << c.what;
+        EXPECT_EQ(tool.inventory.ActivitiesOf(0).size(), c.applies ? 2u : 1u) << c.what;
+        if (c.applies) {
+            EXPECT_EQ(tool.Now(), sold) << c.what;
+        }
+    }
 }
 
 TEST_F(JournalTest, AKillAtAnyStepOfAnAppendLeavesTheChangeWhollyThereOrNot) {

@@ -621,6 +621,8 @@ JournalRead ReadJournalNow(const fs::path& dir, std::uint64_t limit,
         read.problem = "it does not begin with the data files it applies to";
         return read;
     }
+    read.whole =
+        frames.back().offset + kFrameHead + frames.back().payload.size() == contents.bytes.size();
     constexpr char kFilesUnreadable[] = "the data files beside it cannot be read";
     if (!ids) {
         read.state = JournalRead::State::kUnreadable;

@@ -101,10 +101,22 @@ struct JournalRead {
     std::uint64_t end = 0;
     // A base of the journal names the files as they stand.
     bool baseMatches = false;
+    // Every byte of it belongs to a sound frame (no torn append at its end),
+    // so that an entry appended to it is read.
+    bool whole = false;
     // What was wrong (kOtherBase, kUnreadable, or a damaged entry that ended
     // the entries applied early).
     std::string problem;
 };
+
+// Whether a table that applied `read` may append its next entry to the same
+// journal: the journal's base names the files, all of it was applied and
+// nothing torn ends it.
+inline bool AppendableAfter(const JournalRead& read) {
+    return read.baseMatches && read.whole && read.problem.empty() &&
+           read.state != JournalRead::State::kOtherBase &&
+           read.state != JournalRead::State::kUnreadable;
+}
 
 // Reads the journal of `directory` against its files as they stand. An entry
 // that does not fit the files (a position beyond a table) ends the entries

@@ -196,12 +196,14 @@ TEST_F(JournalTest, AnotherWritersEntryIsSeenAtTheNextRefill) {
     ASSERT_TRUE(AppendJournalEntry(dir_, {&change, 1}, {}, stamp).Saved());
     window.vendors.ReloadIfChanged();
     EXPECT_EQ(FieldText(window.vendors.AllVendors()[0].vendorName), "Able");
-    // The window did not leave that journal: its next change is written whole.
-    window.vendors.ReloadIfChanged();
-    Sell(window, 2);
+    // Once the window has it, its next change goes after that entry.
     window.inventory.ReloadIfChanged();
+    ASSERT_TRUE(window.inventory.Changes().Tracked());
+    Sell(window, 2);
     ASSERT_TRUE(window.Save().Saved());
-    EXPECT_FALSE(Exists(kJournalFile));
+    EXPECT_EQ(Files(), base_);
+    EXPECT_EQ(Loaded(dir_), window.Now());
+    EXPECT_EQ(Loaded(dir_).vendors.substr(0, 4), "Able");
 }
 
 TEST_F(JournalTest, ATornLastEntryIsDroppedAndEveryEarlierOneApplies) {
@@ -225,6 +227,10 @@ TEST_F(JournalTest, ATornLastEntryIsDroppedAndEveryEarlierOneApplies) {
     Tables again(dir_);
     EXPECT_EQ(again.Now(), two);
     EXPECT_TRUE(again.inventory.LoadDamage().empty());  // a crash, not damage
+    // The next change is not lost behind the torn bytes.
+    Sell(again, 4);
+    ASSERT_TRUE(again.Save().Saved());
+    EXPECT_EQ(Loaded(dir_), again.Now());
 }
 
 TEST_F(JournalTest, AJournalOverOtherFilesIsSetAsideAndToldNeverApplied) {

@@ -177,6 +177,10 @@ bool DataSession::WriteAll(std::string& problem) {
     return Commit(WriteAllDataFiles(*vendors_, *inventory_), problem);
 }
 
+bool DataSession::RecordChanges(std::string& problem) {
+    return Commit(tavrin::RecordChanges(*vendors_, *inventory_), problem);
+}
+
 bool DataSession::KeepSafetyCopy(std::string& problem) {
     std::string reason;
     if (!WriteSafetyBackup(*inventory_, *vendors_, reason).empty())

@@ -261,7 +261,9 @@ public:
         }
         if (recorded == kNotDone)
             return report.Failure("record: there is not enough memory; nothing recorded");
-        if (!session.WriteInventory(problem))
+        // A change of one item: an entry of the journal, not the files
+        // rewritten.
+        if (!session.RecordChanges(problem))
             return report.Failure(problem);
         context.ChangeMade();
         const ItemRecord& now = inventory.GetAllItems()[static_cast<std::size_t>(position)];

@@ -277,9 +277,10 @@ private:
     // Carries the remembered stamps over to what a checkpoint of this
     // process left.
     void FollowCheckpoints() const;
-    // Replays the journal over records as the files gave them.
+    // Replays the journal over records as the files gave them; `appendable`
+    // when the next entry may go after the ones applied.
     void ApplyJournal(std::vector<ItemRecord>& items, std::vector<ActivityList>& lists,
-                      std::vector<CustomerRecord>& customers, bool& applied);
+                      std::vector<CustomerRecord>& customers, bool& applied, bool& appendable);
     void SetAsideOrphanActivities();
     // `items`, when given, are the lists' items: each is recomputed as soon
     // as its list is read, while the list is still in the cache.

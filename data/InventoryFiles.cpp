@@ -59,9 +59,11 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
 // Applies the journal beside the files to their records, or reports and
 // (when loads may) sets aside one that cannot be applied.
 void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<ActivityList>& lists,
-                                  std::vector<CustomerRecord>& customers, bool& applied) {
+                                  std::vector<CustomerRecord>& customers, bool& applied,
+                                  bool& appendable) {
     applied = false;
     JournalRead journal = ReadJournal(directory_);
+    appendable = AppendableAfter(journal);
     if (journal.state == JournalRead::State::kOtherBase ||
         journal.state == JournalRead::State::kUnreadable) {
         std::filesystem::path kept;
@@ -82,6 +84,7 @@ void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<Ac
     if (journal.state != JournalRead::State::kApplies)
         return;
     if (!ApplyInventoryChanges(journal.changes, items, lists, customers)) {
+        appendable = false;
         damage_.push_back({kJournalFile, "its changes do not fit the data files; not applied", {}});
         return;
     }
@@ -143,7 +146,9 @@ DoneResult CInventoryData::LoadInventory() {
         std::vector<CustomerRecord> customers =
             ReadCustomers(lists, customersFromFile, customersMended);
         bool journaled = false;
-        ApplyJournal(items, lists, customers, journaled);
+        bool appendable = false;
+        const std::optional<JournalStamp> journalBefore = JournalStampOf(directory_);
+        ApplyJournal(items, lists, customers, journaled, appendable);
         query_.Reserve(items.size());
         // Taken before the tables change: it may run out of memory too.
         const std::optional<JournalStamp> stamp = JournalStampOf(directory_);
@@ -152,12 +157,13 @@ DoneResult CInventoryData::LoadInventory() {
         activities_.swap(lists);
         customers_.swap(customers);
         query_.Rebuild(items_);
-        // Only tables that are their files' image can be journaled; a journal
-        // left standing is retired by the next write. A sort that moves items
+        // Only tables that are the image of their files and the journal as
+        // it stood throughout the read can be journaled further: the next
+        // entry goes after the ones applied. A sort that moves items
         // untracks them too.
         journalStamp_ = stamp;
         changes_.Reset(!itemsMended && !streamMended && !customersMended && damage_.empty() &&
-                       !journalStamp_);
+                       journalBefore == stamp && (!stamp || appendable));
         SortItems(itemSortKey_);
         // Neither the derived fields recomputed nor the order sorted count as
         // changes: every load recomputes and sorts again.

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -59,31 +61,39 @@ private:
 
 // --- CRCs of the data files, by identity ----------------------------------------
 
-struct Identity {
-    std::uint64_t device, inode, size;
-    std::int64_t mtime, mtimeNs, ctime, ctimeNs;
-    auto operator<=>(const Identity&) const = default;
-};
-
-std::optional<Identity> IdentityOf(const fs::path& path) {
+std::optional<FileIdentity> IdentityOf(const fs::path& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return Identity{static_cast<std::uint64_t>(st.st_dev),
-                    static_cast<std::uint64_t>(st.st_ino),
-                    static_cast<std::uint64_t>(st.st_size),
-                    st.st_mtim.tv_sec,
-                    st.st_mtim.tv_nsec,
-                    st.st_ctim.tv_sec,
-                    st.st_ctim.tv_nsec};
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::uint64_t>(st.st_size),
+                        st.st_mtim.tv_sec,
+                        st.st_mtim.tv_nsec,
+                        st.st_ctim.tv_sec,
+                        st.st_ctim.tv_nsec};
+}
+
+// The file system's clock as it stamps files (the coarse real-time clock).
+std::pair<std::int64_t, std::int64_t> FileClockNow() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return {now.tv_sec, now.tv_nsec};
+}
+
+// Whether an identity taken after `before` (the file clock then) can tell a
+// later change: a file changed in the tick that stamped it would keep its
+// identity, so one stamped at or after `before` is not relied on.
+bool Settled(const FileIdentity& id, std::pair<std::int64_t, std::int64_t> before) {
+    return std::pair{id.ctime, id.ctimeNs} < before;
 }
 
 std::mutex& CrcMutex() {
     static std::mutex mutex;
     return mutex;
 }
-std::map<std::string, std::pair<Identity, std::uint32_t>>& CrcCache() {
-    static std::map<std::string, std::pair<Identity, std::uint32_t>> cache;
+std::map<std::string, std::pair<FileIdentity, std::uint32_t>>& CrcCache() {
+    static std::map<std::string, std::pair<FileIdentity, std::uint32_t>> cache;
     return cache;
 }
 
@@ -98,6 +108,11 @@ constexpr std::size_t kFrameHead = 16;
 constexpr char kBaseFrame = 'B';
 constexpr char kEntryFrame = 'E';
 constexpr std::size_t kBasePayload = 8 + 4 * 13;
+// The same followed by each file's identity: a flag byte (known or not),
+// device, inode, modification and change times (seconds u64, nanoseconds
+// u32).
+constexpr std::size_t kIdentityBytes = 1 + 8 + 8 + 8 + 4 + 8 + 4;
+constexpr std::size_t kBasePayloadWithIdentities = kBasePayload + 4 * kIdentityBytes;
 constexpr std::size_t kChangeHead = 1 + 4 + 4 + 4;
 
 template <typename Number>
@@ -137,6 +152,21 @@ std::string BasePayload(std::uint64_t appliesFrom, const BaseState& base) {
         Put(out, f.size);
         Put(out, f.crc);
     }
+    const bool anyIdentity = std::any_of(
+        base.begin(), base.end(), [](const FileState& f) { return f.present && f.identity; });
+    if (!anyIdentity)
+        return out;
+    for (const FileState& f : base) {
+        const bool known = f.present && f.identity;
+        const FileIdentity id = known ? *f.identity : FileIdentity{};
+        out.push_back(known ? 1 : 0);
+        Put(out, id.device);
+        Put(out, id.inode);
+        Put(out, static_cast<std::uint64_t>(id.mtime));
+        Put(out, static_cast<std::uint32_t>(id.mtimeNs));
+        Put(out, static_cast<std::uint64_t>(id.ctime));
+        Put(out, static_cast<std::uint32_t>(id.ctimeNs));
+    }
     return out;
 }
 
@@ -149,6 +179,22 @@ BaseState ParseBase(std::string_view payload, std::uint64_t& appliesFrom) {
         f.size = Get<std::uint64_t>(at + 1);
         f.crc = Get<std::uint32_t>(at + 9);
         at += 13;
+    }
+    if (payload.size() != kBasePayloadWithIdentities)
+        return base;
+    for (FileState& f : base) {
+        if (at[0] != 0 && f.present) {
+            FileIdentity id;
+            id.device = Get<std::uint64_t>(at + 1);
+            id.inode = Get<std::uint64_t>(at + 9);
+            id.size = f.size;
+            id.mtime = static_cast<std::int64_t>(Get<std::uint64_t>(at + 17));
+            id.mtimeNs = Get<std::uint32_t>(at + 25);
+            id.ctime = static_cast<std::int64_t>(Get<std::uint64_t>(at + 29));
+            id.ctimeNs = Get<std::uint32_t>(at + 37);
+            f.identity = id;
+        }
+        at += kIdentityBytes;
     }
     return base;
 }
@@ -190,7 +236,7 @@ std::vector<Frame> ParseFrames(std::string_view bytes) {
         if (FrameCrc(type, payload) != crc)
             break;
         if ((type != kBaseFrame && type != kEntryFrame) ||
-            (type == kBaseFrame && length != kBasePayload))
+            (type == kBaseFrame && length != kBasePayload && length != kBasePayloadWithIdentities))
             break;
         frames.push_back({type, at, payload});
         at += kFrameHead + length;
@@ -428,23 +474,30 @@ std::unique_lock<std::recursive_mutex> CommitLock() {
 
 // --- Base ------------------------------------------------------------------------
 
-std::optional<BaseState> CurrentBase(const fs::path& directory) {
+std::optional<BaseState> CurrentBase(const fs::path& directory, std::array<bool, 4> checksum) {
     const fs::path dir = DirOf(directory);
+    const auto before = FileClockNow();
     BaseState base;
     for (std::size_t i = 0; i < base.size(); ++i) {
         const fs::path path = WriteTargetOf(dir / kDataFiles[i]);
-        std::optional<Identity> id = IdentityOf(path);
+        std::optional<FileIdentity> id = IdentityOf(path);
+        const std::optional<FileIdentity> known =
+            id && Settled(*id, before) ? id : std::optional<FileIdentity>();
         if (!id) {
             if (errno != ENOENT)
                 return std::nullopt;
             base[i] = FileState{};
             continue;
         }
+        if (!checksum[i]) {
+            base[i] = {true, id->size, 0, known};
+            continue;
+        }
         {
             std::lock_guard<std::mutex> lock(CrcMutex());
             auto it = CrcCache().find(path.string());
             if (it != CrcCache().end() && it->second.first == *id) {
-                base[i] = {true, id->size, it->second.second};
+                base[i] = {true, id->size, it->second.second, known};
                 continue;
             }
         }
@@ -452,9 +505,10 @@ std::optional<BaseState> CurrentBase(const fs::path& directory) {
         if (contents.state != FileContents::State::kRead)
             return std::nullopt;
         const std::uint32_t crc = Crc32(contents.bytes);
-        base[i] = {true, contents.bytes.size(), crc};
+        base[i] = {true, contents.bytes.size(), crc, std::nullopt};
         // Only when the file did not change while it was read.
         if (IdentityOf(path) == id && id->size == contents.bytes.size()) {
+            base[i].identity = known;
             std::lock_guard<std::mutex> lock(CrcMutex());
             CrcCache()[path.string()] = {*id, crc};
         }
@@ -464,7 +518,7 @@ std::optional<BaseState> CurrentBase(const fs::path& directory) {
 
 void RememberFileCrc(const fs::path& path, std::uint64_t size, std::uint32_t crc) {
     const fs::path target = WriteTargetOf(path);
-    std::optional<Identity> id = IdentityOf(target);
+    std::optional<FileIdentity> id = IdentityOf(target);
     if (!id || id->size != size)
         return;
     try {
@@ -484,8 +538,56 @@ std::optional<JournalStamp> JournalStampOf(const fs::path& directory) {
 
 // --- Reading -----------------------------------------------------------------------
 
-JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
-    const fs::path dir = DirOf(directory);
+namespace {
+
+using Identities = std::array<std::optional<FileIdentity>, 4>;
+
+// The identities of the four data files as they stand (none for a missing
+// one); std::nullopt when one of them cannot be examined.
+std::optional<Identities> CurrentIdentities(const fs::path& dir) {
+    Identities ids;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ids[i] = IdentityOf(WriteTargetOf(dir / kDataFiles[i]));
+        if (!ids[i] && errno != ENOENT)
+            return std::nullopt;
+    }
+    return ids;
+}
+
+// Whether `base` names, by identity, the very files that stand.
+bool SameFiles(const BaseState& base, const Identities& now) {
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        if (!base[i].present) {
+            if (now[i])
+                return false;
+            continue;
+        }
+        if (!base[i].identity || !now[i] || *base[i].identity != *now[i])
+            return false;
+    }
+    return true;
+}
+
+// The last read, for the next reader of the same journal over the same
+// files (the vendor table's load and the inventory's, one after the other).
+struct LastRead {
+    std::string directory;
+    std::uint64_t limit = 0;
+    FileIdentity journal;
+    Identities files;
+    JournalRead read;
+};
+std::mutex& LastReadMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::optional<LastRead>& LastReadOf() {
+    static std::optional<LastRead> last;
+    return last;
+}
+
+JournalRead ReadJournalNow(const fs::path& dir, std::uint64_t limit,
+                           const std::optional<Identities>& ids) {
     JournalRead read;
     FileContents whole = ReadFileContents(dir / kJournalFile);
     struct {
@@ -519,20 +621,41 @@ JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
         read.problem = "it does not begin with the data files it applies to";
         return read;
     }
-    const std::optional<BaseState> current = CurrentBase(dir);
-    if (!current) {
+    read.whole =
+        frames.back().offset + kFrameHead + frames.back().payload.size() == contents.bytes.size();
+    constexpr char kFilesUnreadable[] = "the data files beside it cannot be read";
+    if (!ids) {
         read.state = JournalRead::State::kUnreadable;
-        read.problem = "the data files beside it cannot be read";
+        read.problem = kFilesUnreadable;
         return read;
     }
+    // A base that names the standing files by identity needs no reading of
+    // them; only one that does not is compared by checksum.
+    std::optional<BaseState> checksums;
+    bool checksumsFailed = false;
+    auto matches = [&](const BaseState& base) {
+        if (SameFiles(base, *ids))
+            return true;
+        if (!checksums && !checksumsFailed) {
+            checksums = CurrentBase(dir);
+            checksumsFailed = !checksums;
+        }
+        return checksums && base == *checksums;
+    };
     // The last base the files match: the entries after it are what they lack.
     std::optional<std::uint64_t> appliesFrom;
     for (auto it = frames.rbegin(); it != frames.rend() && !appliesFrom; ++it) {
         if (it->type != kBaseFrame)
             continue;
         std::uint64_t from = 0;
-        if (ParseBase(it->payload, from) == *current)
-            appliesFrom = it == frames.rend() - 1 ? it->offset + kFrameHead + kBasePayload : from;
+        if (matches(ParseBase(it->payload, from)))
+            appliesFrom =
+                it == frames.rend() - 1 ? it->offset + kFrameHead + it->payload.size() : from;
+    }
+    if (!appliesFrom && checksumsFailed) {
+        read.state = JournalRead::State::kUnreadable;
+        read.problem = kFilesUnreadable;
+        return read;
     }
     if (!appliesFrom) {
         read.state = JournalRead::State::kOtherBase;
@@ -542,11 +665,12 @@ JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
         return read;
     }
     read.baseMatches = true;
+    auto sizeOf = [&](std::size_t i) { return (*ids)[i] ? (*ids)[i]->size : 0; };
     Counts counts;
-    counts.vendors = (*current)[0].size / sizeof(VendorRecord);
-    counts.items = (*current)[1].size / sizeof(ItemRecord);
-    if ((*current)[3].present)
-        counts.customers = (*current)[3].size / sizeof(CustomerRecord);
+    counts.vendors = sizeOf(0) / sizeof(VendorRecord);
+    counts.items = sizeOf(1) / sizeof(ItemRecord);
+    if ((*ids)[3])
+        counts.customers = sizeOf(3) / sizeof(CustomerRecord);
     for (const Frame& frame : frames) {
         if (frame.type != kEntryFrame || frame.offset < *appliesFrom)
             continue;
@@ -567,6 +691,35 @@ JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
     }
     if (read.entries > 0)
         read.state = JournalRead::State::kApplies;
+    return read;
+}
+
+}  // namespace
+
+JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
+    const fs::path dir = DirOf(directory);
+    const fs::path path = dir / kJournalFile;
+    std::error_code ec;
+    const std::string key = fs::absolute(dir, ec).lexically_normal().string();
+    const std::optional<FileIdentity> journal = IdentityOf(path);
+    const std::optional<Identities> ids = CurrentIdentities(dir);
+    if (journal && ids && !ec) {
+        std::lock_guard<std::mutex> lock(LastReadMutex());
+        const std::optional<LastRead>& last = LastReadOf();
+        if (last && last->directory == key && last->limit == limit && last->journal == *journal &&
+            last->files == *ids)
+            return last->read;
+    }
+    JournalRead read = ReadJournalNow(dir, limit, ids);
+    // Kept only when neither the journal nor the files changed meanwhile.
+    if (journal && ids && !ec && IdentityOf(path) == journal && CurrentIdentities(dir) == ids) {
+        try {
+            std::lock_guard<std::mutex> lock(LastReadMutex());
+            LastReadOf() = LastRead{key, limit, *journal, *ids, read};
+        } catch (const std::bad_alloc&) {
+            // Only a cache: the next reader reads the journal again.
+        }
+    }
     return read;
 }
 
@@ -766,7 +919,15 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
     // The state the commit makes, recorded first: a crash at any point of
     // the commit then leaves files that one of the journal's bases names, so
     // its entries are applied to the old files and never to the new.
-    std::optional<BaseState> base = CurrentBase(dir);
+    // The files the commit replaces are checksummed from what it writes.
+    std::array<bool, 4> unwritten = {true, true, true, true};
+    for (const FileToCommit& file : files) {
+        const int index = DataFileIndex(file.path);
+        if (index < 0)
+            return CommitFiles(dir, files);
+        unwritten[static_cast<std::size_t>(index)] = false;
+    }
+    std::optional<BaseState> base = CurrentBase(dir, unwritten);
     if (!base)
         return CommitFiles(dir, files);  // no base can name them; the load tells
     std::vector<std::pair<int, FileState>> written;
@@ -775,9 +936,7 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
         if (!file.produce(sink))
             return SaveResult::Failed(file.path.filename().string(), ENOMEM);
         const int index = DataFileIndex(file.path);
-        if (index < 0)
-            return CommitFiles(dir, files);
-        (*base)[static_cast<std::size_t>(index)] = {true, sink.size(), sink.crc()};
+        (*base)[static_cast<std::size_t>(index)] = {true, sink.size(), sink.crc(), std::nullopt};
         written.push_back({index, (*base)[static_cast<std::size_t>(index)]});
     }
     StepOutcome step = Ask(JournalStep::kWrite);
@@ -819,6 +978,29 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
         RememberFileCrc(dir / kDataFiles[index], state.size, state.crc);
     made = *base;
     return saved;
+}
+
+// Gives the files a commit just wrote their identities, so that the
+// journal that follows names them without a reader checksumming them. An
+// identity is only relied on once the file clock has moved past the file's
+// stamp: the run waits for that (a few milliseconds, on the checkpoint's
+// thread), and leaves the checksum alone when the clock does not move.
+void NameByIdentity(const fs::path& dir, BaseState& made) {
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (!made[i].present || made[i].identity)
+            continue;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const auto before = FileClockNow();
+            const std::optional<FileIdentity> id = IdentityOf(WriteTargetOf(dir / kDataFiles[i]));
+            if (!id || id->size != made[i].size)
+                break;
+            if (Settled(*id, before)) {
+                made[i].identity = id;
+                break;
+            }
+            ::usleep(1000);
+        }
+    }
 }
 
 // The whole frames of the journal at `path` from `from` on whose type is
@@ -938,6 +1120,7 @@ SaveResult CommitJournalPrefix(const fs::path& directory, std::span<const FileTo
                     trail.files[kDataFiles[i]].push_back({*before[i], *after});
             }
         }
+        NameByIdentity(dir, made);
         Compact(dir, appliedTo, made);
         return saved;
     } catch (const std::bad_alloc&) {

@@ -54,6 +54,7 @@ DoneResult CVendorData::LoadVendors() {
             ReadRecordFile(path_, sizeof(VendorRecord), damage_, keepFile_, loadMode_);
         // Changes the data files do not hold yet; the inventory's load
         // reports a journal that cannot be applied.
+        const std::optional<JournalStamp> journalBefore = JournalStampOf(path_.parent_path());
         const JournalRead journal = ReadJournal(path_.parent_path());
         const bool journaled =
             journal.state == JournalRead::State::kApplies &&
@@ -77,11 +78,13 @@ DoneResult CVendorData::LoadVendors() {
         const std::optional<JournalStamp> stamp = JournalStampOf(path_.parent_path());
         vendors_.swap(loaded);
         // A partial last record is dropped: the next close writes the table.
-        dirty_ = bytes.size() % sizeof(VendorRecord) != 0 || applied;
-        // Only a table that is its file's image can be journaled; a journal
-        // left standing is retired by the next write.
+        const bool partial = bytes.size() % sizeof(VendorRecord) != 0;
+        dirty_ = partial || applied;
+        // Only a table that is the image of its file and the journal as it
+        // stood throughout the read can be journaled further.
         journalStamp_ = stamp;
-        changes_.Reset(!dirty_ && !journalStamp_);
+        changes_.Reset(!partial && journalBefore == stamp &&
+                       (!stamp || (AppendableAfter(journal) && (applied || !journaled))));
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);
         return kDone;

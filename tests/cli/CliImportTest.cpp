@@ -231,8 +231,16 @@ TEST_F(CliImportTest, RecordedSaleHasTheFormsEffects) {
     EXPECT_NE(sales.find("\"price\":10.0"), std::string::npos) << "the item's price by default";
     EXPECT_NE(Run({"list", "customers"}).out.find("Björk\tEva"), std::string::npos);
 
+    // Once the files are in the tables' order, a change is an entry of the
+    // journal: the data files stay as they are.
+    auto files = Snapshot();
+    files.erase("Tavrin.journal");
     r = Run({"record", "receive", "Widget"});
     ASSERT_EQ(r.status, 0) << r.err;
+    auto after = Snapshot();
+    EXPECT_EQ(after.count("Tavrin.journal"), 1u);
+    after.erase("Tavrin.journal");
+    EXPECT_EQ(after, files);
     EXPECT_EQ(r.out, "Recorded for Widget on 3/7/1997; in stock 10.0, on order 0.0.\n")
         << "today's date, the quantity on order and the primary vendor by default";
     const std::string received = Run({"list", "activities", "--kind", "RECEIVED"}).out;

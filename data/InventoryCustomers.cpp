@@ -135,7 +135,7 @@ DoneResult CInventoryData::LoadCustomers() {
 }
 
 DoneResult CInventoryData::WriteCustomers() const {
-    if (keepCustomers_)
+    if (keepCustomers_ || unreadForMemory_)
         return kNotDone;
     try {
         const FileToCommit file{

@@ -325,6 +325,10 @@ private:
     bool keepItems_ = false;
     bool keepActivity_ = false;
     bool keepCustomers_ = false;
+    // Set while the last load ran out of memory: the tables are not the
+    // files' image (a reload empties them first), so none of the three files
+    // may be written from them until a load succeeds.
+    bool unreadForMemory_ = false;
     // Each table differs from its file; set by every change, cleared by a
     // successful write (and set again by a load that had to mend a file).
     mutable bool itemsDirty_ = false;

@@ -98,6 +98,7 @@ DoneResult CInventoryData::LoadInventory() {
     itemsTime_ = ModificationTime(itemsPath_);
     activityTime_ = ModificationTime(activityPath_);
     customerTime_ = ModificationTime(customerPath_);
+    unreadForMemory_ = false;
     try {
         FileContents file =
             ReadRecordFile(itemsPath_, sizeof(ItemRecord), damage_, keepItems_, loadMode_);
@@ -172,6 +173,8 @@ DoneResult CInventoryData::LoadInventory() {
         customersDirty_ = customersMended || journaled;
         return kDone;
     } catch (const std::bad_alloc&) {
+        unreadForMemory_ = true;
+        changes_.Untrack();
         return kNotDone;
     }
 }
@@ -216,7 +219,7 @@ bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveRes
     for (const auto& [path, keep] : {std::pair{&itemsPath_, keepItems_},
                                      {&activityPath_, keepActivity_},
                                      {&customerPath_, keepCustomers_}}) {
-        if (keep) {
+        if (keep || unreadForMemory_) {
             refusal = KeptFileRefusal(*path);
             return false;
         }
@@ -262,7 +265,7 @@ bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
 }
 
 DoneResult CInventoryData::WriteActivities() const {
-    if (keepActivity_)
+    if (keepActivity_ || unreadForMemory_)
         return kNotDone;
     try {
         const FileToCommit file{
@@ -327,14 +330,19 @@ void CInventoryData::ChangesJournaled(const std::optional<JournalStamp>& stamp) 
 }
 
 void CInventoryData::ReloadIfChanged() {
-    // While a commit record stands the files are not yet one set.
-    if (CommitRecordStands(directory_) || !HasFileChanged())
-        return;
+    try {
+        // While a commit record stands the files are not yet one set.
+        if (CommitRecordStands(directory_) || !HasFileChanged())
+            return;
+    } catch (const std::bad_alloc&) {
+        return;  // nothing taken as seen: the next refill checks again
+    }
     RemoveAllItems();
     // Re-runs a query in force and sorts by the item key. A load that fails
     // because Items.DDG is gone or set aside leaves the empty table that the
     // files now stand for; its damage is in LoadDamage(). One that runs out
-    // of memory leaves the table empty too, and unsaid.
+    // of memory leaves the table empty and refuses to write it over the
+    // files until a load succeeds.
     (void)LoadInventory();
     SortCustomers(customerSortKey_);
 }

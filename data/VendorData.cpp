@@ -49,6 +49,7 @@ DoneResult CVendorData::LoadVendors() {
     // Taken before the file is read: a change while it is read is seen by
     // the next check.
     fileTime_ = ModificationTime(path_);
+    unreadForMemory_ = false;
     try {
         FileContents file =
             ReadRecordFile(path_, sizeof(VendorRecord), damage_, keepFile_, loadMode_);
@@ -89,12 +90,14 @@ DoneResult CVendorData::LoadVendors() {
         query_.Rebuild(vendors_);
         return kDone;
     } catch (const std::bad_alloc&) {
+        unreadForMemory_ = true;
+        changes_.Untrack();
         return kNotDone;
     }
 }
 
 bool CVendorData::VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
-    if (keepFile_) {
+    if (keepFile_ || unreadForMemory_) {
         refusal = KeptFileRefusal(path_);
         return false;
     }
@@ -294,14 +297,19 @@ int CVendorData::HasFileChanged() {
 }
 
 void CVendorData::ReloadIfChanged() {
-    // While a commit record stands the files are not yet one set.
-    if (CommitRecordStands(path_.parent_path()) || !HasFileChanged())
-        return;
+    try {
+        // While a commit record stands the files are not yet one set.
+        if (CommitRecordStands(path_.parent_path()) || !HasFileChanged())
+            return;
+    } catch (const std::bad_alloc&) {
+        return;  // nothing taken as seen: the next refill checks again
+    }
     vendors_.clear();
     query_.Forget();
     // A load that fails because the file is gone or set aside leaves the
     // empty table that the file now stands for; its damage is in LoadDamage().
-    // One that runs out of memory leaves the table empty too, and unsaid.
+    // One that runs out of memory leaves the table empty and refuses to write
+    // it over the file until a load succeeds.
     (void)LoadVendors();
     try {
         query_.Reserve(vendors_.size());

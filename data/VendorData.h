@@ -151,6 +151,9 @@ private:
     LoadMode loadMode_ = LoadMode::kSetAside;
     // Set for good when Vendors.DDG could neither be read nor set aside.
     bool keepFile_ = false;
+    // Set while the last load ran out of memory: the table is not the file's
+    // image, so the file is not written from it until a load succeeds.
+    bool unreadForMemory_ = false;
     // The table differs from the file; a successful write clears it.
     mutable bool dirty_ = false;
 };

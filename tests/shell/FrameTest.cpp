@@ -236,9 +236,6 @@ TEST_F(ShellTest, RemembersTheListViewAndOpensTheVendorListForAnyOtherNumber) {
 }
 
 TEST_F(ShellTest, AddVendorFromAnotherViewSwitchesToTheVendorList) {
-    if (!CanCreateFrameView(3)) {
-        GTEST_SKIP() << "no view other than the vendor list yet";
-    }
     CMainFrame& frame = Start();
     ASSERT_TRUE(frame.ShowView(3));
     OnNextDialog cancel([](QDialog& d) { d.reject(); });
@@ -254,6 +251,10 @@ TEST_F(ShellTest, EverySwitchMakesANewViewAndTheOldOneSavesItsColumns) {
     first->SetColumnWidth(0, 123);
     QPointer<QWidget> old = first;
     frame.RunCommand(ID_VIEW_VENDORS);
+    // Hidden at once, deleted once control is back in the event loop.
+    EXPECT_FALSE(old.isNull());
+    EXPECT_TRUE(old->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
     EXPECT_NE(VendorList(), first);
     EXPECT_EQ(Settings()->GetProfileInt("Vendor", "Column0", 0), 123);

@@ -243,6 +243,7 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
 CMainFrame::~CMainFrame() {
     // The views save their settings through the frame, so they go while it
     // is whole: the one shown and any replaced one not yet deleted.
+    view_ = nullptr;
     for (CFrameView* view : findChildren<CFrameView*>()) {
         delete view->Widget();
     }

@@ -1,4 +1,4 @@
-// The rows of the five lists as records, and their cells: what the tool's
+// The rows of every list as records, and their cells: what the tool's
 // listings and the windows' CSV export both go through.
 #pragma once
 

@@ -411,6 +411,31 @@ protected:
     }
 };
 
+TEST_F(ShellDataTest, EachViewCommandShowsItsViewUnderItsTitle) {
+    const struct {
+        int command;
+        int number;
+        const char* title;
+    } cases[] = {
+        {ID_VIEW_VENDORS, 0, "Tallyvane - Vendor List"},
+        {ID_VIEW_ITEMS, 1, "Tallyvane - Inventory Item List"},
+        {ID_VIEW_ITEM_REPORT, 2, "Tallyvane - Inventory Item Report"},
+        {ID_VIEW_ACTIVITIES, 3, "Tallyvane - Inventory Activity List"},
+        {ID_VIEW_INVENTORY_REPORT, 4, "Tallyvane - Entire Inventory Report"},
+        {ID_VIEW_CUSTOMERS, 5, "Tallyvane - Customer List"},
+        {ID_VIEW_SALES_REPORT, 7, "Tallyvane - Sales and Stock"},
+        {ID_VIEW_REORDER, 8, "Tallyvane - Reorder"},
+    };
+    CMainFrame& frame = Start();
+    for (const auto& c : cases) {
+        // From the item list, its first row selected: the item report needs it.
+        ASSERT_TRUE(frame.ShowView(1));
+        ASSERT_TRUE(frame.RunCommand(c.command)) << c.command;
+        EXPECT_EQ(frame.CurrentView(), c.number) << c.command;
+        EXPECT_EQ(frame.windowTitle().toStdString(), c.title) << c.command;
+    }
+}
+
 // Every write replaces its file through a temporary, so a file written has a
 // new inode.
 std::map<std::string, ino_t> DataInodes(const std::filesystem::path& dir) {

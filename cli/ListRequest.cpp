@@ -50,24 +50,6 @@ constexpr auto kCustomerKeys = SortKeysOf<kCustomerRecordFields>();
 constexpr auto kVendorWhereFields = FieldsWhere<kVendorRecordFields, IsCriterionField>();
 constexpr auto kItemWhereFields = FieldsWhere<kItemRecordFields, IsCriterionField>();
 
-std::string_view ListName(ListKind kind) {
-    switch (kind) {
-        case ListKind::kVendors:
-            return "vendors";
-        case ListKind::kItems:
-            return "items";
-        case ListKind::kActivities:
-            return "activities";
-        case ListKind::kCustomers:
-            return "customers";
-        case ListKind::kPurchases:
-            return "purchases";
-        case ListKind::kReorder:
-            return "reorder";
-    }
-    return "";
-}
-
 std::string Choices(std::span<const NamedKey> keys) {
     std::string text;
     for (const NamedKey& k : keys) {
@@ -157,6 +139,43 @@ int ParseDateOption(const ParsedArguments& args, std::string_view option,
     return kExitOk;
 }
 
+using RecordWalk = int (*)(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkVendors(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkItems(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkActivities(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkCustomers(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkPurchases(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkReorder(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+
+constexpr std::string_view kSortAndWhere[] = {"--sort", "--where"};
+constexpr std::string_view kActivityOptions[] = {"--sort", "--item", "--kind", "--from", "--to"};
+constexpr std::string_view kSortOnly[] = {"--sort"};
+constexpr std::string_view kPurchaseOptions[] = {"--last", "--first", "--street", "--city"};
+
+// How the tool lists each kind: its sort keys, which of the list options it
+// takes, and the walk over the tables that yields its rows.
+struct ToolList {
+    ListKind kind;
+    std::span<const NamedKey> sortKeys;
+    std::span<const std::string_view> options;
+    RecordWalk walk;
+};
+constexpr ToolList kToolLists[] = {
+    {ListKind::kVendors, kVendorKeys, kSortAndWhere, &WalkVendors},
+    {ListKind::kItems, kItemKeys, kSortAndWhere, &WalkItems},
+    {ListKind::kActivities, kActivityKeys, kActivityOptions, &WalkActivities},
+    {ListKind::kCustomers, kCustomerKeys, kSortOnly, &WalkCustomers},
+    {ListKind::kPurchases, {}, kPurchaseOptions, &WalkPurchases},
+    {ListKind::kReorder, {}, {}, &WalkReorder},
+};
+
+const ToolList& ToolListOf(ListKind kind) {
+    for (const ToolList& list : kToolLists)
+        if (list.kind == kind)
+            return list;
+    return kToolLists[0];
+}
+
 }  // namespace
 
 std::span<const OptionSpec> ListOptions() {
@@ -165,45 +184,21 @@ std::span<const OptionSpec> ListOptions() {
 
 int ParseListRequest(const std::string& listName, const ParsedArguments& args, ListRequest& request,
                      Reporter& report) {
-    static constexpr ListKind kKinds[] = {ListKind::kVendors,    ListKind::kItems,
-                                          ListKind::kActivities, ListKind::kCustomers,
-                                          ListKind::kPurchases,  ListKind::kReorder};
+    std::string names;
     bool known = false;
-    for (ListKind kind : kKinds)
-        if (ListName(kind) == listName) {
-            request.kind = kind;
+    for (const ListKindInfo& list : ListKinds()) {
+        names += (names.empty() ? "" : ", ") + std::string(list.name);
+        if (list.name == listName) {
+            request.kind = list.kind;
             known = true;
         }
+    }
     if (!known)
-        return report.UsageError("unknown list '" + listName +
-                                 "' (vendors, items, activities, customers, purchases, reorder)");
+        return report.UsageError("unknown list '" + listName + "' (" + names + ")");
     const std::string context = "list " + listName;
 
-    std::span<const NamedKey> keys;
-    std::vector<std::string_view> accepted;
-    switch (request.kind) {
-        case ListKind::kVendors:
-            keys = kVendorKeys;
-            accepted = {"--sort", "--where"};
-            break;
-        case ListKind::kItems:
-            keys = kItemKeys;
-            accepted = {"--sort", "--where"};
-            break;
-        case ListKind::kActivities:
-            keys = kActivityKeys;
-            accepted = {"--sort", "--item", "--kind", "--from", "--to"};
-            break;
-        case ListKind::kCustomers:
-            keys = kCustomerKeys;
-            accepted = {"--sort"};
-            break;
-        case ListKind::kPurchases:
-            accepted = {"--last", "--first", "--street", "--city"};
-            break;
-        case ListKind::kReorder:
-            break;
-    }
+    const std::span<const NamedKey> keys = ToolListOf(request.kind).sortKeys;
+    const std::span<const std::string_view> accepted = ToolListOf(request.kind).options;
     // Options of other lists are refused; export's own pass through.
     for (const auto& option : args.options) {
         const std::string& name = option.first;
@@ -305,115 +300,130 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
 
 int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
                       const ListRecordSink& row) {
+    return ToolListOf(request.kind).walk(request, session, report, row);
+}
+
+namespace {
+
+int WalkVendors(const ListRequest& request, DataSession& session, Reporter& report,
+                const ListRecordSink& row) {
     CVendorData& vendors = session.Vendors();
+    if (request.hasCriteria && vendors.QueryVendors(request.vendorCriteria) == kChangeFailed)
+        return report.Failure("out of memory");
+    if (request.sortKey)
+        vendors.SortVendors(*request.sortKey);
+    for (const VendorRecord& v : vendors.ShownVendors())
+        if (!row({.vendor = &v, .allItems = {}}))
+            break;
+    return kExitOk;
+}
+
+int WalkItems(const ListRequest& request, DataSession& session, Reporter& report,
+              const ListRecordSink& row) {
     CInventoryData& inventory = session.Inventory();
-    switch (request.kind) {
-        case ListKind::kVendors: {
-            if (request.hasCriteria &&
-                vendors.QueryVendors(request.vendorCriteria) == kChangeFailed)
-                return report.Failure("out of memory");
-            if (request.sortKey)
-                vendors.SortVendors(*request.sortKey);
-            for (const VendorRecord& v : vendors.ShownVendors())
-                if (!row({.vendor = &v, .allItems = {}}))
-                    break;
-            return kExitOk;
+    if (request.hasCriteria && inventory.QueryItems(request.itemCriteria) == kChangeFailed)
+        return report.Failure("out of memory");
+    if (request.sortKey)
+        inventory.SortItems(*request.sortKey);
+    for (const ItemRecord& item : inventory.GetItems())
+        if (!row({.item = &item, .allItems = {}}))
+            break;
+    return kExitOk;
+}
+
+int WalkActivities(const ListRequest& request, DataSession& session, Reporter& report,
+                   const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    const auto allItems = inventory.GetAllItems();
+    CInventoryData::ActivityRefs activities;
+    if (request.activityQueryType) {
+        ActivityQuery query{};
+        query.type = *request.activityQueryType;
+        query.kind = request.activityKind;
+        query.item = -1;
+        if (query.type == 0) {
+            for (std::size_t i = 0; i < allItems.size() && query.item < 0; ++i)
+                if (EqualNoCase(FieldText(allItems[i].itemName), request.activityItem))
+                    query.item = static_cast<int>(i);
+            if (query.item < 0)
+                return report.Failure("no item named '" + Cp1252ToUtf8(request.activityItem) +
+                                      "' in " + (session.Directory() / kItemsFile).string());
         }
-        case ListKind::kItems: {
-            if (request.hasCriteria && inventory.QueryItems(request.itemCriteria) == kChangeFailed)
-                return report.Failure("out of memory");
-            if (request.sortKey)
-                inventory.SortItems(*request.sortKey);
-            for (const ItemRecord& item : inventory.GetItems())
-                if (!row({.item = &item, .allItems = {}}))
-                    break;
-            return kExitOk;
+        if (query.type == 6) {
+            // The query form's defaults: from the earliest activity to today.
+            std::time_t earliest = 0;
+            inventory.GetEarliestActivityDate(earliest);
+            SetField(query.fromDate, request.fromDate.value_or(FormatListDate(earliest)));
+            SetField(query.toDate, request.toDate.value_or(FormatListDate(Clock::Now())));
         }
-        case ListKind::kActivities: {
-            const auto allItems = inventory.GetAllItems();
-            CInventoryData::ActivityRefs activities;
-            if (request.activityQueryType) {
-                ActivityQuery query{};
-                query.type = *request.activityQueryType;
-                query.kind = request.activityKind;
-                query.item = -1;
-                if (query.type == 0) {
-                    for (std::size_t i = 0; i < allItems.size() && query.item < 0; ++i)
-                        if (EqualNoCase(FieldText(allItems[i].itemName), request.activityItem))
-                            query.item = static_cast<int>(i);
-                    if (query.item < 0)
-                        return report.Failure("no item named '" +
-                                              Cp1252ToUtf8(request.activityItem) + "' in " +
-                                              (session.Directory() / kItemsFile).string());
-                }
-                if (query.type == 6) {
-                    // The query form's defaults: from the earliest activity to today.
-                    std::time_t earliest = 0;
-                    inventory.GetEarliestActivityDate(earliest);
-                    SetField(query.fromDate, request.fromDate.value_or(FormatListDate(earliest)));
-                    SetField(query.toDate, request.toDate.value_or(FormatListDate(Clock::Now())));
-                }
-                activities = inventory.QueryActivityRefs(query.type, query);
-            } else {
-                activities = inventory.AllActivityRefs();
-            }
-            inventory.SortActivityRefs(activities, request.sortKey.value_or(kActivityByItemName));
-            // A sorted index visits the records, and their items, all over
-            // memory: fetch them a few rows ahead so the misses overlap.
-            constexpr std::size_t kAhead = 32;
-            const std::size_t n = activities.size();
-            // One record, refilled row by row; the formatter reads only the
-            // body of the row's own kind.
-            ActivityRecord current = ZeroRecord<ActivityRecord>();
-            for (std::size_t k = 0; k < n; ++k) {
-                if (k + kAhead < n) {
-                    const char* record = activities[k + kAhead].Address();
-                    __builtin_prefetch(record);
-                    __builtin_prefetch(record + 64);
-                    __builtin_prefetch(record + 128);
-                }
-                if (k + kAhead / 2 < n) {
-                    const int item = activities[k + kAhead / 2].ItemIndex();
-                    if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
-                        __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
-                }
-                activities[k].DecodeInto(current);
-                if (!row({.activity = &current, .allItems = allItems}))
-                    break;
-            }
-            return kExitOk;
+        activities = inventory.QueryActivityRefs(query.type, query);
+    } else {
+        activities = inventory.AllActivityRefs();
+    }
+    inventory.SortActivityRefs(activities, request.sortKey.value_or(kActivityByItemName));
+    // A sorted index visits the records, and their items, all over
+    // memory: fetch them a few rows ahead so the misses overlap.
+    constexpr std::size_t kAhead = 32;
+    const std::size_t n = activities.size();
+    // One record, refilled row by row; the formatter reads only the
+    // body of the row's own kind.
+    ActivityRecord current = ZeroRecord<ActivityRecord>();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+            const char* record = activities[k + kAhead].Address();
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + 64);
+            __builtin_prefetch(record + 128);
         }
-        case ListKind::kCustomers: {
-            inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
-            for (const CustomerRecord& c : inventory.GetCustomers())
-                if (!row({.customer = &c, .allItems = {}}))
-                    break;
-            return kExitOk;
+        if (k + kAhead / 2 < n) {
+            const int item = activities[k + kAhead / 2].ItemIndex();
+            if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
+                __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
         }
-        case ListKind::kPurchases: {
-            const auto allItems = inventory.GetAllItems();
-            for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
-                if (!row({.activity = &sale, .allItems = allItems}))
-                    break;
-            return kExitOk;
-        }
-        case ListKind::kReorder: {
-            // The program's own settings, and the order the list first shows.
-            const SettingsStore store;
-            const auto allItems = inventory.GetAllItems();
-            std::vector<ReorderRow> rows =
-                ComputeReorder(inventory, Clock::Now(), ReadReorderSettings(store));
-            SortReorderRows(rows, allItems, 0);
-            for (const ReorderRow& reorder : rows)
-                if (!row({.item = &allItems[static_cast<std::size_t>(reorder.item)],
-                          .allItems = allItems,
-                          .reorder = &reorder}))
-                    break;
-            return kExitOk;
-        }
+        activities[k].DecodeInto(current);
+        if (!row({.activity = &current, .allItems = allItems}))
+            break;
     }
     return kExitOk;
 }
+
+int WalkCustomers(const ListRequest& request, DataSession& session, Reporter&,
+                  const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
+    for (const CustomerRecord& c : inventory.GetCustomers())
+        if (!row({.customer = &c, .allItems = {}}))
+            break;
+    return kExitOk;
+}
+
+int WalkPurchases(const ListRequest& request, DataSession& session, Reporter&,
+                  const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    const auto allItems = inventory.GetAllItems();
+    for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
+        if (!row({.activity = &sale, .allItems = allItems}))
+            break;
+    return kExitOk;
+}
+
+int WalkReorder(const ListRequest&, DataSession& session, Reporter&, const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    // The program's own settings, and the order the list first shows.
+    const SettingsStore store;
+    const auto allItems = inventory.GetAllItems();
+    std::vector<ReorderRow> rows =
+        ComputeReorder(inventory, Clock::Now(), ReadReorderSettings(store));
+    SortReorderRows(rows, allItems, 0);
+    for (const ReorderRow& reorder : rows)
+        if (!row({.item = &allItems[static_cast<std::size_t>(reorder.item)],
+                  .allItems = allItems,
+                  .reorder = &reorder}))
+            break;
+    return kExitOk;
+}
+
+}  // namespace
 
 int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
                    const std::function<bool(RowFormatter::Cells)>& row) {

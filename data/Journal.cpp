@@ -17,6 +17,7 @@
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
 #include "data/FileDamage.h"
+#include "data/FileDescriptor.h"
 #include "data/FileIO.h"
 
 namespace tavrin {
@@ -42,22 +43,6 @@ StepOutcome Ask(JournalStep step) {
 fs::path DirOf(const fs::path& directory) {
     return directory.empty() ? fs::path(".") : directory;
 }
-
-// An open descriptor, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // --- CRCs of the data files, by identity ----------------------------------------
 
@@ -530,7 +515,8 @@ void RememberFileCrc(const fs::path& path, std::uint64_t size, std::uint32_t crc
 }
 
 std::optional<JournalStamp> JournalStampOf(const fs::path& directory) {
-    Descriptor fd(::open(JournalPath(DirOf(directory)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    FileDescriptor fd(
+        ::open(JournalPath(DirOf(directory)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0)
         return std::nullopt;
     return StampOf(fd.get());
@@ -856,7 +842,7 @@ SaveResult AppendJournalEntry(const fs::path& directory, std::span<const RecordC
             return Failed(0, "stopped");
         const int flags = create ? O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW
                                  : O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
-        Descriptor fd(step == StepOutcome::kFail ? -1 : ::open(path.c_str(), flags, 0644));
+        FileDescriptor fd(step == StepOutcome::kFail ? -1 : ::open(path.c_str(), flags, 0644));
         if (fd.get() < 0)
             return errno == EEXIST || errno == ENOENT ? Failed(0, kJournalNotOurs) : Failed(errno);
         if (!Flock(fd.get()))
@@ -944,9 +930,9 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
         return Failed(0, "stopped");
     {
         std::lock_guard<std::mutex> appending(AppendMutex());
-        Descriptor fd(step == StepOutcome::kFail
-                          ? -1
-                          : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+        FileDescriptor fd(step == StepOutcome::kFail
+                              ? -1
+                              : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
         if (fd.get() < 0 || !Flock(fd.get()))
             return Failed(errno);
         std::optional<JournalStamp> now = StampOf(fd.get());
@@ -1034,7 +1020,7 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
     // A journal that comes back after a crash here still names its files.
     if (Ask(JournalStep::kWrite) != StepOutcome::kGo)
         return;
-    Descriptor out(
+    FileDescriptor out(
         ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (out.get() < 0 || !WriteAllTo(out.get(), bytes) ||
         Ask(JournalStep::kSync) != StepOutcome::kGo || ::fdatasync(out.get()) != 0) {
@@ -1042,7 +1028,7 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
         return;
     }
     std::lock_guard<std::mutex> appending(AppendMutex());
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0 || !Flock(fd.get())) {
         ::unlink(next.c_str());
         return;

@@ -165,7 +165,7 @@ void CCustomerViewList::OnCustomerPurchases() {
     if (position < 0 || position >= RowCount() || !showPurchases_) {
         return;
     }
-    // A copy: the opener replaces (and so destroys) this view.
+    // A copy: the opener replaces this view.
     const CustomerRecord customer = rows_[static_cast<std::size_t>(position)];
     showPurchases_(customer);
 }

@@ -54,5 +54,13 @@ ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<Activi
 // kept or handed on. May throw std::bad_alloc.
 ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
                                       const std::function<void(std::size_t)>& groupRead = {});
+// The same for a stream that begins `from` bytes into the file (a backup's).
+ActivityStreamRead ReadActivityStream(FileContents& file, std::size_t from,
+                                      std::vector<ActivityList>& lists);
+
+// Checks the stream that begins `from` bytes into `file` for `groups` items
+// as a read would, keeping nothing and giving the file's pages back as it
+// goes: the problem a read would stop at, or none.
+ActivityStreamRead CheckActivityStream(FileContents& file, std::size_t from, std::size_t groups);
 
 }  // namespace tavrin

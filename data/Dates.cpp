@@ -99,6 +99,47 @@ int DateDay(std::time_t t) {
     return LocalParts(t).tm_mday;
 }
 
+namespace {
+
+// Days from a fixed origin to the given day of the proleptic Gregorian
+// calendar, `day` counted on from the first of the month whatever its size.
+std::int64_t DayCount(const DateFields& f) {
+    const std::int64_t y = f.year - (f.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yearOfEra = y - era * 400;
+    const std::int64_t monthFromMarch = (f.month + 9) % 12;
+    const std::int64_t firstOfMonth = (153 * monthFromMarch + 2) / 5;
+    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + firstOfMonth +
+           (f.day - 1);
+}
+
+}  // namespace
+
+void EarliestDateFinder::Offer(std::string_view text) {
+    if (text.size() == lastLength_ && std::memcmp(text.data(), last_, text.size()) == 0)
+        return;
+    if (text.size() <= sizeof last_) {
+        std::memcpy(last_, text.data(), text.size());
+        lastLength_ = text.size();
+    } else {
+        lastLength_ = SIZE_MAX;
+    }
+    const std::optional<DateFields> fields = ReadDateFields(text);
+    if (!fields)
+        return;
+    const std::int64_t day = DayCount(*fields);
+    if (!earliest_ || day < earliestDay_) {
+        earliest_ = fields;
+        earliestDay_ = day;
+    }
+}
+
+std::optional<std::time_t> EarliestDateFinder::Earliest() const {
+    if (!earliest_)
+        return std::nullopt;
+    return MakeLocalDate(earliest_->year, earliest_->month, earliest_->day);
+}
+
 std::string FormatListDate(std::time_t t) {
     return FormatC("%02d/%02d/%04d", DateMonth(t), DateDay(t), DateYear(t));
 }

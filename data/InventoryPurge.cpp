@@ -30,15 +30,18 @@ bool CInventoryData::PurgeActivities(std::string_view cutoffDate) {
 
 void CInventoryData::GetEarliestActivityDate(std::time_t& out) const {
     std::time_t earliest = Clock::Now();
-    DateTextReader reader;
-    for (const ActivityList& list : activities_) {
-        for (ActivityView a : list) {
-            ActivityDate d = reader.Read(a);
-            if (d.readable && d.time < earliest)
-                earliest = d.time;
+    std::optional<std::time_t> found;
+    if (earliestLoaded_.known) {
+        found = earliestLoaded_.earliest;
+    } else {
+        EarliestDateFinder finder;
+        for (const ActivityList& list : activities_) {
+            for (ActivityView a : list)
+                finder.Offer(a.DateField());
         }
+        found = finder.Earliest();
     }
-    out = earliest;
+    out = found && *found < earliest ? *found : earliest;
 }
 
 }  // namespace tavrin

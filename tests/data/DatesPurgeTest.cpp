@@ -217,5 +217,65 @@ TEST_F(DatesPurgeTest, EarliestDateSkipsUnreadableAndDefaultsToNow) {
     EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
 }
 
+// The finder orders days without making each a time: across month ends
+// (2/30 is after 3/1), year ends and the two-digit years it must agree with
+// the least time ParseDate gives.
+TEST(EarliestDateFinderTest, AgreesWithTheLeastParsedTime) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> month(0, 13), day(0, 32), year(0, 120);
+    for (int round = 0; round < 300; ++round) {
+        EarliestDateFinder finder;
+        std::optional<std::time_t> least;
+        for (int n = 0; n < 12; ++n) {
+            const int y = year(random);
+            const std::string text = std::to_string(month(random)) + (n % 2 ? "/" : "-") +
+                                     std::to_string(day(random)) + "/" +
+                                     std::to_string(y < 100 ? y : 1900 + y);
+            finder.Offer(text);
+            finder.Offer(text);
+            std::time_t t = 0;
+            if (ParseDate(text, t) && (!least || t < *least))
+                least = t;
+        }
+        finder.Offer("never");
+        ASSERT_EQ(finder.Earliest(), least) << round;
+    }
+    EarliestDateFinder rollover;
+    rollover.Offer("3/1/1997");
+    rollover.Offer("2/30/1997");  // March 2nd
+    EXPECT_EQ(rollover.Earliest(), MakeLocalDate(1997, 3, 1));
+}
+
+// A load asked to find the earliest date gives what the walk gives, and a
+// change to the activities after it is not missed.
+TEST_F(DatesPurgeTest, EarliestDateFoundAtLoadFollowsLaterChanges) {
+    Clock::SetNowForTesting(MakeLocalDate(2001, 5, 6));
+    {
+        CInventoryData written(dir_);
+        written.AddItem(Item("Bolt"));
+        written.AddItem(Item("Nut"));
+        written.AddOrdered(Ordered(1), 0, "never", 1);
+        written.AddOrdered(Ordered(1), 1, "3/4/1999", 1);
+        written.AddOrdered(Ordered(1), 0, "1/1/2030", 1);
+        ASSERT_EQ(written.WriteInventory(), 1);
+    }
+    CInventoryData table(dir_);
+    table.SetLoadFindsEarliestDate(true);
+    ASSERT_EQ(table.LoadInventory(), 1);
+    std::time_t earliest = 0;
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
+
+    table.AddOrdered(Ordered(1), 0, "7/8/1990", 1);
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(1990, 7, 8));
+    ASSERT_TRUE(table.PurgeActivities("1/1/1995"));
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
+    ASSERT_TRUE(table.PurgeActivities("1/1/2000"));
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(2001, 5, 6));  // only later ones and "never" are left
+}
+
 }  // namespace
 }  // namespace tavrin::testing

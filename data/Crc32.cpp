@@ -41,9 +41,7 @@ TAVRIN_FOLD_TARGET __m128i Fold(__m128i x, __m128i k, __m128i next) {
 // bytes are folded forward, then into one, then reduced to 32 bits. `length`
 // is a multiple of 16 and at least 64; `crc` and the result are the
 // register's (inverted) value.
-TAVRIN_FOLD_TARGET std::uint32_t FoldCrc32(const char* p,
-                                                                 std::size_t length,
-                                                                 std::uint32_t crc) {
+TAVRIN_FOLD_TARGET std::uint32_t FoldCrc32(const char* p, std::size_t length, std::uint32_t crc) {
     const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
     const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
     const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);

@@ -99,11 +99,7 @@ int DateDay(std::time_t t) {
     return LocalParts(t).tm_mday;
 }
 
-namespace {
-
-// Days from a fixed origin to the given day of the proleptic Gregorian
-// calendar, `day` counted on from the first of the month whatever its size.
-std::int64_t DayCount(const DateFields& f) {
+std::int64_t DateDayCount(const DateFields& f) {
     const std::int64_t y = f.year - (f.month <= 2 ? 1 : 0);
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const std::int64_t yearOfEra = y - era * 400;
@@ -112,8 +108,6 @@ std::int64_t DayCount(const DateFields& f) {
     return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + firstOfMonth +
            (f.day - 1);
 }
-
-}  // namespace
 
 void EarliestDateFinder::Offer(std::string_view text) {
     if (text.size() == lastLength_ && std::memcmp(text.data(), last_, text.size()) == 0)
@@ -127,7 +121,7 @@ void EarliestDateFinder::Offer(std::string_view text) {
     const std::optional<DateFields> fields = ReadDateFields(text);
     if (!fields)
         return;
-    const std::int64_t day = DayCount(*fields);
+    const std::int64_t day = DateDayCount(*fields);
     if (!earliest_ || day < earliestDay_) {
         earliest_ = fields;
         earliestDay_ = day;

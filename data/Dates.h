@@ -39,6 +39,11 @@ int DateDay(std::time_t t);    // 1 to 31
 // 00:00:00 local time of the given day (normalised like mktime).
 std::time_t MakeLocalDate(int year, int month, int day);
 
+// Days from a fixed origin to the day `fields` name, a day past its month's
+// end counted into the next month as MakeLocalDate rolls it. Local midnights
+// keep the order of their day counts, so two dates compare by these alone.
+std::int64_t DateDayCount(const DateFields& fields);
+
 // The earliest of many date texts, found without a table of days: each text
 // that reads is placed by its day count (a day past its month's end counted
 // into the next month, as MakeLocalDate rolls it), and local midnights keep

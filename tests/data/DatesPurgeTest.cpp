@@ -186,6 +186,16 @@ TEST_F(DatesPurgeTest, PurgeKeepsTheCutoffDayAndUnreadableDates) {
     EXPECT_EQ(table.ActivitiesOf(0).At(0).ordered.quantity, 2);
     EXPECT_EQ(table.ActivitiesOf(0).At(1).ordered.quantity, 3);
     EXPECT_EQ(table.GetAllItems()[0].quantityOrdered, 10);  // not recomputed by the purge
+    // Days past their month's end count as the days they roll into.
+    table.AddOrdered(Ordered(5), 0, "2/28/1997", 1);
+    table.AddOrdered(Ordered(6), 0, "2/29/1997", 1);  // March 1st, the cutoff day
+    table.AddOrdered(Ordered(7), 0, "1/31/1997", 1);
+    table.AddOrdered(Ordered(8), 0, "2/31/1997", 1);  // March 3rd
+    ASSERT_TRUE(table.PurgeActivities("3/1/97"));
+    ASSERT_EQ(table.ActivitiesOf(0).size(), 3u);
+    EXPECT_EQ(table.ActivitiesOf(0).At(0).ordered.quantity, 3);
+    EXPECT_EQ(table.ActivitiesOf(0).At(1).ordered.quantity, 6);
+    EXPECT_EQ(table.ActivitiesOf(0).At(2).ordered.quantity, 8);
 }
 
 TEST_F(DatesPurgeTest, AfterPurgeAndReloadOnlyRemainingActivitiesCount) {
@@ -217,10 +227,11 @@ TEST_F(DatesPurgeTest, EarliestDateSkipsUnreadableAndDefaultsToNow) {
     EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
 }
 
-// The finder orders days without making each a time: across month ends
-// (2/30 is after 3/1), year ends and the two-digit years it must agree with
-// the least time ParseDate gives.
+// Day counts order dates as their times do, without making each a time:
+// across month ends (2/30 is after 3/1), year ends, two-digit years and
+// clock changes. The earliest and the purge rely on it.
 TEST(EarliestDateFinderTest, AgreesWithTheLeastParsedTime) {
+    ZoneScope zone("America/Sao_Paulo");
     std::mt19937 random(7);
     std::uniform_int_distribution<int> month(0, 13), day(0, 32), year(0, 120);
     for (int round = 0; round < 300; ++round) {
@@ -234,6 +245,12 @@ TEST(EarliestDateFinderTest, AgreesWithTheLeastParsedTime) {
             finder.Offer(text);
             finder.Offer(text);
             std::time_t t = 0;
+            if (ParseDate(text, t) && least) {
+                const auto leastFields = ReadDateFields(FormatEntryDate(*least));
+                ASSERT_EQ(DateDayCount(*ReadDateFields(text)) < DateDayCount(*leastFields),
+                          t < *least)
+                    << text;
+            }
             if (ParseDate(text, t) && (!least || t < *least))
                 least = t;
         }

@@ -109,15 +109,35 @@ std::int64_t DateDayCount(const DateFields& f) {
            (f.day - 1);
 }
 
-void EarliestDateFinder::Offer(std::string_view text) {
-    if (text.size() == lastLength_ && std::memcmp(text.data(), last_, text.size()) == 0)
-        return;
-    if (text.size() <= sizeof last_) {
-        std::memcpy(last_, text.data(), text.size());
-        lastLength_ = text.size();
-    } else {
-        lastLength_ = SIZE_MAX;
+namespace {
+
+// The year of a date text as ReadDateFields would take it (its digits after
+// the last separator, with the two-digit rule), read from its end only; for
+// a text that does not read it may be anything.
+long TrailingYear(std::string_view text) {
+    constexpr long kBeyondLimits = kLargestYear + 1;
+    long year = 0;
+    long scale = 1;
+    for (std::size_t i = text.size(); i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9'; --i) {
+        if (scale > kBeyondLimits) {
+            if (text[i - 1] != '0')
+                return kBeyondLimits;
+            continue;
+        }
+        year = std::min(year + (text[i - 1] - '0') * scale, kBeyondLimits);
+        scale *= 10;
     }
+    return year < 50 ? year + 2000 : year < 100 ? year + 1900 : year;
+}
+
+}  // namespace
+
+void EarliestDateFinder::Offer(std::string_view text) {
+    // Every day a text can name lies in its own year (a day past its month's
+    // end rolls into the next month, and December has 31), so a text of a
+    // later year than the earliest so far need not be read whole.
+    if (earliest_ && TrailingYear(text) > earliest_->year)
+        return;
     const std::optional<DateFields> fields = ReadDateFields(text);
     if (!fields)
         return;

@@ -55,9 +55,6 @@ public:
     std::optional<std::time_t> Earliest() const;
 
 private:
-    // The text before, so that one repeated next to itself is read once.
-    char last_[24] = {};
-    std::size_t lastLength_ = SIZE_MAX;
     std::optional<DateFields> earliest_;
     std::int64_t earliestDay_ = 0;
 };

@@ -261,6 +261,12 @@ TEST(EarliestDateFinderTest, AgreesWithTheLeastParsedTime) {
     rollover.Offer("3/1/1997");
     rollover.Offer("2/30/1997");  // March 2nd
     EXPECT_EQ(rollover.Earliest(), MakeLocalDate(1997, 3, 1));
+    EarliestDateFinder years;  // the year is taken from the end of the text
+    years.Offer("5/5/1999");
+    years.Offer("1/1/99999999");  // too large a year: does not read
+    years.Offer("1/1/00001998");
+    years.Offer("12/31/99");
+    EXPECT_EQ(years.Earliest(), MakeLocalDate(1998, 1, 1));
 }
 
 // A load asked to find the earliest date gives what the walk gives, and a

@@ -74,6 +74,7 @@ bool DataSession::Load(std::string& problem, Scope scope) {
     inventory_ = std::make_unique<CInventoryData>(directory_);
     vendors_->SetLoadMode(LoadMode::kReadOnly);
     inventory_->SetLoadMode(LoadMode::kReadOnly);
+    inventory_->SetLoadFindsEarliestDate(findEarliest_);
     damage_.clear();
 
     const ConsistentRead read(directory_, [this] {

@@ -44,6 +44,9 @@ public:
     // A Customer.DDG that is missing or cannot be read is made from the sales
     // on record, so then all four files are read whatever the scope.
     bool Load(std::string& problem, Scope scope = Scope::kAll);
+    // For a command that shows the earliest activity date: the load finds
+    // it while it reads the activities (see SetLoadFindsEarliestDate).
+    void FindEarliestDateAtLoad() { findEarliest_ = true; }
     // What the load found wrong, one entry per problem, named by file name.
     const std::vector<FileDamage>& Damage() const { return damage_; }
 
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;
     std::vector<FileDamage> damage_;
+    bool findEarliest_ = false;
 };
 
 // Loads a session for a command that must not work on damaged data: each

@@ -60,6 +60,7 @@ public:
         }
 
         DataSession session(context.directory, &context.report);
+        session.FindEarliestDateAtLoad();
         if (int s = LoadSoundData(session, report))
             return s;
         CInventoryData& inventory = session.Inventory();

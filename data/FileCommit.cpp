@@ -1069,41 +1069,4 @@ void SetCommitStepHookForTesting(CommitStepHook hook) {
     Hook() = std::move(hook);
 }
 
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
-    // Eight bytes a step ("slicing by 8"): a save checksums the whole
-    // inventory, and a byte at a time took a third of its time.
-    using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
-    static const Tables tables = [] {
-        Tables t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][n] = c;
-        }
-        for (std::size_t k = 1; k < 8; ++k)
-            for (std::size_t n = 0; n < 256; ++n)
-                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
-        return t;
-    }();
-    crc = ~crc;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; left >= 8; p += 8, left -= 8) {
-            std::uint32_t one, two;
-            std::memcpy(&one, p, 4);
-            std::memcpy(&two, p + 4, 4);
-            one ^= crc;
-            crc = tables[7][one & 0xFFu] ^ tables[6][(one >> 8) & 0xFFu] ^
-                  tables[5][(one >> 16) & 0xFFu] ^ tables[4][one >> 24] ^ tables[3][two & 0xFFu] ^
-                  tables[2][(two >> 8) & 0xFFu] ^ tables[1][(two >> 16) & 0xFFu] ^
-                  tables[0][two >> 24];
-        }
-    }
-    for (; left > 0; ++p, --left)
-        crc = tables[0][(crc ^ static_cast<unsigned char>(*p)) & 0xFFu] ^ (crc >> 8);
-    return ~crc;
-}
-
 }  // namespace tavrin

@@ -751,20 +751,23 @@ void CMainFrame::OnRestore() {
                          MsgStyle::YesNo | MsgStyle::IconQuestion) != MsgResult::Yes) {
         return;
     }
-    // The file may have changed since it was checked.
-    if (!KeepSafetyCopy(*this, this, "Restoring Inventory") ||
-        inventory_.ReadBackup(*path, vendors_, &problem) == kNotDone) {
-        if (!problem.empty()) {  // else the safety copy's failure was told
+    // The file may have changed since it was checked. All four files are
+    // written at once: a restore kept only in memory is lost by a crash, and
+    // must not mix with another writer's files.
+    const bool restored =
+        ChangeWithSafetyCopy(*this, this, "Restoring Inventory", SavedFiles::kAll, [&] {
+            if (inventory_.ReadBackup(*path, vendors_, &problem) == kDone) {
+                return true;
+            }
             MessageBox::Show(this,
                              "The file " + *path + " is not a sound inventory backup (" + problem +
                                  "). Nothing was restored.",
                              "Restoring Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
-        }
+            return false;
+        });
+    if (!restored) {
         return;
     }
-    // All four files at once: a restore kept only in memory is lost by a
-    // crash, and must not mix with another writer's files.
-    SaveAllData(*this, this);
     ShowView(kVendors);
 }
 
@@ -776,27 +779,30 @@ void CMainFrame::OnImport() {
     dialog.SetTable(currentView_ == kVendors     ? ImportTable::kVendors
                     : currentView_ == kCustomers ? ImportTable::kCustomers
                                                  : ImportTable::kItems);
-    if (dialog.DoModal() != MsgResult::Ok || !KeepSafetyCopy(*this, this, "Import")) {
+    if (dialog.DoModal() != MsgResult::Ok) {
         return;
     }
     const ImportTable table = dialog.Table();
-    // A record a query hides is replaced too, and the list then shows them
-    // all.
-    if (table == ImportTable::kVendors) {
-        vendors_.ClearQuery();
-    } else if (table == ImportTable::kItems) {
-        inventory_.ClearItemQuery();
-    }
-    if (dialog.Import().Apply(vendors_, inventory_) == kChangeFailed) {
-        MessageBox::Show(this,
-                         "There is not enough memory to import the file. Nothing was imported.",
-                         "Import", MsgStyle::Ok | MsgStyle::IconExclamation);
+    const bool imported = ChangeWithSafetyCopy(
+        *this, this, "Import",
+        table == ImportTable::kVendors ? SavedFiles::kVendors : SavedFiles::kInventory, [&] {
+            // A record a query hides is replaced too, and the list then shows
+            // them all.
+            if (table == ImportTable::kVendors) {
+                vendors_.ClearQuery();
+            } else if (table == ImportTable::kItems) {
+                inventory_.ClearItemQuery();
+            }
+            if (dialog.Import().Apply(vendors_, inventory_) == kChangeMade) {
+                return true;
+            }
+            MessageBox::Show(this,
+                             "There is not enough memory to import the file. Nothing was imported.",
+                             "Import", MsgStyle::Ok | MsgStyle::IconExclamation);
+            return false;
+        });
+    if (!imported) {
         return;
-    }
-    if (table == ImportTable::kVendors) {
-        SaveVendors(*this, this);
-    } else {
-        SaveInventory(*this, this);
     }
     const int list = table == ImportTable::kVendors     ? kVendors
                      : table == ImportTable::kCustomers ? kCustomers

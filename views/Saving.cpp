@@ -83,17 +83,32 @@ bool SaveBeforeClose(IListHost& host, QWidget* parent) {
                             kTitle, MsgStyle::YesNo | MsgStyle::IconExclamation) == MsgResult::Yes;
 }
 
-bool KeepSafetyCopy(IListHost& host, QWidget* parent, const std::string& title) {
+bool ChangeWithSafetyCopy(IListHost& host, QWidget* parent, const std::string& title,
+                          SavedFiles files, const std::function<bool()>& change) {
     std::string problem;
-    if (!WriteSafetyBackup(host.Inventory(), host.Vendors(), problem).empty()) {
-        return true;
+    if (WriteSafetyBackup(host.Inventory(), host.Vendors(), problem).empty()) {
+        MessageBox::Show(parent,
+                         "A safety copy of the data could not be written to " +
+                             (host.DataDirectory() / kSafetyBackupFolder).string() + ": " +
+                             problem + ". Nothing was changed.",
+                         title, MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
     }
-    MessageBox::Show(parent,
-                     "A safety copy of the data could not be written to " +
-                         (host.DataDirectory() / kSafetyBackupFolder).string() + ": " + problem +
-                         ". Nothing was changed.",
-                     title, MsgStyle::Ok | MsgStyle::IconExclamation);
-    return false;
+    if (!change()) {
+        return false;
+    }
+    switch (files) {
+        case SavedFiles::kVendors:
+            SaveVendors(host, parent);
+            break;
+        case SavedFiles::kInventory:
+            SaveInventory(host, parent);
+            break;
+        case SavedFiles::kAll:
+            SaveAllData(host, parent);
+            break;
+    }
+    return true;
 }
 
 }  // namespace tavrin

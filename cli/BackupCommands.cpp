@@ -20,7 +20,7 @@ public:
         const auto output = OutputFile::Choose("backup", args.positionals[0], context, status);
         if (!output)
             return status;
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         // A backup of what could be read would pass for a whole one.
         if (int s = LoadSoundData(session, context.report))
             return s;
@@ -52,7 +52,7 @@ public:
         // The data on file is read first only for its customers, which the
         // restore keeps; damage in it does not stop a restore, which is how
         // damaged data is mended.
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         std::string problem;
         if (!session.BeginChange(problem) || !session.Load(problem))
             return report.Failure(problem);

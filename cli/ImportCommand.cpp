@@ -71,7 +71,7 @@ public:
             return report.Failure("cannot read " + path.string() + ": " + problem);
         }
 
-        DataSession session(context.directory);
+        DataSession session(context.directory, nullptr, context.server);
         if (!dryRun && !session.BeginChange(problem))
             return report.Failure(problem);
         if (int s = LoadSoundData(session, report))

@@ -22,7 +22,7 @@ public:
         if (!ParseDate(date, cutoff))
             return report.UsageError("purge: '" + date +
                                      "' is not a date (month/day/year); nothing removed");
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         std::string problem;
         if (!session.BeginChange(problem))
             return report.Failure(problem);
@@ -51,7 +51,7 @@ public:
         Reporter& report = context.report;
         if (int s = CheckPositionals(args, 0, "rebuild-customers", "", report))
             return s;
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         std::string problem;
         if (!session.BeginChange(problem))
             return report.Failure(problem);

@@ -59,7 +59,7 @@ public:
                 return s;
         }
 
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         if (int s = LoadSoundData(session, report))
             return s;
         CInventoryData& inventory = session.Inventory();
@@ -143,7 +143,7 @@ private:
                 return status;
         }
 
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         if (int s = LoadSoundData(session, report))
             return s;
         const CInventoryData& inventory = session.Inventory();

@@ -1,5 +1,8 @@
 #include "cli/DataSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -47,6 +50,12 @@ std::string WaitLimitText() {
 DataSession::DataSession(fs::path directory, Reporter* report, ServerStore* server)
     : directory_(std::move(directory)), report_(report), server_(server) {}
 
+std::string DataSession::Where(const char* file) const {
+    if (server_ != nullptr)
+        return "the database " + server_->Describe();
+    return (directory_ / file).string();
+}
+
 bool DataSession::DownloadFromServer(std::string& problem) {
     InventoryImages images;
     if (!server_->Load(images, problem)) {
@@ -57,7 +66,14 @@ bool DataSession::DownloadFromServer(std::string& problem) {
                                       {kItemsFile, &images.items},
                                       {kActivityFile, &images.activity},
                                       {kCustomerFile, &images.customers}}) {
-        if (const int error = WriteFileReplacing(directory_ / name, *bytes); error != 0) {
+        // A private copy for this run only: nothing to sync.
+        const int fd =
+            ::open((directory_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && WriteAllTo(fd, *bytes);
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
             problem = "cannot keep the inventory read from the server in " + directory_.string() +
                       ": " + std::generic_category().message(error);
             return false;

@@ -57,6 +57,8 @@ public:
     CVendorData& Vendors() { return *vendors_; }
     CInventoryData& Inventory() { return *inventory_; }
     const std::filesystem::path& Directory() const { return directory_; }
+    // Where the data of `file` is, for a message: its path, or the database.
+    std::string Where(const char* file) const;
 
     // Writes Vendors.DDG alone.
     bool WriteVendors(std::string& problem);

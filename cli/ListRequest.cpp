@@ -370,7 +370,7 @@ int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter
                     if (query.item < 0)
                         return report.Failure("no item named '" +
                                               Cp1252ToUtf8(request.activityItem) + "' in " +
-                                              (session.Directory() / kItemsFile).string());
+                                              session.Where(kItemsFile));
                 }
                 if (query.type == 6) {
                     // The query form's defaults: from the earliest activity to today.

@@ -75,7 +75,7 @@ public:
             const int found = inventory.FindItem(criteria);
             if (found < 0)
                 return report.Failure("no item whose name begins with '" + positionals[1] +
-                                      "' in " + (session.Directory() / kItemsFile).string());
+                                      "' in " + session.Where(kItemsFile));
             lines = ItemReportLines(items[static_cast<std::size_t>(found)], totals, earliest,
                                     Clock::Now());
         }
@@ -153,7 +153,7 @@ private:
             item = inventory.FindItem(criteria);
             if (item < 0)
                 return report.Failure("no item whose name begins with '" + positionals[1] +
-                                      "' in " + (session.Directory() / kItemsFile).string());
+                                      "' in " + session.Where(kItemsFile));
             itemName = FieldText(inventory.GetAllItems()[static_cast<std::size_t>(item)].itemName);
         }
         const SalesChart chart = MakeSalesChart(ComputeSalesHistory(inventory, item), itemName);

@@ -223,6 +223,26 @@ TEST_F(ServerToolTest, RefusesWhatItCannotUseAndChangesNothing) {
     EXPECT_THAT(Differences(Downloaded(), files), ::testing::IsEmpty());
 }
 
+TEST_F(ServerToolTest, TwoRunsOfTheToolRecordingAtOnceLoseNoSale) {
+    Upload();
+    const auto sales = [&] {
+        return Lines(RunOnServer({"list", "activities", "--kind", "SOLD"}).out).size() - 1;
+    };
+    const std::size_t before = sales();
+    // Each run reads the inventory, records its sale and writes it back; the
+    // two take turns, so neither writes over a sale the other recorded.
+    std::string loop = "for i in $(seq 500); do '" TAVRIN_CLI_PATH "' --server '" + url_ +
+                       "' record sale bolt --last Run$N >/dev/null || echo failed; done";
+    const auto [status, said] = Shell("(N=1; " + loop + ") & (N=2; " + loop + ") & wait");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(sales(), before + 1000);
+    // The item's figures count every sale, the one on file and the 1,000.
+    EXPECT_THAT(server_->Query(
+                    "shop", "SELECT \\\"soldToDate\\\" FROM items WHERE \\\"itemName\\\" = 'bolt'"),
+                HasSubstr("1001"));
+}
+
 // Two copies that read the inventory, then change it one after the other.
 class TwoCopiesTest : public ServerToolTest {
 protected:

@@ -8,10 +8,10 @@
 
 #include "cli/Command.h"
 #include "cli/OutputStream.h"
-#include "cli/ScratchFolder.h"
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
 #include "data/Windows1252.h"
+#include "server/ScratchFolder.h"
 #include "server/ServerStore.h"
 
 namespace tavrin {

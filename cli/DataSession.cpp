@@ -1,8 +1,5 @@
 #include "cli/DataSession.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -62,24 +59,7 @@ bool DataSession::DownloadFromServer(std::string& problem) {
         problem = "cannot read the inventory from " + server_->Describe() + ": " + problem;
         return false;
     }
-    for (const auto& [name, bytes] : {std::pair{kVendorsFile, &images.vendors},
-                                      {kItemsFile, &images.items},
-                                      {kActivityFile, &images.activity},
-                                      {kCustomerFile, &images.customers}}) {
-        // A private copy for this run only: nothing to sync.
-        const int fd =
-            ::open((directory_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const bool written = fd >= 0 && WriteAllTo(fd, *bytes);
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!written) {
-            problem = "cannot keep the inventory read from the server in " + directory_.string() +
-                      ": " + std::generic_category().message(error);
-            return false;
-        }
-    }
-    return true;
+    return WriteInventoryImages(images, directory_, problem);
 }
 
 bool DataSession::CommitToServer(std::string& problem) {

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <system_error>
 #include <unordered_map>
 
 #include "data/ActivityList.h"
+#include "data/DataFiles.h"
+#include "data/FileIO.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
 #include "reports/text/InventorySchema.h"
@@ -235,6 +238,21 @@ private:
     PgConnection& connection_;
     bool open_ = false;
 };
+
+bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::path& folder,
+                          std::string& problem) {
+    for (const auto& [name, bytes] : {std::pair{kVendorsFile, &images.vendors},
+                                      {kItemsFile, &images.items},
+                                      {kActivityFile, &images.activity},
+                                      {kCustomerFile, &images.customers}}) {
+        if (const int error = WriteFileReplacing(folder / name, *bytes); error != 0) {
+            problem = "cannot keep the inventory read from the server in " + folder.string() +
+                      ": " + std::generic_category().message(error);
+            return false;
+        }
+    }
+    return true;
+}
 
 std::unique_ptr<ServerStore> ServerStore::Open(const std::string& target, std::string& problem) {
     std::unique_ptr<PgConnection> connection = PgConnection::Open(target, problem);
@@ -569,7 +587,6 @@ ServerStore::Outcome ServerStore::Commit(const CVendorData& vendors,
         if ((wholeVendors || wholeInventory) && current != revision_) {
             problem = "another copy of Tallyvane changed the inventory in " + Describe() +
                       " since it was read; nothing was changed";
-            keysValid_ = false;
             return Outcome::kConflict;
         }
         Keys keys = keys_;
@@ -578,16 +595,13 @@ ServerStore::Outcome ServerStore::Commit(const CVendorData& vendors,
         if (wholeInventory && !ReplaceInventory(inventory, keys, problem))
             return Outcome::kFailed;
         const Outcome applied = ApplyChanges(vendors, inventory, keys, problem);
-        if (applied != Outcome::kCommitted) {
-            keysValid_ = false;
+        if (applied != Outcome::kCommitted)
             return applied;
-        }
         if (!connection_->Run(
                 std::string("UPDATE ") + kSchemaTable + " SET \"revision\" = \"revision\" + 1",
                 problem) ||
             !connection_->Run(std::string("NOTIFY ") + kChangeChannel, problem) ||
             !transaction.Commit(problem)) {
-            keysValid_ = false;
             return Outcome::kFailed;
         }
         keys_ = std::move(keys);
@@ -596,7 +610,6 @@ ServerStore::Outcome ServerStore::Commit(const CVendorData& vendors,
         return Outcome::kCommitted;
     } catch (const std::bad_alloc&) {
         problem = "there is not enough memory to send the change";
-        keysValid_ = false;
         return Outcome::kFailed;
     }
 }
@@ -881,12 +894,17 @@ bool ServerStore::TakeChangeNotice(bool& alive) {
     return !channels.empty();
 }
 
+bool ServerStore::Broken(bool probe) {
+    if (connection_->Broken())
+        return true;
+    return probe && !connection_->Exec("SELECT 1").Ok();
+}
+
 bool ServerStore::Reconnect(std::string& problem) {
     std::unique_ptr<PgConnection> connection = PgConnection::Open(target_, problem);
     if (!connection)
         return false;
     connection_ = std::move(connection);
-    keysValid_ = false;
     return CheckSchema(problem);
 }
 

@@ -10,6 +10,7 @@
 // its connection.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct InventoryImages {
     std::string activity;
     std::string customers;
 };
+
+// Writes the four files into `folder` (each through a temporary, so that a
+// table reading them sees them change); false with `problem` when it cannot.
+bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::path& folder,
+                          std::string& problem);
 
 // The schema version this program reads and writes.
 inline constexpr int kServerSchemaVersion = 1;
@@ -61,8 +67,8 @@ public:
     // is replaced whole, under a lock, and only while nobody changed the
     // inventory since it was read. kConflict (nothing changed) when another
     // copy changed a row this change touches, or the inventory under a whole
-    // replace; kFailed with the server's reason otherwise. After either the
-    // store must Load again before the next commit.
+    // replace; kFailed with the server's reason otherwise. Either way the
+    // tables keep the change, and the store what it read last.
     Outcome Commit(const CVendorData& vendors, const CInventoryData& inventory,
                    std::string& problem);
 
@@ -73,8 +79,9 @@ public:
     // Whether another copy announced a change since the last call; false in
     // `alive` when the connection broke.
     bool TakeChangeNotice(bool& alive);
-    // The connection broke (the server went away or restarted).
-    bool Broken() const { return connection_->Broken(); }
+    // The connection broke (the server went away or restarted). libpq may
+    // learn it only at the next statement: `probe` sends one.
+    bool Broken(bool probe = false);
     // Connects again with the same settings.
     bool Reconnect(std::string& problem);
     // "host/database", to name the server in messages.

@@ -43,6 +43,7 @@
 #include "resources/StringTexts.h"
 #include "resources/ToolbarIcons.h"
 #include "resources/Toolbars.h"
+#include "shell/ServerLink.h"
 #include "shell/TavrinDoc.h"
 #include "views/ActivityPurge.h"
 #include "views/RemoveAllItems.h"
@@ -206,8 +207,12 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
     checkpointTimer_->setInterval(kCheckpointPause);
     connect(checkpointTimer_, &QTimer::timeout, this, [this] { checkpoint_->Start(); });
     // The journal's base, ready before the first change.
-    if (startProblem_.Saved() && !JournalStampOf(dataDirectory_))
+    if (startProblem_.Saved() && !JournalStampOf(dataDirectory_) && options_.server == nullptr)
         checkpoint_->StartTakingBase();
+    if (options_.server != nullptr) {
+        connect(options_.server, &ServerLink::ChangeAnnounced, this, [this] { OnServerChange(); });
+        connect(options_.server, &ServerLink::Reconnected, this, [this] { OnServerBack(); });
+    }
     damageAtLoad_ = vendors_.LoadDamage();
     damageAtLoad_.insert(damageAtLoad_.end(), inventory_.LoadDamage().begin(),
                          inventory_.LoadDamage().end());
@@ -282,6 +287,51 @@ void CMainFrame::ChangeSaved() {
         return;
     }
     checkpointTimer_->start();  // again from now: the user is still at work
+}
+
+std::optional<IListHost::ServerSave> CMainFrame::SaveToServer() {
+    if (options_.server == nullptr)
+        return std::nullopt;
+    const ServerLink::SaveOutcome outcome = options_.server->Save(vendors_, inventory_);
+    // A refused change leaves the tables as this window changed them: the
+    // view shows the records as they stand on the server instead.
+    if (outcome.refused)
+        QTimer::singleShot(0, this, [this] { ReloadAndRefill(); });
+    return ServerSave{outcome.saved, outcome.message};
+}
+
+void CMainFrame::OnServerChange() {
+    // A form in hand works on the rows as they are; a change kept unsaved
+    // (the server was away) is not thrown away by a reload.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(300, this, [this] { OnServerChange(); });
+        return;
+    }
+    if (vendors_.HasUnsavedChanges() || inventory_.HasUnsavedChanges())
+        return;
+    std::string problem;
+    if (options_.server->Refresh(problem))
+        ReloadAndRefill();
+}
+
+void CMainFrame::OnServerBack() {
+    const bool unsaved = vendors_.HasUnsavedChanges() || inventory_.HasUnsavedChanges();
+    std::string text = "The connection to the server " + options_.server->Describe() + " is back.";
+    MessageBox::Show(this, text, "Tallyvane", MsgStyle::Ok | MsgStyle::IconInformation);
+    if (unsaved && !SaveAllData(*this, this))
+        return;
+    std::string problem;
+    if (options_.server->Refresh(problem))
+        ReloadAndRefill();
+}
+
+void CMainFrame::ReloadAndRefill() {
+    vendors_.ReloadIfChanged();
+    inventory_.ReloadIfChanged();
+    if (currentView_ == kPurchases)
+        ShowCustomerPurchases(purchasesCustomer_);
+    else if (CanCreateFrameView(currentView_))
+        ShowView(currentView_);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "cli/DataSession.h"
-#include "cli/ScratchFolder.h"
+#include "server/ScratchFolder.h"
 #include "server/ServerStore.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/ThrowawayPostgres.h"

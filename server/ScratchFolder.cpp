@@ -1,4 +1,4 @@
-#include "cli/ScratchFolder.h"
+#include "server/ScratchFolder.h"
 
 #include <cstdlib>
 #include <string>

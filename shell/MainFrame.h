@@ -87,6 +87,7 @@ public:
     // paused for kCheckpointPause, or at once when the journal grows long.
     void ChangeSaved() override;
     std::optional<ServerSave> SaveToServer() override;
+    bool OnServer() const override { return options_.server != nullptr; }
     static constexpr std::chrono::milliseconds kCheckpointPause{2000};
     const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }

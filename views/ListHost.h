@@ -44,6 +44,8 @@ public:
     // (and the next refill shows the server's inventory). nullopt for data
     // that lives in a directory, which the data files take.
     virtual std::optional<ServerSave> SaveToServer() { return std::nullopt; }
+    // Whether the data lives on a server (which keeps no Backups folder).
+    virtual bool OnServer() const { return false; }
 };
 
 }  // namespace tavrin

@@ -111,6 +111,10 @@ bool SaveBeforeClose(IListHost& host, QWidget* parent) {
 }
 
 bool KeepSafetyCopy(IListHost& host, QWidget* parent, const std::string& title) {
+    // The folder a server's inventory is read into goes with the window; the
+    // server's own backups keep its data.
+    if (host.OnServer())
+        return true;
     std::string problem;
     if (!WriteSafetyBackup(host.Inventory(), host.Vendors(), problem).empty()) {
         return true;

@@ -192,6 +192,39 @@ bool PgConnection::CopyIn(
     return ok;
 }
 
+bool PgConnection::CopyOut(const std::string& sql, const std::function<bool(std::string_view)>& row,
+                           std::string& problem) {
+    PGresult* start = PQexec(connection_, sql.c_str());
+    if (start == nullptr || PQresultStatus(start) != PGRES_COPY_OUT) {
+        problem = PgResult(start).Error();
+        return false;
+    }
+    PQclear(start);
+    bool wanted = true;
+    for (;;) {
+        char* line = nullptr;
+        const int length = PQgetCopyData(connection_, &line, 0);
+        if (length < 0)
+            break;
+        if (wanted) {
+            std::string_view text(line, static_cast<std::size_t>(length));
+            if (!text.empty() && text.back() == '\n')
+                text.remove_suffix(1);
+            wanted = row(text);
+        }
+        PQfreemem(line);
+    }
+    PgResult end(PQgetResult(connection_));
+    const bool ok = end.Ok();
+    if (!ok)
+        problem = end.Error().empty() ? LastError() : end.Error();
+    while (PGresult* rest = PQgetResult(connection_))
+        PQclear(rest);
+    if (ok && !wanted && problem.empty())
+        problem = "the rows could not be taken";
+    return ok && wanted;
+}
+
 std::string PgConnection::Describe() const {
     const char* host = PQhost(connection_);
     const char* db = PQdb(connection_);

@@ -80,6 +80,11 @@ public:
                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                 std::string& problem);
 
+    // COPY ... TO STDOUT: each row's line (its line break cut) to `row`,
+    // which gives false to stop. false with `problem` when it failed.
+    bool CopyOut(const std::string& sql, const std::function<bool(std::string_view)>& row,
+                 std::string& problem);
+
     // "host/database" (or the socket's folder) to name the server in
     // messages; never the password.
     std::string Describe() const;

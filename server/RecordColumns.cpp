@@ -132,7 +132,7 @@ std::vector<std::string_view> DataColumns(ServerTable table) {
 }
 
 std::vector<PgParam> RowValues(ServerTable table, std::string_view image, long long itemId,
-                               std::string& residue) {
+                               std::string& residue, DateReader* days) {
     const int kind = table == ServerTable::kActivities && image.size() > 1
                          ? static_cast<unsigned char>(image[1])
                          : 0;
@@ -169,7 +169,7 @@ std::vector<PgParam> RowValues(ServerTable table, std::string_view image, long l
             residue[1] = 0;
         values[0] = PgParam::Text(std::to_string(itemId));
         values[1] = PgParam::Text(std::string(ActivityKindName(kind)));
-        const std::string iso = IsoDate(FieldText(image.data() + 2, kDateCapacity));
+        const std::string iso = IsoDate(FieldText(image.data() + 2, kDateCapacity), days);
         if (!iso.empty())
             values[2] = PgParam::Text(iso);
     }

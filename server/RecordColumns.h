@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/Dates.h"
 #include "server/PgConnection.h"
 
 namespace tavrin {
@@ -38,8 +39,9 @@ std::vector<std::string_view> DataColumns(ServerTable table);
 // A record's values in DataColumns() order and its residue (empty when every
 // byte is in the values). For activities `image` is the stored activity and
 // `itemId` its item's row id.
+// `days`, when given, reads the dates of many activities once per day.
 std::vector<PgParam> RowValues(ServerTable table, std::string_view image, long long itemId,
-                               std::string& residue);
+                               std::string& residue, DateReader* days = nullptr);
 
 // A record of `size` bytes made from a row: `residue` (or zeros) with the
 // cells of `fields` written over it; `cell(i)` gives the i-th field's

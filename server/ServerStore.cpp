@@ -1,5 +1,9 @@
 #include "server/ServerStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -44,7 +48,9 @@ std::string_view TypeName(ColumnType type) {
     return "text";
 }
 
-std::vector<std::string> SchemaStatements() {
+// The tables, bare: the rows go in faster before the indexes and the
+// foreign key, which IndexStatements() adds after them in one pass each.
+std::vector<std::string> TableStatements() {
     std::vector<std::string> statements;
     for (ServerTable table : kAllTables) {
         const TableSchema& schema = InventoryTables()[static_cast<std::size_t>(table)];
@@ -56,14 +62,28 @@ std::vector<std::string> SchemaStatements() {
             sql += TypeName(column.type);
             if (column.notNull)
                 sql += " NOT NULL";
-            if (column.name == schema.foreignKey)
-                sql += " REFERENCES " + QuoteIdentifier(schema.referencedTable) +
-                       " (\"rowId\") ON DELETE CASCADE";
         }
         sql +=
             ", \"seq\" double precision NOT NULL, \"version\" bigint NOT NULL DEFAULT 1, "
             "\"residue\" bytea)";
         statements.push_back(sql);
+    }
+    statements.push_back(std::string("CREATE TABLE ") + kSchemaTable +
+                         " (\"version\" integer NOT NULL, \"revision\" bigint NOT NULL)");
+    statements.push_back(std::string("INSERT INTO ") + kSchemaTable + " VALUES (" +
+                         std::to_string(kServerSchemaVersion) + ", 0)");
+    return statements;
+}
+
+std::vector<std::string> IndexStatements() {
+    std::vector<std::string> statements;
+    for (ServerTable table : kAllTables) {
+        const TableSchema& schema = InventoryTables()[static_cast<std::size_t>(table)];
+        if (!schema.foreignKey.empty())
+            statements.push_back("ALTER TABLE " + Name(table) + " ADD FOREIGN KEY (" +
+                                 QuoteIdentifier(schema.foreignKey) + ") REFERENCES " +
+                                 QuoteIdentifier(schema.referencedTable) +
+                                 " (\"rowId\") ON DELETE CASCADE");
         for (std::string_view column : schema.indexed)
             statements.push_back("CREATE INDEX ON " + Name(table) + " (" + QuoteIdentifier(column) +
                                  ")");
@@ -71,10 +91,6 @@ std::vector<std::string> SchemaStatements() {
             "CREATE INDEX ON " + Name(table) +
             (table == ServerTable::kActivities ? " (\"itemRowId\", \"seq\")" : " (\"seq\")"));
     }
-    statements.push_back(std::string("CREATE TABLE ") + kSchemaTable +
-                         " (\"version\" integer NOT NULL, \"revision\" bigint NOT NULL)");
-    statements.push_back(std::string("INSERT INTO ") + kSchemaTable + " VALUES (" +
-                         std::to_string(kServerSchemaVersion) + ", 0)");
     return statements;
 }
 
@@ -181,6 +197,7 @@ bool CopyRows(PgConnection& connection, ServerTable table, std::size_t count, co
             try {
                 std::string buffer;
                 std::string residue;
+                DateReader days;
                 // The ordering key restarts per item for activities.
                 long long lastItem = -1;
                 double seq = 0;
@@ -195,7 +212,7 @@ bool CopyRows(PgConnection& connection, ServerTable table, std::size_t count, co
                     seq += kSeqStep;
                     const long long id = first + static_cast<long long>(ids.size());
                     ids.push_back(id);
-                    AppendCopyRow(buffer, id, RowValues(table, image, itemId, residue), seq,
+                    AppendCopyRow(buffer, id, RowValues(table, image, itemId, residue, &days), seq,
                                   residue);
                     if (buffer.size() >= (1u << 16)) {
                         sent = write(buffer);
@@ -245,7 +262,22 @@ bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::
                                       {kItemsFile, &images.items},
                                       {kActivityFile, &images.activity},
                                       {kCustomerFile, &images.customers}}) {
-        if (const int error = WriteFileReplacing(folder / name, *bytes); error != 0) {
+        // A private copy that the server holds anyway: nothing to sync. The
+        // rename gives the table a new file to notice.
+        const std::filesystem::path path = folder / name;
+        const std::filesystem::path fresh = folder / (std::string(name) + ".new");
+        const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        bool written = fd >= 0 && WriteAllTo(fd, *bytes);
+        int error = errno;
+        if (fd >= 0 && ::close(fd) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        if (written && ::rename(fresh.c_str(), path.c_str()) != 0) {
+            written = false;
+            error = errno;
+        }
+        if (!written) {
             problem = "cannot keep the inventory read from the server in " + folder.string() +
                       ": " + std::generic_category().message(error);
             return false;
@@ -310,13 +342,16 @@ bool ServerStore::Upload(const std::string& target, const CVendorData& vendors,
     Transaction transaction(*store->connection_, "BEGIN", problem);
     if (!transaction.Open())
         return false;
-    for (const std::string& statement : SchemaStatements())
+    for (const std::string& statement : TableStatements())
         if (!store->connection_->Run(statement, problem))
             return false;
     Keys keys;
     if (!store->ReplaceVendors(vendors, keys, problem) ||
         !store->ReplaceInventory(inventory, keys, problem))
         return false;
+    for (const std::string& statement : IndexStatements())
+        if (!store->connection_->Run(statement, problem))
+            return false;
     return transaction.Commit(problem);
 }
 
@@ -400,70 +435,145 @@ bool ServerStore::ReplaceInventory(const CInventoryData& inventory, Keys& keys,
 
 namespace {
 
+// The cells of one line of COPY's text output, unescaped; `null[i]` for
+// \N. false when the line has not `count` cells.
+bool SplitCopyLine(std::string_view line, std::size_t count, std::vector<std::string>& cells,
+                   std::vector<char>& null) {
+    cells.resize(count);
+    null.assign(count, 0);
+    std::size_t cell = 0;
+    cells[0].clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\t') {
+            if (++cell == count)
+                return false;
+            cells[cell].clear();
+            continue;
+        }
+        if (c != '\\' || i + 1 == line.size()) {
+            cells[cell] += c;
+            continue;
+        }
+        const char e = line[++i];
+        switch (e) {
+            case 'N':
+                null[cell] = 1;
+                break;
+            case 'b':
+                cells[cell] += '\b';
+                break;
+            case 'f':
+                cells[cell] += '\f';
+                break;
+            case 'n':
+                cells[cell] += '\n';
+                break;
+            case 'r':
+                cells[cell] += '\r';
+                break;
+            case 't':
+                cells[cell] += '\t';
+                break;
+            case 'v':
+                cells[cell] += '\v';
+                break;
+            default:
+                cells[cell] += e;
+        }
+    }
+    return cell + 1 == count;
+}
+
+// bytea's hex output ("\x0a1b..."), decoded.
+std::string HexBytes(std::string_view hex) {
+    std::string bytes;
+    if (hex.size() < 2 || hex[0] != '\\' || hex[1] != 'x')
+        return bytes;
+    const auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    bytes.reserve((hex.size() - 2) / 2);
+    for (std::size_t i = 2; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(value(hex[i]) * 16 + value(hex[i + 1]));
+    return bytes;
+}
+
 // Reads `table`'s rows in order: `row(id, version, itemId, record)`; false
 // with `problem` when the server's rows cannot be records.
 bool ReadRows(PgConnection& connection, ServerTable table, std::size_t recordSize,
               const std::function<void(long long, long long, long long, std::string&)>& row,
               std::string& problem) {
-    const std::vector<std::string_view> columns = DataColumns(table);
+    std::vector<std::string_view> columns = DataColumns(table);
     const bool activities = table == ServerTable::kActivities;
-    PgResult result = connection.Exec("SELECT \"rowId\", \"version\", \"residue\", " +
-                                      ColumnList(columns) + " FROM " + Name(table) +
-                                      (activities ? " ORDER BY \"itemRowId\", \"seq\", \"rowId\""
-                                                  : " ORDER BY \"seq\", \"rowId\""));
-    if (!result.Ok()) {
-        problem = result.Error();
-        return false;
-    }
-    constexpr int kFirstData = 3;
-    // Each kind's fields as column indexes of the result.
-    std::vector<std::vector<int>> fieldColumns(kSold + 1);
+    // The ISO date is made from the date text; a load has no use for it.
+    std::erase(columns, std::string_view("date"));
+    constexpr std::size_t kFirstData = 3;
+    // Each kind's fields as cell indexes of a line.
+    std::vector<std::vector<std::size_t>> fieldCells(kSold + 1);
     for (int kind : activities ? std::vector<int>{kOrdered, kReceived, kSold} : std::vector<int>{0})
         for (const FieldSpec& field : RecordFields(table, kind)) {
             std::size_t at = 0;
             while (at < columns.size() && columns[at] != field.column)
                 ++at;
-            fieldColumns[static_cast<std::size_t>(kind)].push_back(kFirstData +
-                                                                   static_cast<int>(at));
+            fieldCells[static_cast<std::size_t>(kind)].push_back(kFirstData + at);
         }
+    const std::size_t count = kFirstData + columns.size();
+    std::vector<std::string> cells;
+    std::vector<char> null;
     std::string record;
-    for (int r = 0; r < result.Rows(); ++r) {
-        int kind = 0;
-        long long itemId = 0;
-        if (activities) {
-            itemId = result.Integer(r, kFirstData);
-            kind = ActivityKindNamed(result.Text(r, kFirstData + 1));
-            if (kind == 0) {
-                problem = "activity " + std::string(result.Text(r, 0)) +
-                          " on the server is of no kind Tallyvane knows (" +
-                          std::string(result.Text(r, kFirstData + 1)) + ")";
+    std::string fault;
+    const bool read = connection.CopyOut(
+        "COPY (SELECT \"rowId\", \"version\", \"residue\", " + ColumnList(columns) + " FROM " +
+            Name(table) +
+            (activities ? " ORDER BY \"itemRowId\", \"seq\"" : " ORDER BY \"seq\", \"rowId\"") +
+            ") TO STDOUT",
+        [&](std::string_view line) {
+            if (!SplitCopyLine(line, count, cells, null)) {
+                fault = "a row of " +
+                        std::string(InventoryTables()[static_cast<std::size_t>(table)].name) +
+                        " on the server cannot be read";
                 return false;
             }
-        }
-        const std::vector<int>& cells = fieldColumns[static_cast<std::size_t>(kind)];
-        const std::string residue = result.IsNull(r, 2) ? std::string() : result.Bytes(r, 2);
-        const std::size_t size = activities ? StoredActivitySize(kind) : recordSize;
-        const bool made = RecordFromRow(
-            RecordFields(table, kind), residue,
-            [&](std::size_t i) -> std::optional<std::string_view> {
-                if (result.IsNull(r, cells[i]))
-                    return std::nullopt;
-                return result.Text(r, cells[i]);
-            },
-            record, size);
-        if (!made) {
-            problem = "row " + std::string(result.Text(r, 0)) + " of " +
-                      std::string(InventoryTables()[static_cast<std::size_t>(table)].name) +
-                      " on the server holds a number that does not read";
-            return false;
-        }
-        if (activities) {
-            record[0] = kActivityTag;
-            record[1] = static_cast<char>(kind);
-        }
-        row(result.Integer(r, 0), result.Integer(r, 1), itemId, record);
-    }
-    return true;
+            int kind = 0;
+            long long itemId = 0;
+            if (activities) {
+                itemId = std::strtoll(cells[kFirstData].c_str(), nullptr, 10);
+                kind = ActivityKindNamed(cells[kFirstData + 1]);
+                if (kind == 0) {
+                    fault = "activity " + cells[0] +
+                            " on the server is of no kind Tallyvane knows (" +
+                            cells[kFirstData + 1] + ")";
+                    return false;
+                }
+            }
+            const std::vector<std::size_t>& at = fieldCells[static_cast<std::size_t>(kind)];
+            const std::string residue = null[2] ? std::string() : HexBytes(cells[2]);
+            const std::size_t size = activities ? StoredActivitySize(kind) : recordSize;
+            const bool made = RecordFromRow(
+                RecordFields(table, kind), residue,
+                [&](std::size_t i) -> std::optional<std::string_view> {
+                    if (null[at[i]])
+                        return std::nullopt;
+                    return std::string_view(cells[at[i]]);
+                },
+                record, size);
+            if (!made) {
+                fault = "row " + cells[0] + " of " +
+                        std::string(InventoryTables()[static_cast<std::size_t>(table)].name) +
+                        " on the server holds a number that does not read";
+                return false;
+            }
+            if (activities) {
+                record[0] = kActivityTag;
+                record[1] = static_cast<char>(kind);
+            }
+            row(std::strtoll(cells[0].c_str(), nullptr, 10),
+                std::strtoll(cells[1].c_str(), nullptr, 10), itemId, record);
+            return true;
+        },
+        problem);
+    if (!fault.empty())
+        problem = fault;
+    return read;
 }
 
 }  // namespace

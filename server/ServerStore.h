@@ -30,8 +30,9 @@ struct InventoryImages {
     std::string customers;
 };
 
-// Writes the four files into `folder` (each through a temporary, so that a
-// table reading them sees them change); false with `problem` when it cannot.
+// Writes the four files into the private `folder` (each through a
+// temporary, so that a table reading them sees them change; unsynced, as the
+// server holds the data); false with `problem` when it cannot.
 bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::path& folder,
                           std::string& problem);
 

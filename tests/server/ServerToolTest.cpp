@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "bench/Generate.h"
 #include "cli/DataSession.h"
 #include "server/ScratchFolder.h"
 #include "server/ServerStore.h"
@@ -149,6 +150,32 @@ TEST_F(ServerToolTest, EveryOutputIsTheDirectorysAndTheFilesComeBackByteForByte)
         if (command[0] == "export") {
             EXPECT_EQ(ReadWholeFile(out).value_or(""), exported);
         }
+    }
+    EXPECT_THAT(Differences(Downloaded(), files), ::testing::IsEmpty());
+}
+
+TEST_F(ServerToolTest, AGeneratedInventoryListsAndComesBackAsTheDirectorys) {
+    bench::InventorySizes sizes;
+    sizes.items = 3000;
+    sizes.activities = 40000;
+    sizes.vendors = 200;
+    sizes.customers = 800;
+    ASSERT_TRUE(bench::WriteDataDirectory(data_, bench::GenerateInventory(sizes, 7, false)));
+    DataSession rewrite(data_);
+    std::string problem;
+    ASSERT_TRUE(rewrite.Load(problem) && rewrite.WriteAll(problem)) << problem;
+    const auto files = DataFiles(data_);
+    Upload();
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"list", "activities", "--sort", "date"},
+             {"list", "items", "--sort", "primaryVendor", "--format", "json"},
+             {"list", "customers", "--sort", "zip"},
+             {"list", "vendors", "--sort", "primaryState"},
+             {"report", "inventory"}}) {
+        const CliResult there = Run(command);
+        const CliResult here = RunOnServer(command);
+        EXPECT_EQ(here.status, 0) << here.err;
+        EXPECT_TRUE(here.out == there.out) << command[0] << " " << command[1];
     }
     EXPECT_THAT(Differences(Downloaded(), files), ::testing::IsEmpty());
 }

@@ -579,7 +579,8 @@ bool ReadRows(PgConnection& connection, ServerTable table, std::size_t recordSiz
 }  // namespace
 
 bool ServerStore::Load(InventoryImages& images, std::string& problem) {
-    keysValid_ = false;
+    // What was read last stays the store's until a read succeeds: the
+    // tables still hold it.
     try {
         Transaction transaction(*connection_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY",
                                 problem);

@@ -293,8 +293,13 @@ std::optional<IListHost::ServerSave> CMainFrame::SaveToServer() {
     if (options_.server == nullptr)
         return std::nullopt;
     const ServerLink::SaveOutcome outcome = options_.server->Save(vendors_, inventory_);
-    // A refused change leaves the tables as this window changed them: the
-    // view shows the records as they stand on the server instead.
+    // The tables take what the server holds now at once, so that the rows
+    // of the next change are the rows the server's ids were read for.
+    if (outcome.saved || outcome.refused) {
+        vendors_.ReloadIfChanged();
+        inventory_.ReloadIfChanged();
+    }
+    // A refused change: the view shows the records as they stand.
     if (outcome.refused)
         QTimer::singleShot(0, this, [this] { ReloadAndRefill(); });
     return ServerSave{outcome.saved, outcome.message};

@@ -112,6 +112,24 @@ TEST_F(ServerFrameTest, TheLaterChangeOfTheSameRecordIsRefusedAndTheWindowShowsT
     EXPECT_TRUE(Within([&] { return City(first, 1) == "Ely" && City(first, 0) == "Sparks"; }));
 }
 
+TEST_F(ServerFrameTest, AfterASaveTheRowsAreTheServersSoTheNextChangeReachesItsRecord) {
+    CMainFrame& first = Window();
+    CMainFrame& second = Window();
+    // The first window adds a vendor ahead of the others.
+    ASSERT_EQ(first.Vendors().AddVendor(tavrin::testing::Vendor("Aardvark", "Fallon")), 0);
+    ASSERT_TRUE(SaveVendors(first, &first));
+    // The second, before it heard of it, changes Acme (its row 0), then
+    // Acme again, which is now row 1 of what the server holds.
+    SetCity(second, 0, "Sparks");
+    ASSERT_TRUE(SaveVendors(second, &second));
+    ASSERT_EQ(City(second, 1), "Sparks");
+    SetCity(second, 1, "Carson");
+    ASSERT_TRUE(SaveVendors(second, &second));
+    CMainFrame& later = Window();
+    EXPECT_EQ(City(later, 0), "Fallon");
+    EXPECT_EQ(City(later, 1), "Carson");
+}
+
 TEST_F(ServerFrameTest, AChangeWhileTheServerIsAwayIsKeptAndSavedWhenItIsBack) {
     CMainFrame& window = Window();
     ASSERT_TRUE(server_->Stop());

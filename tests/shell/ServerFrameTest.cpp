@@ -87,6 +87,23 @@ protected:
 
 ThrowawayPostgres* ServerFrameTest::server_ = nullptr;
 
+TEST_F(ServerFrameTest, AServerItCannotUseIsToldAndNoWindowOpens) {
+    server_->Query("counter", "UPDATE tallyvane_schema SET version = 2");
+    const std::pair<std::string, std::string> cases[] = {
+        {"postgresql:///counter?host=/nonexistent&user=tavrin", "cannot be used"},
+        {url_, "schema version 2"},
+    };
+    for (const auto& [target, told] : cases) {
+        MessageBox::ClearShown();
+        FrameOptions options;
+        options.serverTarget = target;
+        CTavrinApp app(options);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(app.MainFrame(), nullptr);
+        EXPECT_TRUE(Told(told)) << target;
+    }
+}
+
 TEST_F(ServerFrameTest, AChangeInOneWindowShowsInTheOtherWhileItIsIdle) {
     CMainFrame& first = Window();
     CMainFrame& second = Window();

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <new>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "data/ActivityList.h"
@@ -443,19 +446,25 @@ bool SplitCopyLine(std::string_view line, std::size_t count, std::vector<std::st
     null.assign(count, 0);
     std::size_t cell = 0;
     cells[0].clear();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\t') {
+    for (std::size_t i = 0;;) {
+        // Plain runs are taken whole; only tabs and escapes stop the copy.
+        const std::size_t stop = line.find_first_of("\t\\", i);
+        const std::size_t end = stop == std::string_view::npos ? line.size() : stop;
+        cells[cell].append(line.data() + i, end - i);
+        if (stop == std::string_view::npos)
+            break;
+        if (line[stop] == '\t') {
             if (++cell == count)
                 return false;
             cells[cell].clear();
+            i = stop + 1;
             continue;
         }
-        if (c != '\\' || i + 1 == line.size()) {
-            cells[cell] += c;
-            continue;
+        if (stop + 1 == line.size()) {
+            cells[cell] += '\\';
+            break;
         }
-        const char e = line[++i];
+        const char e = line[stop + 1];
         switch (e) {
             case 'N':
                 null[cell] = 1;
@@ -481,6 +490,7 @@ bool SplitCopyLine(std::string_view line, std::size_t count, std::vector<std::st
             default:
                 cells[cell] += e;
         }
+        i = stop + 2;
     }
     return cell + 1 == count;
 }
@@ -499,9 +509,11 @@ std::string HexBytes(std::string_view hex) {
 
 // Reads `table`'s rows in order: `row(id, version, itemId, record)`; false
 // with `problem` when the server's rows cannot be records.
+// `range`, when given, narrows activities to the items whose ids lie in it.
 bool ReadRows(PgConnection& connection, ServerTable table, std::size_t recordSize,
               const std::function<void(long long, long long, long long, std::string&)>& row,
-              std::string& problem) {
+              std::string& problem,
+              std::optional<std::pair<long long, long long>> range = std::nullopt) {
     std::vector<std::string_view> columns = DataColumns(table);
     const bool activities = table == ServerTable::kActivities;
     // The ISO date is made from the date text; a load has no use for it.
@@ -524,6 +536,10 @@ bool ReadRows(PgConnection& connection, ServerTable table, std::size_t recordSiz
     const bool read = connection.CopyOut(
         "COPY (SELECT \"rowId\", \"version\", \"residue\", " + ColumnList(columns) + " FROM " +
             Name(table) +
+            // Two numbers of the program's own: COPY takes no parameters.
+            (range ? " WHERE \"itemRowId\" BETWEEN " + std::to_string(range->first) + " AND " +
+                         std::to_string(range->second)
+                   : std::string()) +
             (activities ? " ORDER BY \"itemRowId\", \"seq\"" : " ORDER BY \"seq\", \"rowId\"") +
             ") TO STDOUT",
         [&](std::string_view line) {
@@ -617,18 +633,27 @@ bool ServerStore::Load(InventoryImages& images, std::string& problem) {
             return false;
         std::vector<std::string> groups(keys.items.size());
         keys.activities.assign(keys.items.size(), {});
-        if (!ReadRows(
-                *connection_, ServerTable::kActivities, 0,
-                [&](long long id, long long version, long long itemId, std::string& record) {
-                    // The foreign key keeps every activity's item there.
-                    const auto found = itemAt.find(itemId);
-                    if (found == itemAt.end())
-                        return;
-                    keys.activities[found->second].push_back({id, version});
-                    groups[found->second] += record;
-                },
-                problem))
-            return false;
+        // Each item's activities go to its own group, so that readers of
+        // separate items may fill them side by side.
+        const auto add = [&](long long id, long long version, long long itemId,
+                             std::string& record) {
+            // The foreign key keeps every activity's item there.
+            const auto found = itemAt.find(itemId);
+            if (found == itemAt.end())
+                return;
+            keys.activities[found->second].push_back({id, version});
+            groups[found->second] += record;
+        };
+        if (!ReadActivitiesSideBySide(keys, add)) {
+            // What readers that gave up handed on goes: one connection reads
+            // them all.
+            for (std::string& group : groups)
+                group.clear();
+            for (auto& list : keys.activities)
+                list.clear();
+            if (!ReadRows(*connection_, ServerTable::kActivities, 0, add, problem))
+                return false;
+        }
         for (std::string& group : groups) {
             images.activity += '\x01';
             images.activity += group;
@@ -654,6 +679,51 @@ bool ServerStore::Load(InventoryImages& images, std::string& problem) {
         problem = "there is not enough memory to read the inventory";
         return false;
     }
+}
+
+bool ServerStore::ReadActivitiesSideBySide(
+    Keys& keys, const std::function<void(long long, long long, long long, std::string&)>& add) {
+    // Only a large inventory is worth the connections; the server's COPY is
+    // what a load waits for.
+    constexpr std::size_t kItemsPerReader = 10000;
+    const std::size_t readers =
+        std::min<std::size_t>({4, keys.items.size() / kItemsPerReader,
+                               std::max(1u, std::thread::hardware_concurrency())});
+    if (readers < 2)
+        return false;
+    PgResult exported = connection_->Exec("SELECT pg_export_snapshot()");
+    if (!exported.Ok() || exported.Rows() != 1)
+        return false;
+    // The server's own name of the snapshot, checked before it stands in a
+    // statement (SET TRANSACTION SNAPSHOT takes no parameter).
+    const std::string snapshot(exported.Text(0, 0));
+    if (snapshot.empty() ||
+        snapshot.find_first_not_of("0123456789ABCDEFabcdef-") != std::string::npos)
+        return false;
+    std::vector<long long> ids;
+    ids.reserve(keys.items.size());
+    for (const RowKey& key : keys.items)
+        ids.push_back(key.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<char> read(readers, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t r = 0; r < readers; ++r) {
+        const long long low = ids[r * ids.size() / readers];
+        const long long high = ids[(r + 1) * ids.size() / readers - 1];
+        threads.emplace_back([&, r, low, high] {
+            std::string problem;
+            std::unique_ptr<PgConnection> c = PgConnection::Open(target_, problem);
+            read[r] =
+                c && c->Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", problem) &&
+                c->Run("SET TRANSACTION SNAPSHOT '" + snapshot + "'", problem) &&
+                ReadRows(*c, ServerTable::kActivities, 0, add, problem, std::pair{low, high}) &&
+                c->Run("COMMIT", problem);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    // One reader that could not (no connection left, say) fails them all.
+    return std::all_of(read.begin(), read.end(), [](char ok) { return ok != 0; });
 }
 
 bool ServerStore::LockForChange(std::string& problem) {

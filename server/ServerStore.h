@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,11 @@ private:
     ServerStore(std::string target, std::unique_ptr<PgConnection> connection)
         : target_(std::move(target)), connection_(std::move(connection)) {}
     bool CheckSchema(std::string& problem);
+    // Reads the activities over several connections at once, on the
+    // snapshot of the load's transaction, handing each row to `add`; false
+    // (nothing handed on that stays) when it cannot or it is not worth it.
+    bool ReadActivitiesSideBySide(
+        Keys& keys, const std::function<void(long long, long long, long long, std::string&)>& add);
     Outcome ApplyChanges(const CVendorData& vendors, const CInventoryData& inventory, Keys& keys,
                          std::string& problem);
     // Replaces the vendors, or the items, activities and customers, with the

@@ -156,7 +156,7 @@ TEST_F(ServerToolTest, EveryOutputIsTheDirectorysAndTheFilesComeBackByteForByte)
 
 TEST_F(ServerToolTest, AGeneratedInventoryListsAndComesBackAsTheDirectorys) {
     bench::InventorySizes sizes;
-    sizes.items = 3000;
+    sizes.items = 20000;  // enough to be read over several connections
     sizes.activities = 40000;
     sizes.vendors = 200;
     sizes.customers = 800;

@@ -36,7 +36,7 @@ struct CustomerTable {
         if (!WriteDataDirectory(dir, GenerateInventory(InventorySizes{})))
             std::abort();
         table = std::make_unique<CInventoryData>(dir);
-        if (table->LoadInventory() != 1)
+        if (table->LoadInventory() != kDone)
             std::abort();
     }
     ~CustomerTable() { std::filesystem::remove_all(dir); }
@@ -105,7 +105,7 @@ void BM_ModifyCustomer(benchmark::State& state) {
         // Every run changes the phone, so every run finds the sales again.
         CustomerRecord c = table.GetCustomers()[5000];
         SetField(c.phone, FormatC("775-000-%04d", n++ % 10000));
-        if (table.ModifyCustomer(c, 5000) != 0)
+        if (table.ModifyCustomer(c, 5000) != kChangeMade)
             state.SkipWithError("modify failed");
     }
 }
@@ -116,7 +116,7 @@ BENCHMARK(BM_ModifyCustomer)->Unit(benchmark::kMillisecond);
 void BM_RebuildCustomers(benchmark::State& state) {
     CInventoryData& table = Table();
     for (auto _ : state) {
-        if (table.RebuildCustomers() != 0)
+        if (table.RebuildCustomers() != kChangeMade)
             state.SkipWithError("rebuild failed");
     }
     state.counters["customers"] = static_cast<double>(table.GetCustomers().size());

@@ -50,7 +50,7 @@ const std::filesystem::path& LargeDir() {
 CInventoryData& LargeTable() {
     static std::unique_ptr<CInventoryData> table = [] {
         auto t = std::make_unique<CInventoryData>(LargeDir());
-        if (t->LoadInventory() != 1)
+        if (t->LoadInventory() != kDone)
             std::abort();
         return t;
     }();
@@ -161,7 +161,7 @@ BENCHMARK(BM_LiteralLoadAllFiles)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_WriteInventory(benchmark::State& state) {
     CInventoryData& table = LargeTable();
     for (auto _ : state) {
-        if (table.WriteInventory() != 1)
+        if (table.WriteInventory() != kDone)
             state.SkipWithError("write failed");
     }
 }
@@ -256,12 +256,13 @@ void BM_LiteralQueryActivitiesByDate(benchmark::State& state) {
     ActivityQuery q = Year1999();
     for (auto _ : state) {
         std::time_t from = 0, to = 0;
-        ParseDate(FieldText(q.fromDate), from);
-        ParseDate(FieldText(q.toDate), to);
+        // The year's bounds always read; the walk below is what is measured.
+        (void)ParseDate(FieldText(q.fromDate), from);
+        (void)ParseDate(FieldText(q.toDate), to);
         std::vector<ActivityRecord> passed;
         for (const ActivityRecord& a : table.GetAllActivities()) {
             std::time_t t = 0;
-            if (ParseDate(ActivityDateField(a), t) && t >= from && t <= to)
+            if (ParseDate(ActivityDateField(a), t) == kDone && t >= from && t <= to)
                 passed.push_back(a);
         }
         benchmark::DoNotOptimize(passed.size());
@@ -282,7 +283,7 @@ void BM_AddItem(benchmark::State& state) {
     table.SortItems(kItemByName);
     std::size_t n = 0;
     for (auto _ : state) {
-        if (table.AddItem(NewItem(n++)) != 0)
+        if (table.AddItem(NewItem(n++)) != kChangeMade)
             state.SkipWithError("add failed");
     }
     state.counters["items"] = static_cast<double>(table.GetAllItems().size());
@@ -354,8 +355,10 @@ namespace {
 int MeasureUnchangedClose(const std::filesystem::path& dir) {
     CVendorData vendors(dir);
     CInventoryData inventory(dir);
-    vendors.LoadVendors();
-    inventory.LoadInventory();
+    if (vendors.LoadVendors() == kNotDone || inventory.LoadInventory() == kNotDone) {
+        std::fprintf(stderr, "could not read the data files in %s\n", dir.c_str());
+        return 1;
+    }
     auto inodes = [&dir] {
         std::vector<ino_t> found;
         for (const char* name : {"Vendors.DDG", "Items.DDG", "Activity.DDG", "Customer.DDG"}) {

@@ -33,7 +33,7 @@ public:
         if (!WriteDataDirectory(dir_, GenerateInventory(InventorySizes{})))
             std::abort();
         table_ = std::make_unique<CInventoryData>(dir_);
-        if (table_->LoadInventory() != 1)
+        if (table_->LoadInventory() != kDone)
             std::abort();
     }
     ~ReportTable() {

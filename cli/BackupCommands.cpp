@@ -26,7 +26,7 @@ public:
             return s;
         std::string problem;
         const int error = output->Write([&](FileSink& out) {
-            return session.Inventory().WriteBackup(out, session.Vendors(), &problem) != 0;
+            return session.Inventory().WriteBackup(out, session.Vendors(), &problem) == kDone;
         });
         if (error != 0 && !problem.empty())
             return context.report.Failure("cannot write " + output->Name() + ": " + problem);
@@ -62,7 +62,7 @@ public:
             return report.Failure(path.string() + ": " + problem + "; nothing was changed");
         if (!session.KeepSafetyCopy(problem))
             return report.Failure(problem);
-        if (!session.Inventory().ReadBackup(path, session.Vendors(), &problem))
+        if (session.Inventory().ReadBackup(path, session.Vendors(), &problem) == kNotDone)
             return report.Failure(path.string() + ": " + problem + "; nothing was changed");
         if (!session.KeepDamagedFiles(problem))
             return report.Failure(problem);

@@ -139,13 +139,13 @@ bool DataSession::Load(std::string& problem, Scope scope) {
         return false;
     }
     std::error_code ec;
-    if (scope == Scope::kCustomers && inventory_->LoadCustomers() != 0) {
+    if (scope == Scope::kCustomers && inventory_->LoadCustomers() == kDone) {
         damage_ = inventory_->LoadDamage();
         AddPartialRecordDamage(kCustomerFile);
         return true;
     }
-    const bool vendorsRead = vendors_->LoadVendors() != 0;
-    const bool itemsRead = inventory_->LoadInventory() != 0;
+    const bool vendorsRead = vendors_->LoadVendors() == kDone;
+    const bool itemsRead = inventory_->LoadInventory() == kDone;
     for (const auto* found : {&vendors_->LoadDamage(), &inventory_->LoadDamage()})
         damage_.insert(damage_.end(), found->begin(), found->end());
     // A loader that gives 0 for a file it neither reported nor found missing
@@ -197,7 +197,7 @@ bool DataSession::WriteVendors(std::string& problem) {
     if (server_ != nullptr)
         return CommitToServer(problem);
     SaveResult result;
-    vendors_->SaveVendors(&result);
+    (void)vendors_->SaveVendors(&result);  // `result` says how it went
     return Commit(result, problem);
 }
 
@@ -209,7 +209,7 @@ bool DataSession::WriteInventory(std::string& problem) {
     if (JournalStampOf(directory_))
         return WriteAll(problem);
     SaveResult result;
-    inventory_->WriteInventory(&result);
+    (void)inventory_->WriteInventory(&result);  // `result` says how it went
     return Commit(result, problem);
 }
 
@@ -217,6 +217,10 @@ bool DataSession::WriteAll(std::string& problem) {
     if (server_ != nullptr)
         return CommitToServer(problem);
     return Commit(WriteAllDataFiles(*vendors_, *inventory_), problem);
+}
+
+bool DataSession::RecordChanges(std::string& problem) {
+    return Commit(tavrin::RecordChanges(*vendors_, *inventory_), problem);
 }
 
 bool DataSession::KeepSafetyCopy(std::string& problem) {

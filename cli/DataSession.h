@@ -66,6 +66,9 @@ public:
     bool WriteInventory(std::string& problem);
     // Writes all four files as one commit.
     bool WriteAll(std::string& problem);
+    // Records what the tables changed as one entry of the journal beside the
+    // files (or, when it cannot, writes the changed files as one commit).
+    bool RecordChanges(std::string& problem);
     // Writes the safety copy of the tables as loaded into the Backups folder,
     // before a command replaces data; false with `problem` when it cannot.
     bool KeepSafetyCopy(std::string& problem);

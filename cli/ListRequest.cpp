@@ -1,5 +1,6 @@
 #include "cli/ListRequest.h"
 
+#include <array>
 #include <cstddef>
 #include <ctime>
 
@@ -9,6 +10,7 @@
 #include "data/CustomerSorting.h"
 #include "data/Dates.h"
 #include "data/FixedText.h"
+#include "data/RecordFields.h"
 #include "data/Sorting.h"
 #include "data/Windows1252.h"
 #include "platform/settings/ProfileSettings.h"
@@ -28,73 +30,25 @@ struct NamedKey {
     int key;
 };
 
-constexpr NamedKey kVendorKeys[] = {
-    {"vendorName", kVendorByName},        {"vendorId", kVendorById},
-    {"primaryContact", kVendorByContact}, {"primaryCity", kVendorByCity},
-    {"primaryState", kVendorByState},     {"primaryZip", kVendorByZip},
-};
-constexpr NamedKey kItemKeys[] = {
-    {"itemName", kItemByName},
-    {"itemNumber", kItemByNumber},
-    {"primaryVendor", kItemByPrimaryVendor},
-    {"secondaryVendor", kItemBySecondaryVendor},
-    {"quantityInStock", kItemByQuantityInStock},
-};
+// A table's sort keys, named by the fields they sort on.
+template <const auto& Fields>
+consteval auto SortKeysOf() {
+    constexpr auto sorted = FieldsWhere<Fields, IsSortField>();
+    std::array<NamedKey, sorted.size()> keys{};
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        keys[i] = {sorted[i].name, sorted[i].sortKey};
+    return keys;
+}
+
+constexpr auto kVendorKeys = SortKeysOf<kVendorRecordFields>();
+constexpr auto kItemKeys = SortKeysOf<kItemRecordFields>();
 constexpr NamedKey kActivityKeys[] = {
     {"itemName", kActivityByItemName}, {"kind", kActivityByKind}, {"date", kActivityByDate}};
-constexpr NamedKey kCustomerKeys[] = {
-    {"lastName", kCustomerByLastName}, {"firstName", kCustomerByFirstName},
-    {"street", kCustomerByStreet},     {"city", kCustomerByCity},
-    {"state", kCustomerByState},       {"zip", kCustomerByZip},
-    {"phone", kCustomerByPhone},
-};
+constexpr auto kCustomerKeys = SortKeysOf<kCustomerRecordFields>();
 
-// A text field of a record that may be a query criterion, by its field name.
-struct NamedField {
-    std::string_view name;
-    std::size_t offset;
-    std::size_t width;
-};
-#define TAVRIN_FIELD(Record, field)                            \
-    NamedField {                                               \
-#field, offsetof(Record, field), sizeof(Record::field) \
-    }
-constexpr NamedField kVendorFields[] = {
-    TAVRIN_FIELD(VendorRecord, vendorName),     TAVRIN_FIELD(VendorRecord, vendorId),
-    TAVRIN_FIELD(VendorRecord, primaryContact), TAVRIN_FIELD(VendorRecord, primaryPhone),
-    TAVRIN_FIELD(VendorRecord, primaryAddress), TAVRIN_FIELD(VendorRecord, primaryCity),
-    TAVRIN_FIELD(VendorRecord, primaryState),   TAVRIN_FIELD(VendorRecord, primaryZip),
-    TAVRIN_FIELD(VendorRecord, primaryFax),     TAVRIN_FIELD(VendorRecord, secondaryContact),
-    TAVRIN_FIELD(VendorRecord, secondaryPhone), TAVRIN_FIELD(VendorRecord, secondaryAddress),
-    TAVRIN_FIELD(VendorRecord, secondaryCity),  TAVRIN_FIELD(VendorRecord, secondaryState),
-    TAVRIN_FIELD(VendorRecord, secondaryZip),   TAVRIN_FIELD(VendorRecord, secondaryFax),
-};
-// Only these item fields are query criteria.
-constexpr NamedField kItemFields[] = {
-    TAVRIN_FIELD(ItemRecord, itemName),
-    TAVRIN_FIELD(ItemRecord, itemNumber),
-    TAVRIN_FIELD(ItemRecord, primaryVendor),
-    TAVRIN_FIELD(ItemRecord, secondaryVendor),
-};
-#undef TAVRIN_FIELD
-
-std::string_view ListName(ListKind kind) {
-    switch (kind) {
-        case ListKind::kVendors:
-            return "vendors";
-        case ListKind::kItems:
-            return "items";
-        case ListKind::kActivities:
-            return "activities";
-        case ListKind::kCustomers:
-            return "customers";
-        case ListKind::kPurchases:
-            return "purchases";
-        case ListKind::kReorder:
-            return "reorder";
-    }
-    return "";
-}
+// The fields a --where may name.
+constexpr auto kVendorWhereFields = FieldsWhere<kVendorRecordFields, IsCriterionField>();
+constexpr auto kItemWhereFields = FieldsWhere<kItemRecordFields, IsCriterionField>();
 
 std::string Choices(std::span<const NamedKey> keys) {
     std::string text;
@@ -106,7 +60,7 @@ std::string Choices(std::span<const NamedKey> keys) {
     return text;
 }
 
-int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedField> fields,
+int ParseWhere(const std::vector<std::string>& clauses, std::span<const RecordField> fields,
                void* criteria, const std::string& context, Reporter& report) {
     std::vector<std::string_view> seen;
     for (const std::string& clause : clauses) {
@@ -118,13 +72,13 @@ int ParseWhere(const std::vector<std::string>& clauses, std::span<const NamedFie
         if (int s = RecordTextArgument(std::string_view(clause).substr(eq + 1),
                                        context + ": --where " + std::string(name), text, report))
             return s;
-        const NamedField* field = nullptr;
-        for (const NamedField& f : fields)
+        const RecordField* field = nullptr;
+        for (const RecordField& f : fields)
             if (f.name == name)
                 field = &f;
         if (!field) {
             std::string known;
-            for (const NamedField& f : fields)
+            for (const RecordField& f : fields)
                 known += (known.empty() ? "" : ", ") + std::string(f.name);
             return report.UsageError(context + ": --where: unknown field '" + std::string(name) +
                                      "' (fields: " + known + ")");
@@ -178,11 +132,48 @@ int ParseDateOption(const ParsedArguments& args, std::string_view option,
         return kExitOk;
     const std::string text = QueryDateText(*value).value_or(std::string());
     std::time_t ignored;
-    if (text.empty() || !FitsField(text, kDateCapacity) || !ParseDate(text, ignored))
+    if (text.empty() || !FitsField(text, kDateCapacity) || ParseDate(text, ignored) == kNotDone)
         return report.UsageError(context + ": " + std::string(option) + " '" + *value +
                                  "' is not a date (month/day/year or YYYY-MM-DD)");
     out = text;
     return kExitOk;
+}
+
+using RecordWalk = int (*)(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkVendors(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkItems(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkActivities(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkCustomers(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkPurchases(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+int WalkReorder(const ListRequest&, DataSession&, Reporter&, const ListRecordSink&);
+
+constexpr std::string_view kSortAndWhere[] = {"--sort", "--where"};
+constexpr std::string_view kActivityOptions[] = {"--sort", "--item", "--kind", "--from", "--to"};
+constexpr std::string_view kSortOnly[] = {"--sort"};
+constexpr std::string_view kPurchaseOptions[] = {"--last", "--first", "--street", "--city"};
+
+// How the tool lists each kind: its sort keys, which of the list options it
+// takes, and the walk over the tables that yields its rows.
+struct ToolList {
+    ListKind kind;
+    std::span<const NamedKey> sortKeys;
+    std::span<const std::string_view> options;
+    RecordWalk walk;
+};
+constexpr ToolList kToolLists[] = {
+    {ListKind::kVendors, kVendorKeys, kSortAndWhere, &WalkVendors},
+    {ListKind::kItems, kItemKeys, kSortAndWhere, &WalkItems},
+    {ListKind::kActivities, kActivityKeys, kActivityOptions, &WalkActivities},
+    {ListKind::kCustomers, kCustomerKeys, kSortOnly, &WalkCustomers},
+    {ListKind::kPurchases, {}, kPurchaseOptions, &WalkPurchases},
+    {ListKind::kReorder, {}, {}, &WalkReorder},
+};
+
+const ToolList& ToolListOf(ListKind kind) {
+    for (const ToolList& list : kToolLists)
+        if (list.kind == kind)
+            return list;
+    return kToolLists[0];
 }
 
 }  // namespace
@@ -193,45 +184,21 @@ std::span<const OptionSpec> ListOptions() {
 
 int ParseListRequest(const std::string& listName, const ParsedArguments& args, ListRequest& request,
                      Reporter& report) {
-    static constexpr ListKind kKinds[] = {ListKind::kVendors,    ListKind::kItems,
-                                          ListKind::kActivities, ListKind::kCustomers,
-                                          ListKind::kPurchases,  ListKind::kReorder};
+    std::string names;
     bool known = false;
-    for (ListKind kind : kKinds)
-        if (ListName(kind) == listName) {
-            request.kind = kind;
+    for (const ListKindInfo& list : ListKinds()) {
+        names += (names.empty() ? "" : ", ") + std::string(list.name);
+        if (list.name == listName) {
+            request.kind = list.kind;
             known = true;
         }
+    }
     if (!known)
-        return report.UsageError("unknown list '" + listName +
-                                 "' (vendors, items, activities, customers, purchases, reorder)");
+        return report.UsageError("unknown list '" + listName + "' (" + names + ")");
     const std::string context = "list " + listName;
 
-    std::span<const NamedKey> keys;
-    std::vector<std::string_view> accepted;
-    switch (request.kind) {
-        case ListKind::kVendors:
-            keys = kVendorKeys;
-            accepted = {"--sort", "--where"};
-            break;
-        case ListKind::kItems:
-            keys = kItemKeys;
-            accepted = {"--sort", "--where"};
-            break;
-        case ListKind::kActivities:
-            keys = kActivityKeys;
-            accepted = {"--sort", "--item", "--kind", "--from", "--to"};
-            break;
-        case ListKind::kCustomers:
-            keys = kCustomerKeys;
-            accepted = {"--sort"};
-            break;
-        case ListKind::kPurchases:
-            accepted = {"--last", "--first", "--street", "--city"};
-            break;
-        case ListKind::kReorder:
-            break;
-    }
+    const std::span<const NamedKey> keys = ToolListOf(request.kind).sortKeys;
+    const std::span<const std::string_view> accepted = ToolListOf(request.kind).options;
     // Options of other lists are refused; export's own pass through.
     for (const auto& option : args.options) {
         const std::string& name = option.first;
@@ -260,10 +227,11 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
         int status = kExitOk;
         if (request.kind == ListKind::kVendors) {
             request.vendorCriteria = ZeroRecord<VendorRecord>();
-            status = ParseWhere(where, kVendorFields, &request.vendorCriteria, context, report);
+            status =
+                ParseWhere(where, kVendorWhereFields, &request.vendorCriteria, context, report);
         } else {
             request.itemCriteria = ZeroRecord<ItemRecord>();
-            status = ParseWhere(where, kItemFields, &request.itemCriteria, context, report);
+            status = ParseWhere(where, kItemWhereFields, &request.itemCriteria, context, report);
         }
         if (status != kExitOk)
             return status;
@@ -332,114 +300,130 @@ int ParseListRequest(const std::string& listName, const ParsedArguments& args, L
 
 int ForEachListRecord(const ListRequest& request, DataSession& session, Reporter& report,
                       const ListRecordSink& row) {
+    return ToolListOf(request.kind).walk(request, session, report, row);
+}
+
+namespace {
+
+int WalkVendors(const ListRequest& request, DataSession& session, Reporter& report,
+                const ListRecordSink& row) {
     CVendorData& vendors = session.Vendors();
+    if (request.hasCriteria && vendors.QueryVendors(request.vendorCriteria) == kChangeFailed)
+        return report.Failure("out of memory");
+    if (request.sortKey)
+        vendors.SortVendors(*request.sortKey);
+    for (const VendorRecord& v : vendors.ShownVendors())
+        if (!row({.vendor = &v, .allItems = {}}))
+            break;
+    return kExitOk;
+}
+
+int WalkItems(const ListRequest& request, DataSession& session, Reporter& report,
+              const ListRecordSink& row) {
     CInventoryData& inventory = session.Inventory();
-    switch (request.kind) {
-        case ListKind::kVendors: {
-            if (request.hasCriteria && vendors.QueryVendors(request.vendorCriteria) != 0)
-                return report.Failure("out of memory");
-            if (request.sortKey)
-                vendors.SortVendors(*request.sortKey);
-            for (const VendorRecord& v : vendors.ShownVendors())
-                if (!row({.vendor = &v, .allItems = {}}))
-                    break;
-            return kExitOk;
+    if (request.hasCriteria && inventory.QueryItems(request.itemCriteria) == kChangeFailed)
+        return report.Failure("out of memory");
+    if (request.sortKey)
+        inventory.SortItems(*request.sortKey);
+    for (const ItemRecord& item : inventory.GetItems())
+        if (!row({.item = &item, .allItems = {}}))
+            break;
+    return kExitOk;
+}
+
+int WalkActivities(const ListRequest& request, DataSession& session, Reporter& report,
+                   const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    const auto allItems = inventory.GetAllItems();
+    CInventoryData::ActivityRefs activities;
+    if (request.activityQueryType) {
+        ActivityQuery query{};
+        query.type = *request.activityQueryType;
+        query.kind = request.activityKind;
+        query.item = -1;
+        if (query.type == 0) {
+            for (std::size_t i = 0; i < allItems.size() && query.item < 0; ++i)
+                if (EqualNoCase(FieldText(allItems[i].itemName), request.activityItem))
+                    query.item = static_cast<int>(i);
+            if (query.item < 0)
+                return report.Failure("no item named '" + Cp1252ToUtf8(request.activityItem) +
+                                      "' in " + session.Where(kItemsFile));
         }
-        case ListKind::kItems: {
-            if (request.hasCriteria && inventory.QueryItems(request.itemCriteria) != 0)
-                return report.Failure("out of memory");
-            if (request.sortKey)
-                inventory.SortItems(*request.sortKey);
-            for (const ItemRecord& item : inventory.GetItems())
-                if (!row({.item = &item, .allItems = {}}))
-                    break;
-            return kExitOk;
+        if (query.type == 6) {
+            // The query form's defaults: from the earliest activity to today.
+            std::time_t earliest = 0;
+            inventory.GetEarliestActivityDate(earliest);
+            SetField(query.fromDate, request.fromDate.value_or(FormatListDate(earliest)));
+            SetField(query.toDate, request.toDate.value_or(FormatListDate(Clock::Now())));
         }
-        case ListKind::kActivities: {
-            const auto allItems = inventory.GetAllItems();
-            CInventoryData::ActivityRefs activities;
-            if (request.activityQueryType) {
-                ActivityQuery query{};
-                query.type = *request.activityQueryType;
-                query.kind = request.activityKind;
-                query.item = -1;
-                if (query.type == 0) {
-                    for (std::size_t i = 0; i < allItems.size() && query.item < 0; ++i)
-                        if (EqualNoCase(FieldText(allItems[i].itemName), request.activityItem))
-                            query.item = static_cast<int>(i);
-                    if (query.item < 0)
-                        return report.Failure("no item named '" +
-                                              Cp1252ToUtf8(request.activityItem) + "' in " +
-                                              session.Where(kItemsFile));
-                }
-                if (query.type == 6) {
-                    // The query form's defaults: from the earliest activity to today.
-                    std::time_t earliest = 0;
-                    inventory.GetEarliestActivityDate(earliest);
-                    SetField(query.fromDate, request.fromDate.value_or(FormatListDate(earliest)));
-                    SetField(query.toDate, request.toDate.value_or(FormatListDate(Clock::Now())));
-                }
-                activities = inventory.QueryActivityRefs(query.type, query);
-            } else {
-                activities = inventory.AllActivityRefs();
-            }
-            inventory.SortActivityRefs(activities, request.sortKey.value_or(kActivityByItemName));
-            // A sorted index visits the records, and their items, all over
-            // memory: fetch them a few rows ahead so the misses overlap.
-            constexpr std::size_t kAhead = 32;
-            const std::size_t n = activities.size();
-            // One record, refilled row by row; the formatter reads only the
-            // body of the row's own kind.
-            ActivityRecord current = ZeroRecord<ActivityRecord>();
-            for (std::size_t k = 0; k < n; ++k) {
-                if (k + kAhead < n) {
-                    const char* record = activities[k + kAhead].Address();
-                    __builtin_prefetch(record);
-                    __builtin_prefetch(record + 64);
-                    __builtin_prefetch(record + 128);
-                }
-                if (k + kAhead / 2 < n) {
-                    const int item = activities[k + kAhead / 2].ItemIndex();
-                    if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
-                        __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
-                }
-                activities[k].DecodeInto(current);
-                if (!row({.activity = &current, .allItems = allItems}))
-                    break;
-            }
-            return kExitOk;
+        activities = inventory.QueryActivityRefs(query.type, query);
+    } else {
+        activities = inventory.AllActivityRefs();
+    }
+    inventory.SortActivityRefs(activities, request.sortKey.value_or(kActivityByItemName));
+    // A sorted index visits the records, and their items, all over
+    // memory: fetch them a few rows ahead so the misses overlap.
+    constexpr std::size_t kAhead = 32;
+    const std::size_t n = activities.size();
+    // One record, refilled row by row; the formatter reads only the
+    // body of the row's own kind.
+    ActivityRecord current = ZeroRecord<ActivityRecord>();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+            const char* record = activities[k + kAhead].Address();
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + 64);
+            __builtin_prefetch(record + 128);
         }
-        case ListKind::kCustomers: {
-            inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
-            for (const CustomerRecord& c : inventory.GetCustomers())
-                if (!row({.customer = &c, .allItems = {}}))
-                    break;
-            return kExitOk;
+        if (k + kAhead / 2 < n) {
+            const int item = activities[k + kAhead / 2].ItemIndex();
+            if (item >= 0 && static_cast<std::size_t>(item) < allItems.size())
+                __builtin_prefetch(&allItems[static_cast<std::size_t>(item)]);
         }
-        case ListKind::kPurchases: {
-            const auto allItems = inventory.GetAllItems();
-            for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
-                if (!row({.activity = &sale, .allItems = allItems}))
-                    break;
-            return kExitOk;
-        }
-        case ListKind::kReorder: {
-            // The program's own settings, and the order the list first shows.
-            const SettingsStore store;
-            const auto allItems = inventory.GetAllItems();
-            std::vector<ReorderRow> rows =
-                ComputeReorder(inventory, Clock::Now(), ReadReorderSettings(store));
-            SortReorderRows(rows, allItems, 0);
-            for (const ReorderRow& reorder : rows)
-                if (!row({.item = &allItems[static_cast<std::size_t>(reorder.item)],
-                          .allItems = allItems,
-                          .reorder = &reorder}))
-                    break;
-            return kExitOk;
-        }
+        activities[k].DecodeInto(current);
+        if (!row({.activity = &current, .allItems = allItems}))
+            break;
     }
     return kExitOk;
 }
+
+int WalkCustomers(const ListRequest& request, DataSession& session, Reporter&,
+                  const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    inventory.SortCustomers(request.sortKey.value_or(kCustomerByLastName));
+    for (const CustomerRecord& c : inventory.GetCustomers())
+        if (!row({.customer = &c, .allItems = {}}))
+            break;
+    return kExitOk;
+}
+
+int WalkPurchases(const ListRequest& request, DataSession& session, Reporter&,
+                  const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    const auto allItems = inventory.GetAllItems();
+    for (const ActivityRecord& sale : inventory.CustomerPurchases(request.customer))
+        if (!row({.activity = &sale, .allItems = allItems}))
+            break;
+    return kExitOk;
+}
+
+int WalkReorder(const ListRequest&, DataSession& session, Reporter&, const ListRecordSink& row) {
+    CInventoryData& inventory = session.Inventory();
+    // The program's own settings, and the order the list first shows.
+    const SettingsStore store;
+    const auto allItems = inventory.GetAllItems();
+    std::vector<ReorderRow> rows =
+        ComputeReorder(inventory, Clock::Now(), ReadReorderSettings(store));
+    SortReorderRows(rows, allItems, 0);
+    for (const ReorderRow& reorder : rows)
+        if (!row({.item = &allItems[static_cast<std::size_t>(reorder.item)],
+                  .allItems = allItems,
+                  .reorder = &reorder}))
+            break;
+    return kExitOk;
+}
+
+}  // namespace
 
 int ForEachListRow(const ListRequest& request, DataSession& session, Reporter& report,
                    const std::function<bool(RowFormatter::Cells)>& row) {

@@ -19,7 +19,7 @@ public:
             return s;
         const std::string& date = args.positionals[0];
         std::time_t cutoff;
-        if (!ParseDate(date, cutoff))
+        if (ParseDate(date, cutoff) == kNotDone)
             return report.UsageError("purge: '" + date +
                                      "' is not a date (month/day/year); nothing removed");
         DataSession session(context.directory, &context.report, context.server);
@@ -60,7 +60,9 @@ public:
         if (!session.KeepSafetyCopy(problem))
             return report.Failure(problem);
         CInventoryData& inventory = session.Inventory();
-        inventory.RebuildCustomers();
+        if (inventory.RebuildCustomers() == kChangeFailed)
+            return report.Failure(
+                "rebuild-customers: there is not enough memory; nothing was changed");
         if (!session.WriteInventory(problem))
             return report.Failure(problem);
         context.ChangeMade();

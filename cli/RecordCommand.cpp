@@ -56,7 +56,7 @@ bool StoredDate(const std::string& text, std::string& date) {
         date = text;
     }
     std::time_t when = 0;
-    return date.size() < kDateCapacity && ParseDate(date, when) != 0;
+    return date.size() < kDateCapacity && ParseDate(date, when) == kDone;
 }
 
 class Recorder {
@@ -203,7 +203,7 @@ public:
         const ItemRecord item = inventory.GetAllItems()[static_cast<std::size_t>(position)];
 
         Recorder recorder(args, report);
-        int recorded = 0;
+        DoneResult recorded = kNotDone;
         switch (kind) {
             case RecordKind::kOrder: {
                 OrderedActivity body = ZeroRecord<OrderedActivity>();
@@ -259,9 +259,11 @@ public:
                 break;
             }
         }
-        if (recorded != 1)
+        if (recorded == kNotDone)
             return report.Failure("record: there is not enough memory; nothing recorded");
-        if (!session.WriteInventory(problem))
+        // A change of one item: an entry of the journal, not the files
+        // rewritten.
+        if (!session.RecordChanges(problem))
             return report.Failure(problem);
         context.ChangeMade();
         const ItemRecord& now = inventory.GetAllItems()[static_cast<std::size_t>(position)];

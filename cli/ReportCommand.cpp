@@ -73,7 +73,7 @@ public:
                                          Clock::Now());
         } else {
             const int found = inventory.FindItem(criteria);
-            if (found < 0)
+            if (found == kNotFound)
                 return report.Failure("no item whose name begins with '" + positionals[1] +
                                       "' in " + session.Where(kItemsFile));
             lines = ItemReportLines(items[static_cast<std::size_t>(found)], totals, earliest,
@@ -151,7 +151,7 @@ private:
         std::string itemName;
         if (oneItem) {
             item = inventory.FindItem(criteria);
-            if (item < 0)
+            if (item == kNotFound)
                 return report.Failure("no item whose name begins with '" + positionals[1] +
                                       "' in " + session.Where(kItemsFile));
             itemName = FieldText(inventory.GetAllItems()[static_cast<std::size_t>(item)].itemName);

@@ -28,7 +28,7 @@ using ByteSink = std::function<bool(std::string_view)>;
 // Hands the same bytes to `sink` in pieces of about a megabyte, so that a
 // writer never holds the whole stream; false when the sink refused one. May
 // throw std::bad_alloc.
-bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& sink);
+[[nodiscard]] bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& sink);
 
 // What reading a stream found. `problem` is empty when the stream was sound.
 struct ActivityStreamRead {
@@ -44,7 +44,8 @@ struct ActivityStreamRead {
 // whole up to then is kept. A stream must fill `bytes` exactly: an end mark
 // before every item has its group, or bytes after it, are faults as well
 // (everything before them was read). May throw std::bad_alloc.
-ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists);
+[[nodiscard]] ActivityStreamRead ReadActivityStream(std::string_view bytes,
+                                                    std::vector<ActivityList>& lists);
 
 // The same read from a file's contents, giving the file's pages back as the
 // lists fill (see FileContents::ReleaseBefore). `groupRead`, when given, is
@@ -52,7 +53,8 @@ ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<Activi
 // (and with the group where reading stopped). A file cut short meanwhile
 // (FileContents::Shortened) stops the read before the group it spoilt is
 // kept or handed on. May throw std::bad_alloc.
-ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
-                                      const std::function<void(std::size_t)>& groupRead = {});
+[[nodiscard]] ActivityStreamRead ReadActivityStream(
+    FileContents& file, std::vector<ActivityList>& lists,
+    const std::function<void(std::size_t)>& groupRead = {});
 
 }  // namespace tavrin

@@ -55,46 +55,46 @@ bool ReadCount(ByteReader& in, const char* what, std::size_t& count, std::string
 
 }  // namespace
 
-int CVendorData::WriteVendorBackup(std::string& out) const {
+DoneResult CVendorData::WriteVendorBackup(std::string& out) const {
     if (vendors_.size() > static_cast<std::size_t>(INT32_MAX))
-        return 0;
+        return kNotDone;
     try {
         out.reserve(out.size() + 4 + vendors_.size() * sizeof(VendorRecord));
         AppendInt32(out, static_cast<std::int32_t>(vendors_.size()));
         AppendRecords(out, vendors_.data(), vendors_.size());
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
-int CVendorData::ReadVendorBackup(ByteReader& in, std::vector<VendorRecord>& staged,
-                                  std::string* problem) {
+DoneResult CVendorData::ReadVendorBackup(ByteReader& in, std::vector<VendorRecord>& staged,
+                                         std::string* problem) {
     try {
         std::size_t count = 0;
         if (!ReadCount<VendorRecord>(in, "vendor", count, problem))
-            return 0;
+            return kNotDone;
         std::vector<VendorRecord> vendors(count);
         in.ReadRecords(vendors.data(), count);
         staged.swap(vendors);
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
         Tell(problem, "there is not enough memory for its vendors");
-        return 0;
+        return kNotDone;
     }
 }
 
-int CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
+DoneResult CVendorData::AdoptVendors(std::vector<VendorRecord>& staged) {
     try {
         query_.Reserve(staged.size());
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
     // Nothing below can fail.
     vendors_.swap(staged);
     query_.Rebuild(vendors_);
     MarkChanged();
-    return 1;
+    return kDone;
 }
 
 namespace {
@@ -106,7 +106,7 @@ bool BackupHead(const CVendorData& vendors, std::size_t items, std::string& head
         Tell(problem, "it holds more items than a backup file can count");
         return false;
     }
-    if (!vendors.WriteVendorBackup(head)) {
+    if (vendors.WriteVendorBackup(head) == kNotDone) {
         Tell(problem, std::generic_category().message(ENOMEM));
         return false;
     }
@@ -116,43 +116,43 @@ bool BackupHead(const CVendorData& vendors, std::size_t items, std::string& head
 
 }  // namespace
 
-int CInventoryData::WriteBackup(FileSink& out, const CVendorData& vendors,
-                                std::string* problem) const {
+DoneResult CInventoryData::WriteBackup(FileSink& out, const CVendorData& vendors,
+                                       std::string* problem) const {
     try {
         std::string head;
         if (!BackupHead(vendors, items_.size(), head, problem))
-            return 0;
+            return kNotDone;
         // The items and the activities go out from the tables themselves.
         return out.Write(head) && out.Write(RecordBytes(items_.data(), items_.size())) &&
                        ProduceActivityStream(
                            activities_, [&out](std::string_view piece) { return out.Write(piece); })
-                   ? 1
-                   : 0;
+                   ? kDone
+                   : kNotDone;
     } catch (const std::bad_alloc&) {
         Tell(problem, std::generic_category().message(ENOMEM));
-        return 0;
+        return kNotDone;
     }
 }
 
-int CInventoryData::WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
-                                std::string* problem) const {
+DoneResult CInventoryData::WriteBackup(const std::filesystem::path& path,
+                                       const CVendorData& vendors, std::string* problem) const {
     // Checked before the file is touched.
     if (items_.size() > static_cast<std::size_t>(INT32_MAX)) {
         Tell(problem, "it holds more items than a backup file can count");
-        return 0;
+        return kNotDone;
     }
     std::string own;  // a failure of the backup's own, not of the file
     const int error = WriteFileReplacing(
-        path, [&](FileSink& out) { return WriteBackup(out, vendors, &own) != 0; });
+        path, [&](FileSink& out) { return WriteBackup(out, vendors, &own) == kDone; });
     if (error != 0) {
         Tell(problem, own.empty() ? std::generic_category().message(error) : own);
-        return 0;
+        return kNotDone;
     }
-    return 1;
+    return kDone;
 }
 
-int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
-                               std::string* problem) {
+DoneResult CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
+                                      std::string* problem) {
     try {
         // Mapped, not read into memory: a huge file that is no backup is
         // found out at its first counts.
@@ -160,7 +160,7 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         if (file.state != FileContents::State::kRead) {
             Tell(problem, file.reason.empty() ? std::string("the file cannot be opened")
                                               : "the file cannot be opened: " + file.reason);
-            return 0;
+            return kNotDone;
         }
         ByteReader in(file.bytes);
         // Whatever the bytes seemed to say, a file cut short was not read.
@@ -169,11 +169,11 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
                 Tell(problem,
                      "the file cannot be read: another program shortened it while it "
                      "was read");
-            return 0;
+            return kNotDone;
         };
 
         std::vector<VendorRecord> newVendors;
-        if (!CVendorData::ReadVendorBackup(in, newVendors, problem))
+        if (CVendorData::ReadVendorBackup(in, newVendors, problem) == kNotDone)
             return failed();
 
         std::size_t itemCount = 0;
@@ -196,9 +196,9 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         std::vector<CustomerRecord> newCustomers = customers_;
         OfferSaleCustomers(newCustomers, newLists, customerSortKey_);
         query_.Reserve(itemCount);
-        if (!vendors.AdoptVendors(newVendors)) {
+        if (vendors.AdoptVendors(newVendors) == kNotDone) {
             Tell(problem, "there is not enough memory for its vendors");
-            return 0;
+            return kNotDone;
         }
         // Nothing below can fail.
         items_.swap(newItems);
@@ -207,10 +207,10 @@ int CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& v
         RecomputeItemsRead();
         query_.Rebuild(items_);
         MarkChanged(true, true, true);
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
         Tell(problem, "there is not enough memory to read it");
-        return 0;
+        return kNotDone;
     }
 }
 

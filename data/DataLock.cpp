@@ -72,24 +72,8 @@ void WriteHolder(int fd, const std::string& holder) {
 
 }  // namespace
 
-HeldLock::HeldLock(HeldLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-HeldLock& HeldLock::operator=(HeldLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-HeldLock::~HeldLock() {
-    Release();
-}
-
 void HeldLock::Release() {
-    if (fd_ >= 0)
-        ::close(fd_);  // closing the last descriptor drops the flock
-    fd_ = -1;
+    fd_.Close();  // closing the last descriptor drops the flock
 }
 
 ReaderWait::ReaderWait(std::function<void()> onWaiting)
@@ -115,18 +99,18 @@ void ReaderWait::SetLimitForTesting(std::optional<milliseconds> limit) {
 HeldLock FilesLock::Lock(const std::filesystem::path& directory, int operation, ReaderWait* wait,
                          int* error) {
     const std::filesystem::path dir = directory.empty() ? "." : directory;
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int failure = fd < 0 ? errno : 0;
-    if (fd >= 0 && wait == nullptr) {
-        if (Flock(fd, operation))
-            return HeldLock(fd);
+    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int failure = fd.IsOpen() ? 0 : errno;
+    if (fd.IsOpen() && wait == nullptr) {
+        if (Flock(fd.get(), operation))
+            return HeldLock(std::move(fd));
         failure = errno;
     }
     // Polled rather than blocked on, so that the wait can end.
-    for (milliseconds pause{1}; fd >= 0 && wait != nullptr;
+    for (milliseconds pause{1}; fd.IsOpen() && wait != nullptr;
          pause = std::min(pause * 2, milliseconds(50))) {
-        if (Flock(fd, operation | LOCK_NB))
-            return HeldLock(fd);
+        if (Flock(fd.get(), operation | LOCK_NB))
+            return HeldLock(std::move(fd));
         if (errno != EWOULDBLOCK) {
             failure = errno;
             break;
@@ -138,8 +122,6 @@ HeldLock FilesLock::Lock(const std::filesystem::path& directory, int operation, 
         wait->Waiting();
         std::this_thread::sleep_for(pause);
     }
-    if (fd >= 0)
-        ::close(fd);
     if (error != nullptr)
         *error = failure;
     return {};
@@ -174,9 +156,9 @@ RunLock::Outcome RunLock::TryAcquire(const std::filesystem::path& directory, Hel
     // No link is followed and no FIFO or device waited on: whatever stands
     // under the name must itself be the lock file.
     constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644);
-    const bool writable = fd >= 0;
-    if (fd < 0) {
+    FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644));
+    const bool writable = fd.IsOpen();
+    if (!fd.IsOpen()) {
         const int createError = errno;
         struct stat standing {};
         if (::lstat(path.c_str(), &standing) != 0) {
@@ -190,8 +172,8 @@ RunLock::Outcome RunLock::TryAcquire(const std::filesystem::path& directory, Hel
             return refuse("is not a regular file");
         // A lock file of another user or in a read-only place locks as well
         // when it can be read.
-        fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
-        if (fd < 0) {
+        fd = FileDescriptor(::open(path.c_str(), O_RDONLY | kOpenFlags));
+        if (!fd.IsOpen()) {
             std::string problem = "cannot be opened: " + Reason(errno);
             if (standing.st_uid != ::geteuid())
                 problem += " (it belongs to another user)";
@@ -199,20 +181,17 @@ RunLock::Outcome RunLock::TryAcquire(const std::filesystem::path& directory, Hel
         }
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return refuse("is not a regular file");
-    }
-    if (!Flock(fd, LOCK_EX | LOCK_NB)) {
+    if (!Flock(fd.get(), LOCK_EX | LOCK_NB)) {
         const int error = errno;
         if (error == EWOULDBLOCK)
-            ReadHolder(fd, result);
-        ::close(fd);
+            ReadHolder(fd.get(), result);
         return error == EWOULDBLOCK ? Outcome::kBusy : refuse("cannot be locked: " + Reason(error));
     }
     if (writable)
-        WriteHolder(fd, result.holder);
-    lock = HeldLock(fd);
+        WriteHolder(fd.get(), result.holder);
+    lock = HeldLock(std::move(fd));
     return Outcome::kHeld;
 }
 

@@ -19,6 +19,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "data/FileDescriptor.h"
 
 namespace tavrin {
 
@@ -26,20 +29,15 @@ namespace tavrin {
 class HeldLock {
 public:
     HeldLock() = default;
-    HeldLock(HeldLock&& other) noexcept;
-    HeldLock& operator=(HeldLock&& other) noexcept;
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    ~HeldLock();
 
-    bool IsHeld() const { return fd_ >= 0; }
+    bool IsHeld() const { return fd_.IsOpen(); }
     void Release();
 
 private:
     friend class FilesLock;
     friend class RunLock;
-    explicit HeldLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit HeldLock(FileDescriptor fd) : fd_(std::move(fd)) {}
+    FileDescriptor fd_;
 };
 
 // A reader's patience with a writer that holds the files lock: one deadline

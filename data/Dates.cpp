@@ -81,12 +81,12 @@ std::optional<DateFields> ReadDateFields(std::string_view text) {
     return DateFields{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
 
-int ParseDate(std::string_view text, std::time_t& out) {
+DoneResult ParseDate(std::string_view text, std::time_t& out) {
     std::optional<DateFields> fields = ReadDateFields(text);
     if (!fields)
-        return 0;
+        return kNotDone;
     out = MakeLocalDate(fields->year, fields->month, fields->day);
-    return 1;
+    return kDone;
 }
 
 int DateYear(std::time_t t) {

@@ -13,12 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/OperationResults.h"
+
 namespace tavrin {
 
 // 1 and `out` set when `text` reads as a date; 0 and `out` untouched otherwise.
 // Two-digit years: below 50 is 20xx, 50 to 99 is 19xx. A day past the end of
 // its month rolls into the next month.
-int ParseDate(std::string_view text, std::time_t& out);
+[[nodiscard]] DoneResult ParseDate(std::string_view text, std::time_t& out);
 
 // The day a date text names, before it is made a time: the year with the
 // two-digit rule applied, the month 1 to 12 and the day 1 to 31 as typed

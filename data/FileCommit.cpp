@@ -18,6 +18,7 @@
 
 #include "data/Clock.h"
 #include "data/DataFiles.h"
+#include "data/FileDescriptor.h"
 #include "data/FileIO.h"
 #include "data/SafetyBackup.h"
 
@@ -403,22 +404,14 @@ int CannotReplace(const fs::path& target) {
 // window's append to the change journal, waits for that commit.
 class ReplacedFiles {
 public:
-    ReplacedFiles() = default;
-    ~ReplacedFiles() {
-        for (int fd : fds_)
-            ::close(fd);
-    }
-    ReplacedFiles(const ReplacedFiles&) = delete;
-    ReplacedFiles& operator=(const ReplacedFiles&) = delete;
-
     void Keep(const fs::path& file) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
+        FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!fd.IsOpen())
             return;
         try {
-            fds_.push_back(fd);
+            fds_.push_back(std::move(fd));
         } catch (const std::bad_alloc&) {
-            ::close(fd);  // freed at once by the rename, as without this
+            // Closed: freed at once by the rename, as without this.
         }
     }
 
@@ -427,7 +420,8 @@ public:
     // of the old set, here or in another process), is left whole: its
     // blocks go when the last holder lets go, as they always did.
     void Release() {
-        for (int fd : fds_) {
+        for (const FileDescriptor& held : fds_) {
+            const int fd = held.get();
             struct stat st;
             if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 0)
                 continue;
@@ -452,7 +446,7 @@ private:
         return true;
     }
 
-    std::vector<int> fds_;
+    std::vector<FileDescriptor> fds_;
 };
 
 // Recovery with the exclusive lock held. `replaceable` says whether a commit
@@ -688,36 +682,33 @@ private:
             if (step == StepOutcome::kStop)
                 return Stopped();
             std::string pattern = e.target.string() + ".XXXXXX.tmp";
-            int fd = step == StepOutcome::kFail ? -1 : ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-            if (fd < 0)
+            FileDescriptor fd(
+                step == StepOutcome::kFail ? -1 : ::mkostemps(pattern.data(), 4, O_CLOEXEC));
+            if (!fd.IsOpen())
                 return fail(errno);
             e.temporary = pattern;
             entries_.push_back(e);
             // The new file keeps the old one's permissions; a first one is
             // made as any new file, under the umask.
-            ::fchmod(fd, ModeForFileAt(e.target));
-            TemporarySink sink(fd, e.target);
+            ::fchmod(fd.get(), ModeForFileAt(e.target));
+            TemporarySink sink(fd.get(), e.target);
             bool ok = false;
             try {
                 ok = file.produce(sink) && sink.Flush();
             } catch (const std::bad_alloc&) {
                 ok = false;
             }
-            if (sink.stopped()) {
-                ::close(fd);
+            if (sink.stopped())
                 return Stopped();
-            }
             int error = sink.error() != 0 ? sink.error() : ENOMEM;
             if (ok) {
                 step = Ask(CommitStep::kSyncTemporary, e.target);
-                if (step == StepOutcome::kStop) {
-                    ::close(fd);
+                if (step == StepOutcome::kStop)
                     return Stopped();
-                }
-                ok = step == StepOutcome::kGo && ::fsync(fd) == 0;
+                ok = step == StepOutcome::kGo && ::fsync(fd.get()) == 0;
                 error = errno;
             }
-            if (::close(fd) != 0 && ok) {
+            if (!fd.Close() && ok) {
                 ok = false;
                 error = errno;
             }
@@ -781,31 +772,25 @@ private:
         if (step == StepOutcome::kStop)
             return Stopped();
         std::string pattern = record_.string() + ".XXXXXX.tmp";
-        int fd = step == StepOutcome::kFail ? -1 : ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-        if (fd < 0)
+        FileDescriptor fd(step == StepOutcome::kFail ? -1
+                                                     : ::mkostemps(pattern.data(), 4, O_CLOEXEC));
+        if (!fd.IsOpen())
             return SaveResult::Failed(kCommitRecordName, errno);
         const fs::path temporary = pattern;
         auto fail = [&](int error) {
+            fd.Close();
             ::unlink(temporary.c_str());
             return SaveResult::Failed(kCommitRecordName, error);
         };
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n != static_cast<ssize_t>(text.size())) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return fail(error);
-        }
+        ssize_t n = ::write(fd.get(), text.data(), text.size());
+        if (n != static_cast<ssize_t>(text.size()))
+            return fail(n < 0 ? errno : ENOSPC);
         step = Ask(CommitStep::kSyncRecord, record_);
-        if (step == StepOutcome::kStop) {
-            ::close(fd);
+        if (step == StepOutcome::kStop)
             return Stopped();
-        }
-        if (step == StepOutcome::kFail || ::fsync(fd) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return fail(error);
-        }
-        if (::close(fd) != 0)
+        if (step == StepOutcome::kFail || ::fsync(fd.get()) != 0)
+            return fail(errno);
+        if (!fd.Close())
             return fail(errno);
         written = temporary;
         return {};

@@ -39,8 +39,9 @@ void SetAsideAndReport(const std::filesystem::path& path, std::string problem,
 // Reads a data file for a load. One that is there but cannot be read is set
 // aside and reported as "cannot be read: <reason>" (see SetAsideAndReport);
 // a missing one is not reported.
-FileContents ReadDataFile(const std::filesystem::path& path, std::vector<FileDamage>& damage,
-                          bool& mustKeep, LoadMode mode = LoadMode::kSetAside);
+[[nodiscard]] FileContents ReadDataFile(const std::filesystem::path& path,
+                                        std::vector<FileDamage>& damage, bool& mustKeep,
+                                        LoadMode mode = LoadMode::kSetAside);
 
 // The most records a fixed-record data file may hold. A longer file is no
 // inventory of a shop (a sparse file of zeros would pass as empty records):
@@ -51,9 +52,9 @@ inline constexpr std::size_t kMaxFileRecords = 10'000'000;
 // Reads a fixed-record data file (records of `recordSize` bytes) for a load,
 // as ReadDataFile does; one of more than kMaxFileRecords whole records is set
 // aside and reported, and comes back unread as kUnreadable.
-FileContents ReadRecordFile(const std::filesystem::path& path, std::size_t recordSize,
-                            std::vector<FileDamage>& damage, bool& mustKeep,
-                            LoadMode mode = LoadMode::kSetAside);
+[[nodiscard]] FileContents ReadRecordFile(const std::filesystem::path& path, std::size_t recordSize,
+                                          std::vector<FileDamage>& damage, bool& mustKeep,
+                                          LoadMode mode = LoadMode::kSetAside);
 
 // After the bytes of `contents` have been used: when another program cut the
 // file short meanwhile (FileContents::Shortened), sets it aside, reports it as

@@ -1,6 +1,7 @@
 #include "data/FileIO.h"
 
 #include "data/FileCommit.h"
+#include "data/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -44,15 +45,15 @@ using Producer = std::function<bool(FileSink&)>;
 // Writes all the bytes `produce` gives to an open file, syncs and closes it.
 // false with the reason of the first step that failed in errno (EIO where the
 // producer gave up on its own).
-bool WriteSyncClose(int fd, const Producer& produce) {
-    FdSink sink(fd);
+bool WriteSyncClose(FileDescriptor fd, const Producer& produce) {
+    FdSink sink(fd.get());
     errno = 0;
     int error = 0;
     if (!produce(sink))
         error = sink.error() != 0 ? sink.error() : (errno != 0 ? errno : EIO);
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
+    if (!fd.Close() && error == 0)
         error = errno;
     errno = error;
     return error == 0;
@@ -77,18 +78,12 @@ bool IsReplacingTemporary(std::string_view name) {
 class TemporaryGuard {
 public:
     explicit TemporaryGuard(int fd) : fd_(fd < 0 ? -1 : ::dup(fd)) {
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    TemporaryGuard(const TemporaryGuard&) = delete;
-    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
-    ~TemporaryGuard() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_.IsOpen())
+            ::flock(fd_.get(), LOCK_EX);
     }
 
 private:
-    int fd_;
+    FileDescriptor fd_;
 };
 
 // Writes a new temporary of a unique name in `dir` and syncs it. Its path,
@@ -97,14 +92,14 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Pro
                                      unsigned mode, int& error,
                                      std::optional<TemporaryGuard>& guard) {
     std::string pattern = (dir / (std::string(kTemporaryHead) + "XXXXXX.tmp")).string();
-    int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(::mkostemps(pattern.data(), 4, O_CLOEXEC));
+    if (!fd.IsOpen()) {
         error = errno;
         return {};
     }
-    guard.emplace(fd);
-    ::fchmod(fd, mode);
-    if (WriteSyncClose(fd, produce))
+    guard.emplace(fd.get());
+    ::fchmod(fd.get(), mode);
+    if (WriteSyncClose(std::move(fd), produce))
         return pattern;
     error = errno;
     ::unlink(pattern.c_str());
@@ -115,18 +110,6 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Pro
 void SyncDirectory(const std::filesystem::path& file) {
     SyncFolder(file.parent_path());
 }
-
-// Closes a file opened for reading however the read ends.
-struct ReadFd {
-    explicit ReadFd(int f) : fd(f) {}
-    int fd;
-    ReadFd(const ReadFd&) = delete;
-    ReadFd& operator=(const ReadFd&) = delete;
-    ~ReadFd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // Mapped reads survive a file that another program shortens while it is read.
 // Touching a page past the new end raises SIGBUS; the handler puts zeros in
@@ -243,8 +226,8 @@ FileContents ReadFileContents(const std::filesystem::path& path) {
     try {
         // O_NONBLOCK: a FIFO in the file's place must not hang the load; it
         // changes nothing for a regular file.
-        ReadFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-        int fd = file.fd;
+        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        const int fd = file.get();
         if (fd < 0) {
             const int error = errno;
             struct stat link;
@@ -491,13 +474,14 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::st
                 continue;
             linkable = false;
             // O_EXCL: an earlier copy is never overwritten, even by a race.
-            int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0) {
+            FileDescriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            if (!fd.IsOpen()) {
                 if (errno == EEXIST)
                     continue;
                 return {};
             }
-            if (!WriteSyncClose(fd, [bytes](FileSink& sink) { return sink.Write(bytes); })) {
+            if (!WriteSyncClose(std::move(fd),
+                                [bytes](FileSink& sink) { return sink.Write(bytes); })) {
                 const int error = errno;
                 ::unlink(copy.c_str());
                 errno = error;
@@ -542,11 +526,12 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
         const std::filesystem::path& path = it->path();
         if (!IsReplacingTemporary(path.filename().string()))
             continue;
-        ReadFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor fd(
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status;
         // A writer still at work holds its lock.
-        if (fd.fd >= 0 && ::fstat(fd.fd, &status) == 0 && S_ISREG(status.st_mode) &&
-            ::flock(fd.fd, LOCK_EX | LOCK_NB) == 0)
+        if (fd.IsOpen() && ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.c_str());
     }
 }
@@ -568,12 +553,9 @@ bool WriteAllTo(int fd, std::string_view bytes) {
 }
 
 bool SyncFolder(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    const FileDescriptor fd(
+        ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.IsOpen() && ::fsync(fd.get()) == 0;
 }
 
 }  // namespace tavrin

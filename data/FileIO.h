@@ -73,7 +73,7 @@ private:
 };
 
 // The whole file in one read. Never blocks on a FIFO in the file's place.
-FileContents ReadFileContents(const std::filesystem::path& path);
+[[nodiscard]] FileContents ReadFileContents(const std::filesystem::path& path);
 
 // Runs `hook` with the path of each file ReadFileContents maps, before its
 // bytes are used, so that a test can cut the file short as another program
@@ -82,7 +82,7 @@ void SetMappedHookForTesting(std::function<void(const std::filesystem::path&)> h
 
 // The whole file in one read; std::nullopt when it cannot be opened or read,
 // or when another program cut it short meanwhile.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Where a write of `path` must land: a symbolic link is written at the file
 // it points to, so that the link stays a link.
@@ -107,7 +107,7 @@ unsigned ModeForFileAt(const std::filesystem::path& target);
 // success, else the errno of the step that failed; the old file is then
 // untouched and no temporary is left behind. A target that is not a regular
 // file is refused (NotReplaceable).
-int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
+[[nodiscard]] int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes the temporaries that writes like the above left in `folder` when
 // their process was killed; one whose writer is still at work stays.
@@ -116,8 +116,8 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
 class FileSink;
 // The same for bytes that `produce` writes to the temporary in pieces (a
 // large text never held whole); its false fails the write with EIO.
-int WriteFileReplacing(const std::filesystem::path& path,
-                       const std::function<bool(FileSink&)>& produce);
+[[nodiscard]] int WriteFileReplacing(const std::filesystem::path& path,
+                                     const std::function<bool(FileSink&)>& produce);
 
 // Keeps an untouched copy of a damaged file's bytes beside it, as
 // "<name>.damaged", or "<name>.damaged.1", ".2"... when earlier copies exist;

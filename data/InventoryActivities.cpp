@@ -51,7 +51,7 @@ void TerminateBody(ActivityRecord& a) {
             TerminateFields(a.received.vendor, kVendorField);
             break;
         case kSold:
-            TerminateFields(&a.sold.customer, kCustomerFields);
+            TerminateFields(&a.sold.customer, kCustomerTextFields);
             break;
         default:
             break;
@@ -60,11 +60,11 @@ void TerminateBody(ActivityRecord& a) {
 
 }  // namespace
 
-int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
-                                std::string_view date) {
+DoneResult CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
+                                       std::string_view date) {
     int position = ShownToTable(row);
     if (position < 0)
-        return 0;
+        return kNotDone;
     try {
         ActivityRecord a = ZeroRecord<ActivityRecord>();
         a.kind = kind;
@@ -74,7 +74,7 @@ int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
         TerminateBody(a);
         activities_[static_cast<std::size_t>(position)].push_back(a);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
     RecomputeItem(position);
     const auto at = static_cast<std::size_t>(position);
@@ -86,22 +86,22 @@ int CInventoryData::AddActivity(std::uint8_t kind, const void* body, int row,
     changes_.Add(ChangeKind::kActivitiesAppend, at, stored.substr(stored.size() - size), 1);
     query_.RefreshPosition(items_, position, row);
     MarkChanged(true, true, false, true);
-    return 1;
+    return kDone;
 }
 
-int CInventoryData::AddOrdered(OrderedActivity body, int row, std::string_view date, int) {
+DoneResult CInventoryData::AddOrdered(OrderedActivity body, int row, std::string_view date, int) {
     return AddActivity(kOrdered, &body, row, date);
 }
 
-int CInventoryData::AddReceived(ReceivedActivity body, int row, std::string_view date, int) {
+DoneResult CInventoryData::AddReceived(ReceivedActivity body, int row, std::string_view date, int) {
     return AddActivity(kReceived, &body, row, date);
 }
 
-int CInventoryData::AddSold(SoldActivity body, int row, std::string_view date, int flag) {
-    int result = AddActivity(kSold, &body, row, date);
+DoneResult CInventoryData::AddSold(SoldActivity body, int row, std::string_view date, int flag) {
+    const DoneResult result = AddActivity(kSold, &body, row, date);
     // The sale stands whatever the customer table makes of its customer.
-    if (result == 1 && flag == 1)
-        AddCustomer(body.customer);
+    if (result == kDone && flag == 1)
+        (void)AddCustomer(body.customer);
     return result;
 }
 
@@ -259,8 +259,8 @@ CInventoryData::ActivityRefs CInventoryData::QueryActivityRefs(
                 // Bounds that do not read pass nothing, as do dates that do not.
                 std::time_t from = 0;
                 std::time_t to = 0;
-                if (!ParseDate(FieldText(criteria.fromDate), from) ||
-                    !ParseDate(FieldText(criteria.toDate), to)) {
+                if (ParseDate(FieldText(criteria.fromDate), from) == kNotDone ||
+                    ParseDate(FieldText(criteria.toDate), to) == kNotDone) {
                     break;
                 }
                 DateTextReader reader;

@@ -64,7 +64,7 @@ std::string IdentityKey(const CustomerRecord& c) {
 }
 
 void Terminate(CustomerRecord& c) {
-    TerminateFields(&c, kCustomerFields);
+    TerminateFields(&c, kCustomerTextFields);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ std::vector<CustomerRecord> CInventoryData::ReadCustomers(std::span<const Activi
     return customers;
 }
 
-int CInventoryData::LoadCustomers() {
+DoneResult CInventoryData::LoadCustomers() {
     try {
         bool fromFile = false;
         bool mended = false;
@@ -128,27 +128,27 @@ int CInventoryData::LoadCustomers() {
         customers_.swap(customers);
         customersDirty_ = mended;
         changes_.Untrack();  // the items beside it were not read with it
-        return fromFile ? 1 : 0;
+        return fromFile ? kDone : kNotDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
-int CInventoryData::WriteCustomers() const {
-    if (keepCustomers_)
-        return 0;
+DoneResult CInventoryData::WriteCustomers() const {
+    if (keepCustomers_ || unreadForMemory_)
+        return kNotDone;
     try {
         const FileToCommit file{
             customerPath_, [this](FileSink& out) {
                 return out.Write(RecordBytes(customers_.data(), customers_.size()));
             }};
         if (!CommitFiles(directory_, {&file, 1}).Saved())
-            return 0;
+            return kNotDone;
         customersDirty_ = false;
         changes_.Untrack();  // the other files may lack changes it holds
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
@@ -186,7 +186,7 @@ int CInventoryData::AddCustomer(CustomerRecord customer) {
     }
 }
 
-int CInventoryData::AddCustomers(std::span<const CustomerRecord> customers) {
+ChangeResult CInventoryData::AddCustomers(std::span<const CustomerRecord> customers) {
     try {
         std::vector<CustomerRecord> grown;
         grown.reserve(customers_.size() + customers.size());
@@ -197,15 +197,15 @@ int CInventoryData::AddCustomers(std::span<const CustomerRecord> customers) {
         }
         customers_.swap(grown);
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
     MarkChanged(false, false, true);
-    return 0;
+    return kChangeMade;
 }
 
-int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
+ChangeResult CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= customers_.size())
-        return 1;
+        return kChangeFailed;
     Terminate(customer);
     CustomerRecord& slot = customers_[static_cast<std::size_t>(position)];
     CustomerRecord old = slot;
@@ -223,18 +223,18 @@ int CInventoryData::ModifyCustomer(CustomerRecord customer, int position) {
     changes_.Add(ChangeKind::kCustomerReplace, static_cast<std::size_t>(position),
                  RecordBytes(&customer, 1));
     MarkChanged(false, salesChanged, true, !salesChanged);
-    return 0;
+    return kChangeMade;
 }
 
-int CInventoryData::RebuildCustomers() {
+ChangeResult CInventoryData::RebuildCustomers() {
     try {
         std::vector<CustomerRecord> rebuilt;
         OfferSaleCustomers(rebuilt, activities_, customerSortKey_);
         customers_.swap(rebuilt);
         MarkChanged(false, false, true);
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 

@@ -8,7 +8,8 @@
 // is in force, else the whole table); an activity's itemIndex is always the
 // position of its item in the whole table. Changing operations return 0 on
 // success and 1 on failure, leaving the tables as they were, unless noted;
-// file operations return 1 on success and 0 on failure.
+// file operations return 1 on success and 0 on failure (ChangeResult and
+// DoneResult, OperationResults.h).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include "data/FileIO.h"
 #include "data/FileToCommit.h"
 #include "data/Journal.h"
+#include "data/OperationResults.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
 #include "data/SaveResult.h"
@@ -51,27 +53,28 @@ public:
     // when that is Items.DDG, an Activity.DDG beside it is set aside too, since
     // its groups belong to those items and the next write would replace it.
     // Damage found, and each file set aside, is in LoadDamage().
-    int LoadInventory();
+    [[nodiscard]] DoneResult LoadInventory();
     // Writes Items.DDG, Activity.DDG and Customer.DDG as one commit (see
     // CommitFiles): 0 when it did not go through whole, and then `result`
     // says which file and why. Also 0, writing nothing, while one of them is
     // a file that a load could neither read nor set aside: such a file is
     // never replaced in this run.
-    int WriteInventory(SaveResult* result = nullptr) const;
+    [[nodiscard]] DoneResult WriteInventory(SaveResult* result = nullptr) const;
     // The files WriteInventory writes, as one set to commit (with more files,
     // if the caller likes); false with `refusal` while one of them must be
     // kept as WriteInventory says.
-    bool InventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    [[nodiscard]] bool InventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
     // How the next loads treat damaged files; kSetAside unless set.
     void SetLoadMode(LoadMode mode) { loadMode_ = mode; }
     // Reads Activity.DDG into fresh lists for the items in memory; 0 when it
     // is missing or cannot be read (every list is then empty).
-    int LoadActivities();
+    [[nodiscard]] DoneResult LoadActivities();
     // What closing writes: those of the three files whose table changed
     // since they were last read or written, or that are missing (Items.DDG
     // and Activity.DDG always together, so that they stay in step). Adds
     // nothing when nothing needs writing; refuses as InventoryFiles does.
-    bool ChangedInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    [[nodiscard]] bool ChangedInventoryFiles(std::vector<FileToCommit>& files,
+                                             SaveResult& refusal) const;
     // After a commit of InventoryFiles() or ChangedInventoryFiles() made
     // elsewhere: the files now hold the tables as they stand (and the
     // journal went with the commit).
@@ -89,12 +92,12 @@ public:
     bool HasUnsavedChanges() const { return itemsDirty_ || activityDirty_ || customersDirty_; }
     // Writes Activity.DDG alone, through a temporary (never over a file kept
     // as WriteInventory says).
-    int WriteActivities() const;
+    [[nodiscard]] DoneResult WriteActivities() const;
     // 1 when the time of Items.DDG, Activity.DDG or Customer.DDG differs from
     // the remembered one (appearing and disappearing count); all three are
     // then remembered anew. Customer.DDG counts because the command-line tool
     // or another copy of the program may rewrite it alone.
-    int HasFileChanged();
+    [[nodiscard]] int HasFileChanged();
     // After a change: reloads everything, re-runs the item query and sorts.
     void ReloadIfChanged();
     // The damage the last load found; cleared at each load.
@@ -103,14 +106,14 @@ public:
 
     // --- Items --------------------------------------------------------------
     // Adds the item with no activities at its place by the item sort key.
-    int AddItem(ItemRecord item);
+    [[nodiscard]] ChangeResult AddItem(ItemRecord item);
     // Adds every item as AddItem would one after another, sorting once.
-    [[nodiscard]] int AddItems(std::span<const ItemRecord> items);
+    [[nodiscard]] ChangeResult AddItems(std::span<const ItemRecord> items);
     // Overwrites the item behind `row` (its activities stay) and recomputes it;
     // no re-sort. 1 for a row outside the shown list.
-    int ReplaceItem(ItemRecord item, int row);
+    [[nodiscard]] ChangeResult ReplaceItem(ItemRecord item, int row);
     // Removes the item behind `row` with its activities; 1 for a row outside.
-    int RemoveItem(int row);
+    [[nodiscard]] ChangeResult RemoveItem(int row);
     // Empties the items, their activities and the query result; the customers
     // and the query flag stay.
     void RemoveAllItems();
@@ -120,7 +123,7 @@ public:
     // The whole table itself, read-only, whatever query is in force.
     std::span<const ItemRecord> GetAllItems() const { return items_; }
     // The whole-table position of a row of the shown list, or -1.
-    int ShownToTable(int row) const;
+    [[nodiscard]] int ShownToTable(int row) const;
 
     // Remembers the key and sorts the shown list by it (a query result is
     // sorted by the items it refers to); an unknown key is ignored.
@@ -130,17 +133,17 @@ public:
     // The criteria are itemName, itemNumber, primaryVendor, secondaryVendor;
     // each one given must equal the item's (ignoring case). Over an empty
     // table nothing changes.
-    int QueryItems(ItemRecord criteria);
+    [[nodiscard]] ChangeResult QueryItems(ItemRecord criteria);
     void ClearItemQuery();
     bool IsItemQueryActive() const { return query_.IsActive(); }
     const ItemRecord& ItemQueryCriteria() const { return query_.Criteria(); }
 
     // Whole-table position of the first item whose fields begin with every
     // criterion given (ignoring case), or -1.
-    int FindItem(ItemRecord criteria) const;
+    [[nodiscard]] int FindItem(ItemRecord criteria) const;
 
     // Carries a vendor's new name into items, orders and receipts; 1.
-    int RenameVendor(std::string_view oldName, std::string_view newName);
+    [[nodiscard]] DoneResult RenameVendor(std::string_view oldName, std::string_view newName);
     // The nine sums over the whole table.
     InventoryTotals ComputeInventoryTotals() const;
 
@@ -149,13 +152,15 @@ public:
     // re-runs a query in force. 1 when recorded; 0 for a row outside the shown
     // list or when memory runs out. The flag is 1 from the recording commands
     // and 0 from loading.
-    int AddOrdered(OrderedActivity body, int row, std::string_view date, int flag);
-    int AddReceived(ReceivedActivity body, int row, std::string_view date, int flag);
-    int AddSold(SoldActivity body, int row, std::string_view date, int flag);
+    [[nodiscard]] DoneResult AddOrdered(OrderedActivity body, int row, std::string_view date,
+                                        int flag);
+    [[nodiscard]] DoneResult AddReceived(ReceivedActivity body, int row, std::string_view date,
+                                         int flag);
+    [[nodiscard]] DoneResult AddSold(SoldActivity body, int row, std::string_view date, int flag);
     // Removes the first activity of the item at activity.itemIndex that equals
     // it (date, kind and the body fields of its kind), then recomputes the
     // item. true when one was removed.
-    bool RemoveActivity(const ActivityRecord& activity);
+    [[nodiscard]] bool RemoveActivity(const ActivityRecord& activity);
 
     // Copies of every activity, item by item in table order.
     std::vector<ActivityRecord> GetAllActivities() const;
@@ -181,11 +186,11 @@ public:
     void RecomputeItem(int tablePosition);
 
     // --- Dates and purge ----------------------------------------------------
-    static int ParseDate(std::string_view text, std::time_t& out);
+    [[nodiscard]] static DoneResult ParseDate(std::string_view text, std::time_t& out);
     // Removes every activity dated before the day `cutoffDate` names; items
     // are not recomputed. Activities whose date does not read stay. false,
     // removing nothing, when `cutoffDate` does not read.
-    bool PurgeActivities(std::string_view cutoffDate);
+    [[nodiscard]] bool PurgeActivities(std::string_view cutoffDate);
     // The earliest readable activity date, or now when none is earlier.
     void GetEarliestActivityDate(std::time_t& out) const;
 
@@ -203,28 +208,28 @@ public:
     // not read) and sorts nothing. When the file is missing or cannot be read,
     // rebuilds the table from the sales on record and gives 0; else 1. A file
     // that is there but cannot be read is set aside and added to LoadDamage().
-    int LoadCustomers();
+    [[nodiscard]] DoneResult LoadCustomers();
     // Writes Customer.DDG alone, through a temporary; 1, or 0 on failure
     // (never over a file kept as WriteInventory says).
-    int WriteCustomers() const;
+    [[nodiscard]] DoneResult WriteCustomers() const;
     // A customer whose lastName, street and phone are all empty is blank and
     // not added. One whose lastName, firstName and street equal a listed
     // customer's (ignoring case) is not added either. Otherwise it lands at
     // its place by the customer sort key.
-    int AddCustomer(CustomerRecord customer);
+    [[nodiscard]] int AddCustomer(CustomerRecord customer);
     // Appends customers that are neither blank nor listed nor equal to one
     // another (the caller has made sure) in the order given, as a file's
     // order is kept when it is read. 0, or 1 when memory runs out (the table
     // is then as it was).
-    [[nodiscard]] int AddCustomers(std::span<const CustomerRecord> customers);
+    [[nodiscard]] ChangeResult AddCustomers(std::span<const CustomerRecord> customers);
     // Overwrites the customer at `position` and gives the new record to every
     // sale whose customer had the old lastName, firstName and phone (ignoring
     // case); no re-sort. 0, or 1 for a position outside the table.
-    int ModifyCustomer(CustomerRecord customer, int position);
+    [[nodiscard]] ChangeResult ModifyCustomer(CustomerRecord customer, int position);
     // Empties the table and offers the customer of every sale to it, item by
     // item in table order, each item's sales in recording order. 0, or 1 when
     // memory runs out (the table is then as it was). Writes nothing.
-    int RebuildCustomers();
+    [[nodiscard]] ChangeResult RebuildCustomers();
     // Remembers the key (7 to 13) and sorts the table stably by it; an
     // unknown key is ignored.
     void SortCustomers(int key);
@@ -240,12 +245,13 @@ public:
     // through a temporary; the data files are not touched. 1, or 0 when the
     // file cannot be written (an earlier file at `path` then stays and
     // `problem` has the system's reason).
-    int WriteBackup(const std::filesystem::path& path, const CVendorData& vendors,
-                    std::string* problem = nullptr) const;
+    [[nodiscard]] DoneResult WriteBackup(const std::filesystem::path& path,
+                                         const CVendorData& vendors,
+                                         std::string* problem = nullptr) const;
     // The backup's bytes, in pieces, to `out` (standard output, say). 0 when
     // the table is too large for the format or `out` refused a piece.
-    int WriteBackup(FileSink& out, const CVendorData& vendors,
-                    std::string* problem = nullptr) const;
+    [[nodiscard]] DoneResult WriteBackup(FileSink& out, const CVendorData& vendors,
+                                         std::string* problem = nullptr) const;
     // Restores a backup: the vendors and items become the backup's, the
     // activities are read as a load reads them, and each sale's customer is
     // offered to the customer table (which keeps the customers it had).
@@ -253,11 +259,12 @@ public:
     // The whole file is checked before anything changes: 0 when it cannot be
     // read or does not fit (then nothing changed and `problem` says why).
     // Writes no data file.
-    int ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
-                   std::string* problem = nullptr);
+    [[nodiscard]] DoneResult ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
+                                        std::string* problem = nullptr);
 
 private:
-    int AddActivity(std::uint8_t kind, const void* body, int row, std::string_view date);
+    [[nodiscard]] DoneResult AddActivity(std::uint8_t kind, const void* body, int row,
+                                         std::string_view date);
     void RenumberFrom(std::size_t position);
     // After a read: recomputes every item that has activities; the others keep
     // the derived values read with them.
@@ -270,17 +277,18 @@ private:
     // Carries the remembered stamps over to what a checkpoint of this
     // process left.
     void FollowCheckpoints() const;
-    // Replays the journal over records as the files gave them.
+    // Replays the journal over records as the files gave them; `appendable`
+    // when the next entry may go after the ones applied.
     void ApplyJournal(std::vector<ItemRecord>& items, std::vector<ActivityList>& lists,
-                      std::vector<CustomerRecord>& customers, bool& applied);
+                      std::vector<CustomerRecord>& customers, bool& applied, bool& appendable);
     void SetAsideOrphanActivities();
     // `items`, when given, are the lists' items: each is recomputed as soon
     // as its list is read, while the list is still in the cache.
-    bool ReadActivityFile(std::vector<ActivityList>& lists,
-                          std::vector<ItemRecord>* items = nullptr);
+    [[nodiscard]] bool ReadActivityFile(std::vector<ActivityList>& lists,
+                                        std::vector<ItemRecord>* items = nullptr);
     // Adds Items.DDG and Activity.DDG, Customer.DDG, or both to `files`.
-    bool AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
-                           bool itemsAndActivity, bool customers) const;
+    [[nodiscard]] bool AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
+                                         bool itemsAndActivity, bool customers) const;
 
     // --- Customers and backup (InventoryCustomers.cpp, Backup.cpp) -----------
     // The customer table a load gives: Customer.DDG's records, or, when it
@@ -317,6 +325,10 @@ private:
     bool keepItems_ = false;
     bool keepActivity_ = false;
     bool keepCustomers_ = false;
+    // Set while the last load ran out of memory: the tables are not the
+    // files' image (a reload empties them first), so none of the three files
+    // may be written from them until a load succeeds.
+    bool unreadForMemory_ = false;
     // Each table differs from its file; set by every change, cleared by a
     // successful write (and set again by a load that had to mend a file).
     mutable bool itemsDirty_ = false;

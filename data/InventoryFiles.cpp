@@ -59,9 +59,11 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
 // Applies the journal beside the files to their records, or reports and
 // (when loads may) sets aside one that cannot be applied.
 void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<ActivityList>& lists,
-                                  std::vector<CustomerRecord>& customers, bool& applied) {
+                                  std::vector<CustomerRecord>& customers, bool& applied,
+                                  bool& appendable) {
     applied = false;
     JournalRead journal = ReadJournal(directory_);
+    appendable = AppendableAfter(journal);
     if (journal.state == JournalRead::State::kOtherBase ||
         journal.state == JournalRead::State::kUnreadable) {
         std::filesystem::path kept;
@@ -82,19 +84,21 @@ void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<Ac
     if (journal.state != JournalRead::State::kApplies)
         return;
     if (!ApplyInventoryChanges(journal.changes, items, lists, customers)) {
+        appendable = false;
         damage_.push_back({kJournalFile, "its changes do not fit the data files; not applied", {}});
         return;
     }
     applied = true;
 }
 
-int CInventoryData::LoadInventory() {
+DoneResult CInventoryData::LoadInventory() {
     damage_.clear();
     // Taken before the files are read: a change while they are read is seen
     // by the next check.
     itemsTime_ = ModificationTime(itemsPath_);
     activityTime_ = ModificationTime(activityPath_);
     customerTime_ = ModificationTime(customerPath_);
+    unreadForMemory_ = false;
     try {
         FileContents file =
             ReadRecordFile(itemsPath_, sizeof(ItemRecord), damage_, keepItems_, loadMode_);
@@ -123,23 +127,29 @@ int CInventoryData::LoadInventory() {
                 SetAsideOrphanActivities();
             }
             // Customer.DDG is still read, so that the next write does not
-            // empty a customer list that has no items beside it.
-            LoadCustomers();
+            // empty a customer list that has no items beside it. Read or
+            // rebuilt, the load fails anyway; its damage is in damage_.
+            (void)LoadCustomers();
             journalStamp_ = JournalStampOf(directory_);
-            return 0;
+            return kNotDone;
         }
         const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
         file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());
         const std::size_t damageBefore = damage_.size();
-        ReadActivityFile(lists, &items);  // recomputes each item as its list fills
+        // Recomputes each item as its list fills. A missing or unreadable
+        // file leaves the lists empty, which is what the items then have;
+        // its damage is in damage_.
+        (void)ReadActivityFile(lists, &items);
         const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
         bool customersMended = false;
         std::vector<CustomerRecord> customers =
             ReadCustomers(lists, customersFromFile, customersMended);
         bool journaled = false;
-        ApplyJournal(items, lists, customers, journaled);
+        bool appendable = false;
+        const std::optional<JournalStamp> journalBefore = JournalStampOf(directory_);
+        ApplyJournal(items, lists, customers, journaled, appendable);
         query_.Reserve(items.size());
         // Taken before the tables change: it may run out of memory too.
         const std::optional<JournalStamp> stamp = JournalStampOf(directory_);
@@ -148,21 +158,24 @@ int CInventoryData::LoadInventory() {
         activities_.swap(lists);
         customers_.swap(customers);
         query_.Rebuild(items_);
-        // Only tables that are their files' image can be journaled; a journal
-        // left standing is retired by the next write. A sort that moves items
+        // Only tables that are the image of their files and the journal as
+        // it stood throughout the read can be journaled further: the next
+        // entry goes after the ones applied. A sort that moves items
         // untracks them too.
         journalStamp_ = stamp;
         changes_.Reset(!itemsMended && !streamMended && !customersMended && damage_.empty() &&
-                       !journalStamp_);
+                       journalBefore == stamp && (!stamp || appendable));
         SortItems(itemSortKey_);
         // Neither the derived fields recomputed nor the order sorted count as
         // changes: every load recomputes and sorts again.
         itemsDirty_ = itemsMended || journaled;
         activityDirty_ = streamMended || journaled;
         customersDirty_ = customersMended || journaled;
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        unreadForMemory_ = true;
+        changes_.Untrack();
+        return kNotDone;
     }
 }
 
@@ -181,7 +194,7 @@ void CInventoryData::SetAsideOrphanActivities() {
                       damage_, keepActivity_, loadMode_);
 }
 
-int CInventoryData::LoadActivities() {
+DoneResult CInventoryData::LoadActivities() {
     damage_.clear();
     try {
         std::vector<ActivityList> lists(items_.size());
@@ -191,9 +204,9 @@ int CInventoryData::LoadActivities() {
         activityDirty_ = damage_.size() > damageBefore;
         RecomputeItemsRead();
         query_.Refresh(items_);
-        return read ? 1 : 0;
+        return read ? kDone : kNotDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
@@ -206,7 +219,7 @@ bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveRes
     for (const auto& [path, keep] : {std::pair{&itemsPath_, keepItems_},
                                      {&activityPath_, keepActivity_},
                                      {&customerPath_, keepCustomers_}}) {
-        if (keep) {
+        if (keep || unreadForMemory_) {
             refusal = KeptFileRefusal(*path);
             return false;
         }
@@ -225,7 +238,7 @@ bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveRes
     return true;
 }
 
-int CInventoryData::WriteInventory(SaveResult* result) const {
+DoneResult CInventoryData::WriteInventory(SaveResult* result) const {
     SaveResult outcome;
     try {
         std::vector<FileToCommit> files;
@@ -238,7 +251,7 @@ int CInventoryData::WriteInventory(SaveResult* result) const {
         MarkWritten();
     if (result != nullptr)
         *result = outcome;
-    return outcome.Saved() ? 1 : 0;
+    return outcome.Saved() ? kDone : kNotDone;
 }
 
 bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
@@ -251,19 +264,19 @@ bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
     return AddInventoryFiles(files, refusal, itemsAndActivity, customers);
 }
 
-int CInventoryData::WriteActivities() const {
-    if (keepActivity_)
-        return 0;
+DoneResult CInventoryData::WriteActivities() const {
+    if (keepActivity_ || unreadForMemory_)
+        return kNotDone;
     try {
         const FileToCommit file{
             activityPath_, [this](FileSink& out) { return WriteActivityStream(activities_, out); }};
         if (!CommitFiles(directory_, {&file, 1}).Saved())
-            return 0;
+            return kNotDone;
         activityDirty_ = false;
         changes_.Untrack();  // the other files may lack changes it holds
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return kNotDone;
     }
 }
 
@@ -317,11 +330,20 @@ void CInventoryData::ChangesJournaled(const std::optional<JournalStamp>& stamp) 
 }
 
 void CInventoryData::ReloadIfChanged() {
-    // While a commit record stands the files are not yet one set.
-    if (CommitRecordStands(directory_) || !HasFileChanged())
-        return;
+    try {
+        // While a commit record stands the files are not yet one set.
+        if (CommitRecordStands(directory_) || !HasFileChanged())
+            return;
+    } catch (const std::bad_alloc&) {
+        return;  // nothing taken as seen: the next refill checks again
+    }
     RemoveAllItems();
-    LoadInventory();  // re-runs a query in force and sorts by the item key
+    // Re-runs a query in force and sorts by the item key. A load that fails
+    // because Items.DDG is gone or set aside leaves the empty table that the
+    // files now stand for; its damage is in LoadDamage(). One that runs out
+    // of memory leaves the table empty and refuses to write it over the
+    // files until a load succeeds.
+    (void)LoadInventory();
     SortCustomers(customerSortKey_);
 }
 

@@ -64,7 +64,7 @@ std::span<const ItemRecord> CInventoryData::GetItems() const {
     return query_.Shown(items_);
 }
 
-int CInventoryData::AddItem(ItemRecord item) {
+ChangeResult CInventoryData::AddItem(ItemRecord item) {
     try {
         TerminateFields(&item, kItemTextFields);
         std::size_t n = items_.size();
@@ -106,13 +106,13 @@ int CInventoryData::AddItem(ItemRecord item) {
         }
         query_.Rebuild(items_);
         MarkChanged(true, true, false, tracked);
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
-int CInventoryData::AddItems(std::span<const ItemRecord> items) {
+ChangeResult CInventoryData::AddItems(std::span<const ItemRecord> items) {
     const std::size_t n = items_.size();
     try {
         items_.reserve(n + items.size());
@@ -129,17 +129,17 @@ int CInventoryData::AddItems(std::span<const ItemRecord> items) {
     } catch (const std::bad_alloc&) {
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(n), items_.end());
         activities_.erase(activities_.begin() + static_cast<std::ptrdiff_t>(n), activities_.end());
-        return 1;
+        return kChangeFailed;
     }
     query_.Rebuild(items_);
     MarkChanged(true, true, false);
-    return 0;
+    return kChangeMade;
 }
 
-int CInventoryData::ReplaceItem(ItemRecord item, int row) {
+ChangeResult CInventoryData::ReplaceItem(ItemRecord item, int row) {
     int position = ShownToTable(row);
     if (position < 0)
-        return 1;
+        return kChangeFailed;
     TerminateFields(&item, kItemTextFields);
     items_[static_cast<std::size_t>(position)] = item;
     RecomputeItem(position);
@@ -147,20 +147,20 @@ int CInventoryData::ReplaceItem(ItemRecord item, int row) {
                  RecordBytes(&items_[static_cast<std::size_t>(position)], 1));
     query_.Rebuild(items_);  // the result can only shrink: no allocation
     MarkChanged(true, false, false, true);
-    return 0;
+    return kChangeMade;
 }
 
-int CInventoryData::RemoveItem(int row) {
+ChangeResult CInventoryData::RemoveItem(int row) {
     int position = ShownToTable(row);
     if (position < 0)
-        return 1;
+        return kChangeFailed;
     items_.erase(items_.begin() + position);
     activities_.erase(activities_.begin() + position);
     RenumberFrom(static_cast<std::size_t>(position));
     changes_.Add(ChangeKind::kItemRemove, static_cast<std::size_t>(position));
     query_.Rebuild(items_);
     MarkChanged(true, true, false, true);
-    return 0;
+    return kChangeMade;
 }
 
 void CInventoryData::RemoveAllItems() {
@@ -185,15 +185,15 @@ void CInventoryData::SortItems(int key) {
     }
 }
 
-int CInventoryData::QueryItems(ItemRecord criteria) {
+ChangeResult CInventoryData::QueryItems(ItemRecord criteria) {
     if (items_.empty())
-        return 0;
+        return kChangeMade;
     try {
         TerminateFields(&criteria, kItemTextFields);
         query_.Run(items_, criteria);
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
@@ -208,10 +208,10 @@ int CInventoryData::FindItem(ItemRecord criteria) const {
             return static_cast<int>(i);
         }
     }
-    return -1;
+    return kNotFound;
 }
 
-int CInventoryData::RenameVendor(std::string_view oldName, std::string_view newName) {
+DoneResult CInventoryData::RenameVendor(std::string_view oldName, std::string_view newName) {
     bool itemsRenamed = false;
     bool activitiesRenamed = false;
     for (ItemRecord& item : items_) {
@@ -241,7 +241,7 @@ int CInventoryData::RenameVendor(std::string_view oldName, std::string_view newN
     // the next query run, as with any other change.
     query_.Refresh(items_);
     MarkChanged(itemsRenamed, activitiesRenamed, false);
-    return 1;
+    return kDone;
 }
 
 InventoryTotals CInventoryData::ComputeInventoryTotals() const {

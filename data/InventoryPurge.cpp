@@ -8,13 +8,13 @@
 
 namespace tavrin {
 
-int CInventoryData::ParseDate(std::string_view text, std::time_t& out) {
+DoneResult CInventoryData::ParseDate(std::string_view text, std::time_t& out) {
     return tavrin::ParseDate(text, out);
 }
 
 bool CInventoryData::PurgeActivities(std::string_view cutoffDate) {
     std::time_t cutoff = 0;
-    if (!ParseDate(cutoffDate, cutoff))
+    if (ParseDate(cutoffDate, cutoff) == kNotDone)
         return false;
     DateTextReader reader;
     std::size_t removed = 0;

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -15,6 +17,7 @@
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
 #include "data/FileDamage.h"
+#include "data/FileDescriptor.h"
 #include "data/FileIO.h"
 
 namespace tavrin {
@@ -41,49 +44,41 @@ fs::path DirOf(const fs::path& directory) {
     return directory.empty() ? fs::path(".") : directory;
 }
 
-// An open descriptor, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // --- CRCs of the data files, by identity ----------------------------------------
 
-struct Identity {
-    std::uint64_t device, inode, size;
-    std::int64_t mtime, mtimeNs, ctime, ctimeNs;
-    auto operator<=>(const Identity&) const = default;
-};
-
-std::optional<Identity> IdentityOf(const fs::path& path) {
+std::optional<FileIdentity> IdentityOf(const fs::path& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return Identity{static_cast<std::uint64_t>(st.st_dev),
-                    static_cast<std::uint64_t>(st.st_ino),
-                    static_cast<std::uint64_t>(st.st_size),
-                    st.st_mtim.tv_sec,
-                    st.st_mtim.tv_nsec,
-                    st.st_ctim.tv_sec,
-                    st.st_ctim.tv_nsec};
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::uint64_t>(st.st_size),
+                        st.st_mtim.tv_sec,
+                        st.st_mtim.tv_nsec,
+                        st.st_ctim.tv_sec,
+                        st.st_ctim.tv_nsec};
+}
+
+// The file system's clock as it stamps files (the coarse real-time clock).
+std::pair<std::int64_t, std::int64_t> FileClockNow() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return {now.tv_sec, now.tv_nsec};
+}
+
+// Whether an identity taken after `before` (the file clock then) can tell a
+// later change: a file changed in the tick that stamped it would keep its
+// identity, so one stamped at or after `before` is not relied on.
+bool Settled(const FileIdentity& id, std::pair<std::int64_t, std::int64_t> before) {
+    return std::pair{id.ctime, id.ctimeNs} < before;
 }
 
 std::mutex& CrcMutex() {
     static std::mutex mutex;
     return mutex;
 }
-std::map<std::string, std::pair<Identity, std::uint32_t>>& CrcCache() {
-    static std::map<std::string, std::pair<Identity, std::uint32_t>> cache;
+std::map<std::string, std::pair<FileIdentity, std::uint32_t>>& CrcCache() {
+    static std::map<std::string, std::pair<FileIdentity, std::uint32_t>> cache;
     return cache;
 }
 
@@ -98,6 +93,11 @@ constexpr std::size_t kFrameHead = 16;
 constexpr char kBaseFrame = 'B';
 constexpr char kEntryFrame = 'E';
 constexpr std::size_t kBasePayload = 8 + 4 * 13;
+// The same followed by each file's identity: a flag byte (known or not),
+// device, inode, modification and change times (seconds u64, nanoseconds
+// u32).
+constexpr std::size_t kIdentityBytes = 1 + 8 + 8 + 8 + 4 + 8 + 4;
+constexpr std::size_t kBasePayloadWithIdentities = kBasePayload + 4 * kIdentityBytes;
 constexpr std::size_t kChangeHead = 1 + 4 + 4 + 4;
 
 template <typename Number>
@@ -137,6 +137,21 @@ std::string BasePayload(std::uint64_t appliesFrom, const BaseState& base) {
         Put(out, f.size);
         Put(out, f.crc);
     }
+    const bool anyIdentity = std::any_of(
+        base.begin(), base.end(), [](const FileState& f) { return f.present && f.identity; });
+    if (!anyIdentity)
+        return out;
+    for (const FileState& f : base) {
+        const bool known = f.present && f.identity;
+        const FileIdentity id = known ? *f.identity : FileIdentity{};
+        out.push_back(known ? 1 : 0);
+        Put(out, id.device);
+        Put(out, id.inode);
+        Put(out, static_cast<std::uint64_t>(id.mtime));
+        Put(out, static_cast<std::uint32_t>(id.mtimeNs));
+        Put(out, static_cast<std::uint64_t>(id.ctime));
+        Put(out, static_cast<std::uint32_t>(id.ctimeNs));
+    }
     return out;
 }
 
@@ -149,6 +164,22 @@ BaseState ParseBase(std::string_view payload, std::uint64_t& appliesFrom) {
         f.size = Get<std::uint64_t>(at + 1);
         f.crc = Get<std::uint32_t>(at + 9);
         at += 13;
+    }
+    if (payload.size() != kBasePayloadWithIdentities)
+        return base;
+    for (FileState& f : base) {
+        if (at[0] != 0 && f.present) {
+            FileIdentity id;
+            id.device = Get<std::uint64_t>(at + 1);
+            id.inode = Get<std::uint64_t>(at + 9);
+            id.size = f.size;
+            id.mtime = static_cast<std::int64_t>(Get<std::uint64_t>(at + 17));
+            id.mtimeNs = Get<std::uint32_t>(at + 25);
+            id.ctime = static_cast<std::int64_t>(Get<std::uint64_t>(at + 29));
+            id.ctimeNs = Get<std::uint32_t>(at + 37);
+            f.identity = id;
+        }
+        at += kIdentityBytes;
     }
     return base;
 }
@@ -190,7 +221,7 @@ std::vector<Frame> ParseFrames(std::string_view bytes) {
         if (FrameCrc(type, payload) != crc)
             break;
         if ((type != kBaseFrame && type != kEntryFrame) ||
-            (type == kBaseFrame && length != kBasePayload))
+            (type == kBaseFrame && length != kBasePayload && length != kBasePayloadWithIdentities))
             break;
         frames.push_back({type, at, payload});
         at += kFrameHead + length;
@@ -428,23 +459,30 @@ std::unique_lock<std::recursive_mutex> CommitLock() {
 
 // --- Base ------------------------------------------------------------------------
 
-std::optional<BaseState> CurrentBase(const fs::path& directory) {
+std::optional<BaseState> CurrentBase(const fs::path& directory, std::array<bool, 4> checksum) {
     const fs::path dir = DirOf(directory);
+    const auto before = FileClockNow();
     BaseState base;
     for (std::size_t i = 0; i < base.size(); ++i) {
         const fs::path path = WriteTargetOf(dir / kDataFiles[i]);
-        std::optional<Identity> id = IdentityOf(path);
+        std::optional<FileIdentity> id = IdentityOf(path);
+        const std::optional<FileIdentity> known =
+            id && Settled(*id, before) ? id : std::optional<FileIdentity>();
         if (!id) {
             if (errno != ENOENT)
                 return std::nullopt;
             base[i] = FileState{};
             continue;
         }
+        if (!checksum[i]) {
+            base[i] = {true, id->size, 0, known};
+            continue;
+        }
         {
             std::lock_guard<std::mutex> lock(CrcMutex());
             auto it = CrcCache().find(path.string());
             if (it != CrcCache().end() && it->second.first == *id) {
-                base[i] = {true, id->size, it->second.second};
+                base[i] = {true, id->size, it->second.second, known};
                 continue;
             }
         }
@@ -452,9 +490,10 @@ std::optional<BaseState> CurrentBase(const fs::path& directory) {
         if (contents.state != FileContents::State::kRead)
             return std::nullopt;
         const std::uint32_t crc = Crc32(contents.bytes);
-        base[i] = {true, contents.bytes.size(), crc};
+        base[i] = {true, contents.bytes.size(), crc, std::nullopt};
         // Only when the file did not change while it was read.
         if (IdentityOf(path) == id && id->size == contents.bytes.size()) {
+            base[i].identity = known;
             std::lock_guard<std::mutex> lock(CrcMutex());
             CrcCache()[path.string()] = {*id, crc};
         }
@@ -464,7 +503,7 @@ std::optional<BaseState> CurrentBase(const fs::path& directory) {
 
 void RememberFileCrc(const fs::path& path, std::uint64_t size, std::uint32_t crc) {
     const fs::path target = WriteTargetOf(path);
-    std::optional<Identity> id = IdentityOf(target);
+    std::optional<FileIdentity> id = IdentityOf(target);
     if (!id || id->size != size)
         return;
     try {
@@ -476,7 +515,8 @@ void RememberFileCrc(const fs::path& path, std::uint64_t size, std::uint32_t crc
 }
 
 std::optional<JournalStamp> JournalStampOf(const fs::path& directory) {
-    Descriptor fd(::open(JournalPath(DirOf(directory)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    FileDescriptor fd(
+        ::open(JournalPath(DirOf(directory)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0)
         return std::nullopt;
     return StampOf(fd.get());
@@ -484,8 +524,56 @@ std::optional<JournalStamp> JournalStampOf(const fs::path& directory) {
 
 // --- Reading -----------------------------------------------------------------------
 
-JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
-    const fs::path dir = DirOf(directory);
+namespace {
+
+using Identities = std::array<std::optional<FileIdentity>, 4>;
+
+// The identities of the four data files as they stand (none for a missing
+// one); std::nullopt when one of them cannot be examined.
+std::optional<Identities> CurrentIdentities(const fs::path& dir) {
+    Identities ids;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ids[i] = IdentityOf(WriteTargetOf(dir / kDataFiles[i]));
+        if (!ids[i] && errno != ENOENT)
+            return std::nullopt;
+    }
+    return ids;
+}
+
+// Whether `base` names, by identity, the very files that stand.
+bool SameFiles(const BaseState& base, const Identities& now) {
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        if (!base[i].present) {
+            if (now[i])
+                return false;
+            continue;
+        }
+        if (!base[i].identity || !now[i] || *base[i].identity != *now[i])
+            return false;
+    }
+    return true;
+}
+
+// The last read, for the next reader of the same journal over the same
+// files (the vendor table's load and the inventory's, one after the other).
+struct LastRead {
+    std::string directory;
+    std::uint64_t limit = 0;
+    FileIdentity journal;
+    Identities files;
+    JournalRead read;
+};
+std::mutex& LastReadMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::optional<LastRead>& LastReadOf() {
+    static std::optional<LastRead> last;
+    return last;
+}
+
+JournalRead ReadJournalNow(const fs::path& dir, std::uint64_t limit,
+                           const std::optional<Identities>& ids) {
     JournalRead read;
     FileContents whole = ReadFileContents(dir / kJournalFile);
     struct {
@@ -519,20 +607,41 @@ JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
         read.problem = "it does not begin with the data files it applies to";
         return read;
     }
-    const std::optional<BaseState> current = CurrentBase(dir);
-    if (!current) {
+    read.whole =
+        frames.back().offset + kFrameHead + frames.back().payload.size() == contents.bytes.size();
+    constexpr char kFilesUnreadable[] = "the data files beside it cannot be read";
+    if (!ids) {
         read.state = JournalRead::State::kUnreadable;
-        read.problem = "the data files beside it cannot be read";
+        read.problem = kFilesUnreadable;
         return read;
     }
+    // A base that names the standing files by identity needs no reading of
+    // them; only one that does not is compared by checksum.
+    std::optional<BaseState> checksums;
+    bool checksumsFailed = false;
+    auto matches = [&](const BaseState& base) {
+        if (SameFiles(base, *ids))
+            return true;
+        if (!checksums && !checksumsFailed) {
+            checksums = CurrentBase(dir);
+            checksumsFailed = !checksums;
+        }
+        return checksums && base == *checksums;
+    };
     // The last base the files match: the entries after it are what they lack.
     std::optional<std::uint64_t> appliesFrom;
     for (auto it = frames.rbegin(); it != frames.rend() && !appliesFrom; ++it) {
         if (it->type != kBaseFrame)
             continue;
         std::uint64_t from = 0;
-        if (ParseBase(it->payload, from) == *current)
-            appliesFrom = it == frames.rend() - 1 ? it->offset + kFrameHead + kBasePayload : from;
+        if (matches(ParseBase(it->payload, from)))
+            appliesFrom =
+                it == frames.rend() - 1 ? it->offset + kFrameHead + it->payload.size() : from;
+    }
+    if (!appliesFrom && checksumsFailed) {
+        read.state = JournalRead::State::kUnreadable;
+        read.problem = kFilesUnreadable;
+        return read;
     }
     if (!appliesFrom) {
         read.state = JournalRead::State::kOtherBase;
@@ -542,11 +651,12 @@ JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
         return read;
     }
     read.baseMatches = true;
+    auto sizeOf = [&](std::size_t i) { return (*ids)[i] ? (*ids)[i]->size : 0; };
     Counts counts;
-    counts.vendors = (*current)[0].size / sizeof(VendorRecord);
-    counts.items = (*current)[1].size / sizeof(ItemRecord);
-    if ((*current)[3].present)
-        counts.customers = (*current)[3].size / sizeof(CustomerRecord);
+    counts.vendors = sizeOf(0) / sizeof(VendorRecord);
+    counts.items = sizeOf(1) / sizeof(ItemRecord);
+    if ((*ids)[3])
+        counts.customers = sizeOf(3) / sizeof(CustomerRecord);
     for (const Frame& frame : frames) {
         if (frame.type != kEntryFrame || frame.offset < *appliesFrom)
             continue;
@@ -567,6 +677,35 @@ JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
     }
     if (read.entries > 0)
         read.state = JournalRead::State::kApplies;
+    return read;
+}
+
+}  // namespace
+
+JournalRead ReadJournal(const fs::path& directory, std::uint64_t limit) {
+    const fs::path dir = DirOf(directory);
+    const fs::path path = dir / kJournalFile;
+    std::error_code ec;
+    const std::string key = fs::absolute(dir, ec).lexically_normal().string();
+    const std::optional<FileIdentity> journal = IdentityOf(path);
+    const std::optional<Identities> ids = CurrentIdentities(dir);
+    if (journal && ids && !ec) {
+        std::lock_guard<std::mutex> lock(LastReadMutex());
+        const std::optional<LastRead>& last = LastReadOf();
+        if (last && last->directory == key && last->limit == limit && last->journal == *journal &&
+            last->files == *ids)
+            return last->read;
+    }
+    JournalRead read = ReadJournalNow(dir, limit, ids);
+    // Kept only when neither the journal nor the files changed meanwhile.
+    if (journal && ids && !ec && IdentityOf(path) == journal && CurrentIdentities(dir) == ids) {
+        try {
+            std::lock_guard<std::mutex> lock(LastReadMutex());
+            LastReadOf() = LastRead{key, limit, *journal, *ids, read};
+        } catch (const std::bad_alloc&) {
+            // Only a cache: the next reader reads the journal again.
+        }
+    }
     return read;
 }
 
@@ -703,7 +842,7 @@ SaveResult AppendJournalEntry(const fs::path& directory, std::span<const RecordC
             return Failed(0, "stopped");
         const int flags = create ? O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW
                                  : O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
-        Descriptor fd(step == StepOutcome::kFail ? -1 : ::open(path.c_str(), flags, 0644));
+        FileDescriptor fd(step == StepOutcome::kFail ? -1 : ::open(path.c_str(), flags, 0644));
         if (fd.get() < 0)
             return errno == EEXIST || errno == ENOENT ? Failed(0, kJournalNotOurs) : Failed(errno);
         if (!Flock(fd.get()))
@@ -766,7 +905,15 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
     // The state the commit makes, recorded first: a crash at any point of
     // the commit then leaves files that one of the journal's bases names, so
     // its entries are applied to the old files and never to the new.
-    std::optional<BaseState> base = CurrentBase(dir);
+    // The files the commit replaces are checksummed from what it writes.
+    std::array<bool, 4> unwritten = {true, true, true, true};
+    for (const FileToCommit& file : files) {
+        const int index = DataFileIndex(file.path);
+        if (index < 0)
+            return CommitFiles(dir, files);
+        unwritten[static_cast<std::size_t>(index)] = false;
+    }
+    std::optional<BaseState> base = CurrentBase(dir, unwritten);
     if (!base)
         return CommitFiles(dir, files);  // no base can name them; the load tells
     std::vector<std::pair<int, FileState>> written;
@@ -775,9 +922,7 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
         if (!file.produce(sink))
             return SaveResult::Failed(file.path.filename().string(), ENOMEM);
         const int index = DataFileIndex(file.path);
-        if (index < 0)
-            return CommitFiles(dir, files);
-        (*base)[static_cast<std::size_t>(index)] = {true, sink.size(), sink.crc()};
+        (*base)[static_cast<std::size_t>(index)] = {true, sink.size(), sink.crc(), std::nullopt};
         written.push_back({index, (*base)[static_cast<std::size_t>(index)]});
     }
     StepOutcome step = Ask(JournalStep::kWrite);
@@ -785,9 +930,9 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
         return Failed(0, "stopped");
     {
         std::lock_guard<std::mutex> appending(AppendMutex());
-        Descriptor fd(step == StepOutcome::kFail
-                          ? -1
-                          : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+        FileDescriptor fd(step == StepOutcome::kFail
+                              ? -1
+                              : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
         if (fd.get() < 0 || !Flock(fd.get()))
             return Failed(errno);
         std::optional<JournalStamp> now = StampOf(fd.get());
@@ -821,6 +966,29 @@ SaveResult MarkAndCommit(const fs::path& dir, std::span<const FileToCommit> file
     return saved;
 }
 
+// Gives the files a commit just wrote their identities, so that the
+// journal that follows names them without a reader checksumming them. An
+// identity is only relied on once the file clock has moved past the file's
+// stamp: the run waits for that (a few milliseconds, on the checkpoint's
+// thread), and leaves the checksum alone when the clock does not move.
+void NameByIdentity(const fs::path& dir, BaseState& made) {
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (!made[i].present || made[i].identity)
+            continue;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const auto before = FileClockNow();
+            const std::optional<FileIdentity> id = IdentityOf(WriteTargetOf(dir / kDataFiles[i]));
+            if (!id || id->size != made[i].size)
+                break;
+            if (Settled(*id, before)) {
+                made[i].identity = id;
+                break;
+            }
+            ::usleep(1000);
+        }
+    }
+}
+
 // The whole frames of the journal at `path` from `from` on whose type is
 // an entry's, as they stand; `end` gets where the last whole frame ends.
 std::string EntriesFrom(std::string_view bytes, std::uint64_t from, std::uint64_t& end) {
@@ -852,7 +1020,7 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
     // A journal that comes back after a crash here still names its files.
     if (Ask(JournalStep::kWrite) != StepOutcome::kGo)
         return;
-    Descriptor out(
+    FileDescriptor out(
         ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (out.get() < 0 || !WriteAllTo(out.get(), bytes) ||
         Ask(JournalStep::kSync) != StepOutcome::kGo || ::fdatasync(out.get()) != 0) {
@@ -860,7 +1028,7 @@ void Compact(const fs::path& dir, std::uint64_t appliedTo, const BaseState& base
         return;
     }
     std::lock_guard<std::mutex> appending(AppendMutex());
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0 || !Flock(fd.get())) {
         ::unlink(next.c_str());
         return;
@@ -938,6 +1106,7 @@ SaveResult CommitJournalPrefix(const fs::path& directory, std::span<const FileTo
                     trail.files[kDataFiles[i]].push_back({*before[i], *after});
             }
         }
+        NameByIdentity(dir, made);
         Compact(dir, appliedTo, made);
         return saved;
     } catch (const std::bad_alloc&) {

@@ -4,8 +4,10 @@
 // up through a commit (a checkpoint) and the journal then goes.
 //
 // The file is a sequence of frames: a base frame first, then entries. A base
-// frame names the four data files by size and CRC-32 and the offset in the
-// journal from which the entries after it apply to files with those bytes;
+// frame names the four data files by size and CRC-32 (and, when they stood on
+// disk as it was written, by their identities, so that a reader can tell
+// them unchanged without reading them) and the offset in the journal from
+// which the entries after it apply to files with those bytes;
 // a checkpoint appends one before it commits, so that whichever files a crash
 // leaves, exactly the entries they lack are applied. A reader applies the
 // entries after the last base its files match; a journal no base of which
@@ -34,20 +36,41 @@ namespace tavrin {
 
 inline constexpr char kJournalFile[] = "Tavrin.journal";
 
-// What a data file held: present or not, its size and CRC-32.
+// Which file stands at a path, as stat tells it. The change time cannot be
+// set back by a program, so a file rewritten in place (even with the same
+// size and its modification time put back) or copied in has another.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t mtime = 0;
+    std::int64_t mtimeNs = 0;
+    std::int64_t ctime = 0;
+    std::int64_t ctimeNs = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What a data file held: present or not, its size and CRC-32; and, when
+// known, the identity of the file that held those bytes.
 struct FileState {
     bool present = false;
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
-    friend bool operator==(const FileState&, const FileState&) = default;
+    std::optional<FileIdentity> identity;
+    // The same bytes, whichever file holds them.
+    friend bool operator==(const FileState& a, const FileState& b) {
+        return a.present == b.present && a.size == b.size && a.crc == b.crc;
+    }
 };
 // The four data files in the order of kDataFiles.
 using BaseState = std::array<FileState, 4>;
 
-// The state of the data files of `directory` now; std::nullopt when one of
-// them is there but cannot be read. CRCs are remembered by file identity
-// (device, inode, size, times), so a file read once is not read again.
-std::optional<BaseState> CurrentBase(const std::filesystem::path& directory);
+// The state of the data files of `directory` now, with their identities;
+// std::nullopt when one of them is there but cannot be read. CRCs are
+// remembered by file identity, so a file read once is not read again. Only
+// the files `checksum` names are checksummed (the others' CRC is 0).
+std::optional<BaseState> CurrentBase(const std::filesystem::path& directory,
+                                     std::array<bool, 4> checksum = {true, true, true, true});
 // Remembers the CRC of a file just written with `bytes`' CRC and size.
 void RememberFileCrc(const std::filesystem::path& path, std::uint64_t size, std::uint32_t crc);
 
@@ -78,25 +101,40 @@ struct JournalRead {
     std::uint64_t end = 0;
     // A base of the journal names the files as they stand.
     bool baseMatches = false;
+    // Every byte of it belongs to a sound frame (no torn append at its end),
+    // so that an entry appended to it is read.
+    bool whole = false;
     // What was wrong (kOtherBase, kUnreadable, or a damaged entry that ended
     // the entries applied early).
     std::string problem;
 };
 
+// Whether a table that applied `read` may append its next entry to the same
+// journal: the journal's base names the files, all of it was applied and
+// nothing torn ends it.
+inline bool AppendableAfter(const JournalRead& read) {
+    return read.baseMatches && read.whole && read.problem.empty() &&
+           read.state != JournalRead::State::kOtherBase &&
+           read.state != JournalRead::State::kUnreadable;
+}
+
 // Reads the journal of `directory` against its files as they stand. An entry
 // that does not fit the files (a position beyond a table) ends the entries
 // applied, with `problem` saying so.
 // Only the journal's first `limit` bytes are read.
-JournalRead ReadJournal(const std::filesystem::path& directory, std::uint64_t limit = UINT64_MAX);
+[[nodiscard]] JournalRead ReadJournal(const std::filesystem::path& directory,
+                                      std::uint64_t limit = UINT64_MAX);
 
 // Apply the vendor changes, or the inventory changes, of a JournalRead to a
 // table's records as its files gave them (before any sort), skipping the
 // other table's. false when one does not fit: the records may then be
 // part-changed and must be dropped. May throw std::bad_alloc.
-bool ApplyVendorChanges(std::span<const RecordChange> changes, std::vector<VendorRecord>& vendors);
-bool ApplyInventoryChanges(std::span<const RecordChange> changes, std::vector<ItemRecord>& items,
-                           std::vector<ActivityList>& lists,
-                           std::vector<CustomerRecord>& customers);
+[[nodiscard]] bool ApplyVendorChanges(std::span<const RecordChange> changes,
+                                      std::vector<VendorRecord>& vendors);
+[[nodiscard]] bool ApplyInventoryChanges(std::span<const RecordChange> changes,
+                                         std::vector<ItemRecord>& items,
+                                         std::vector<ActivityList>& lists,
+                                         std::vector<CustomerRecord>& customers);
 
 // Why AppendJournalEntry refused a journal that is not the one `stamp` names:
 // the caller then writes the data files instead.
@@ -141,7 +179,7 @@ std::optional<FileTime> AfterCheckpoints(const std::filesystem::path& file,
 
 // Removes a journal whose entries the files already hold, durably; false
 // when it could not.
-bool RemoveJournal(const std::filesystem::path& directory);
+[[nodiscard]] bool RemoveJournal(const std::filesystem::path& directory);
 
 // Moves a journal that cannot be applied out of the way, as a damaged data
 // file is; the new path or empty.

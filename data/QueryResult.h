@@ -15,6 +15,7 @@
 
 #include "data/FixedText.h"
 #include "data/Matching.h"
+#include "data/OperationResults.h"
 #include "data/Sorting.h"
 
 namespace tavrin {
@@ -42,11 +43,11 @@ public:
     // `tableSize` records, or -1.
     int ShownToTable(int row, std::size_t tableSize) const {
         if (row < 0)
-            return -1;
+            return kNotFound;
         std::size_t r = static_cast<std::size_t>(row);
         if (active_)
-            return r < positions_.size() ? positions_[r] : -1;
-        return r < tableSize ? row : -1;
+            return r < positions_.size() ? positions_[r] : kNotFound;
+        return r < tableSize ? row : kNotFound;
     }
 
     // Puts a query of `criteria` in force over `table`.

@@ -18,66 +18,20 @@
 namespace tavrin {
 namespace {
 
-#define TAVRIN_IMPORT_TEXT(Record, field, caption)                                              \
-    ImportField {                                                                               \
-#field, caption, offsetof(Record, field), sizeof(Record::field), ImportFieldKind::kText \
-    }
-#define TAVRIN_IMPORT_NUMBER(Record, field, caption, kind)                 \
-    ImportField {                                                          \
-#field, caption, offsetof(Record, field), 0, ImportFieldKind::kind \
-    }
+constexpr auto kVendorImportFields = FieldsWhere<kVendorRecordFields, IsImportedField>();
+constexpr auto kItemImportFields = FieldsWhere<kItemRecordFields, IsImportedField>();
+constexpr auto kCustomerImportFields = FieldsWhere<kCustomerRecordFields, IsImportedField>();
 
-// The captions are those of the lists, so that the tool's own CSV of a list
-// reads back.
-constexpr ImportField kVendorImportFields[] = {
-    TAVRIN_IMPORT_TEXT(VendorRecord, vendorName, "Vendor Name"),
-    TAVRIN_IMPORT_TEXT(VendorRecord, vendorId, "Vendor ID"),
-    TAVRIN_IMPORT_TEXT(VendorRecord, primaryContact, "Primary Contact"),
-    TAVRIN_IMPORT_TEXT(VendorRecord, primaryPhone, "Phone"),
-    TAVRIN_IMPORT_TEXT(VendorRecord, primaryAddress, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, primaryCity, "City"),
-    TAVRIN_IMPORT_TEXT(VendorRecord, primaryState, "State"),
-    TAVRIN_IMPORT_TEXT(VendorRecord, primaryZip, "Zip"),
-    TAVRIN_IMPORT_TEXT(VendorRecord, primaryFax, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, secondaryContact, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, secondaryPhone, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, secondaryAddress, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, secondaryCity, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, secondaryState, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, secondaryZip, ""),
-    TAVRIN_IMPORT_TEXT(VendorRecord, secondaryFax, ""),
-};
-
-// The derived sales figures come from the activities and are not imported.
-// "Stocked" sets the stock the item has now, "Ordered" what is on order for
-// an item without activities (with activities both follow from them).
-constexpr ImportField kItemImportFields[] = {
-    TAVRIN_IMPORT_TEXT(ItemRecord, itemName, "Item Name"),
-    TAVRIN_IMPORT_TEXT(ItemRecord, itemNumber, "Number"),
-    TAVRIN_IMPORT_TEXT(ItemRecord, description, ""),
-    TAVRIN_IMPORT_TEXT(ItemRecord, primaryVendor, "Primary Vendor"),
-    TAVRIN_IMPORT_TEXT(ItemRecord, secondaryVendor, ""),
-    TAVRIN_IMPORT_NUMBER(ItemRecord, cost, "Cost", kMoney),
-    TAVRIN_IMPORT_NUMBER(ItemRecord, sellingPrice, "Selling Price", kMoney),
-    TAVRIN_IMPORT_NUMBER(ItemRecord, reorderQuantity, "", kQuantity),
-    TAVRIN_IMPORT_NUMBER(ItemRecord, reorderLevel, "", kQuantity),
-    TAVRIN_IMPORT_NUMBER(ItemRecord, quantityOrdered, "Ordered", kQuantity),
-    TAVRIN_IMPORT_NUMBER(ItemRecord, quantityInStock, "Stocked", kQuantity),
-    TAVRIN_IMPORT_NUMBER(ItemRecord, baseQuantity, "", kQuantity),
-};
-
-constexpr ImportField kCustomerImportFields[] = {
-    TAVRIN_IMPORT_TEXT(CustomerRecord, lastName, "Last Name"),
-    TAVRIN_IMPORT_TEXT(CustomerRecord, firstName, "First Name"),
-    TAVRIN_IMPORT_TEXT(CustomerRecord, street, "Street"),
-    TAVRIN_IMPORT_TEXT(CustomerRecord, city, "City"),
-    TAVRIN_IMPORT_TEXT(CustomerRecord, state, "State"),
-    TAVRIN_IMPORT_TEXT(CustomerRecord, zip, "Zip"),
-    TAVRIN_IMPORT_TEXT(CustomerRecord, phone, "Phone"),
-};
-
-#undef TAVRIN_IMPORT_TEXT
-#undef TAVRIN_IMPORT_NUMBER
+// The item fields that the checks treat apart, by their place among the
+// imported ones.
+constexpr std::size_t kPrimaryVendorField =
+    FieldIndex(kItemImportFields, offsetof(ItemRecord, primaryVendor));
+constexpr std::size_t kSecondaryVendorField =
+    FieldIndex(kItemImportFields, offsetof(ItemRecord, secondaryVendor));
+constexpr std::size_t kStockedField =
+    FieldIndex(kItemImportFields, offsetof(ItemRecord, quantityInStock));
+constexpr std::size_t kBaseField =
+    FieldIndex(kItemImportFields, offsetof(ItemRecord, baseQuantity));
 
 std::size_t RecordSizeOf(ImportTable table) {
     switch (table) {
@@ -92,7 +46,7 @@ std::size_t RecordSizeOf(ImportTable table) {
 }
 
 // The index of the field `header` names (field name or caption, any case).
-int FieldNamed(std::span<const ImportField> fields, std::string_view header) {
+int FieldNamed(std::span<const RecordField> fields, std::string_view header) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (EqualNoCase(header, fields[i].name) ||
             (*fields[i].caption != '\0' && EqualNoCase(header, fields[i].caption)))
@@ -111,9 +65,9 @@ std::string_view Trimmed(std::string_view text) {
 
 // A money or quantity cell as a number; false when it does not read. Money
 // may carry "$" before or after its sign, as the lists print it ("$-5.00").
-bool ReadNumberCell(std::string_view cell, ImportFieldKind kind, double& value) {
+bool ReadNumberCell(std::string_view cell, FieldKind kind, double& value) {
     std::string text(Trimmed(cell));
-    if (kind == ImportFieldKind::kMoney) {
+    if (kind == FieldKind::kMoney) {
         const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
         if (text.size() > sign && text[sign] == '$')
             text.erase(sign, 1);
@@ -136,6 +90,28 @@ std::string_view WithoutFormulaGuard(std::string_view cell) {
         (formulaStart(cell.substr(1)) || (cell[1] == '\'' && formulaStart(cell.substr(2)))))
         cell.remove_prefix(1);
     return cell;
+}
+
+// Copies into `merged` each field the row gave, from `staged`, but the field
+// `except`: a replacement keeps the fields the file does not give.
+void TakeGivenFields(void* merged, const void* staged, std::span<const RecordField> fields,
+                     const std::vector<bool>& given, std::size_t except = SIZE_MAX) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (given[f] && f != except)
+            std::memcpy(static_cast<char*>(merged) + fields[f].offset,
+                        static_cast<const char*>(staged) + fields[f].offset, fields[f].width);
+    }
+}
+
+// The staged records that `picks` names, in its order.
+template <typename Record>
+std::vector<Record> Picked(const std::vector<Record>& staged,
+                           const std::vector<std::size_t>& picks) {
+    std::vector<Record> picked;
+    picked.reserve(picks.size());
+    for (std::size_t i : picks)
+        picked.push_back(staged[i]);
+    return picked;
 }
 
 std::string Quoted(std::string_view recordBytes) {
@@ -228,7 +204,7 @@ bool ReadImportFile(const std::filesystem::path& path, std::string& text, std::s
     return true;
 }
 
-std::span<const ImportField> ImportFieldsOf(ImportTable table) {
+std::span<const RecordField> ImportFieldsOf(ImportTable table) {
     switch (table) {
         case ImportTable::kVendors:
             return kVendorImportFields;
@@ -274,7 +250,7 @@ bool CRecordImport::Read(std::string_view csvText) {
         Problem(1, "file", "there is no header row naming the columns");
         return false;
     }
-    const std::span<const ImportField> fields = ImportFieldsOf(table_);
+    const std::span<const RecordField> fields = ImportFieldsOf(table_);
     const CsvRow header = std::move(rows_.front());
     rows_.erase(rows_.begin());
     headerLine_ = header.line;
@@ -289,7 +265,7 @@ bool CRecordImport::Read(std::string_view csvText) {
 }
 
 void CRecordImport::CheckHeader() {
-    const std::span<const ImportField> fields = ImportFieldsOf(table_);
+    const std::span<const RecordField> fields = ImportFieldsOf(table_);
     std::vector<std::size_t> columnOf(fields.size(), SIZE_MAX);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const ImportColumn& column = columns_[c];
@@ -324,7 +300,7 @@ void CRecordImport::SetColumnField(std::size_t column, int field) {
 // are to be); false after reporting each cell that cannot be stored.
 bool CRecordImport::BuildRecord(const CsvRow& row, unsigned char* record,
                                 std::vector<bool>* given) {
-    const std::span<const ImportField> fields = ImportFieldsOf(table_);
+    const std::span<const RecordField> fields = ImportFieldsOf(table_);
     bool sound = true;
     if (row.cells.size() != columns_.size()) {
         Problem(row.line, "row",
@@ -336,9 +312,9 @@ bool CRecordImport::BuildRecord(const CsvRow& row, unsigned char* record,
         const int f = columns_[c].field;
         if (f < 0)
             continue;
-        const ImportField& field = fields[static_cast<std::size_t>(f)];
+        const RecordField& field = fields[static_cast<std::size_t>(f)];
         const std::string& cell = row.cells[c];
-        if (field.kind == ImportFieldKind::kText) {
+        if (field.kind == FieldKind::kText) {
             std::u32string unstorable;
             const std::string bytes = Utf8ToCp1252(WithoutFormulaGuard(cell), &unstorable);
             if (!unstorable.empty()) {
@@ -362,6 +338,10 @@ bool CRecordImport::BuildRecord(const CsvRow& row, unsigned char* record,
             std::memset(target, 0, field.width);
             std::memcpy(target, bytes.data(), bytes.size());
         } else {
+            // A blank cell is a figure the sheet does not give, not a zero
+            // that would replace one (or set a base apart from its stock).
+            if (Trimmed(cell).empty())
+                continue;
             double value = 0;
             if (!ReadNumberCell(cell, field.kind, value)) {
                 Problem(row.line, columns_[c].header, "\"" + cell + "\" is not a number");
@@ -402,7 +382,7 @@ void CRecordImport::Check(const CVendorData& vendors, const CInventoryData& inve
 
 void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryData& inventory,
                                  bool update) {
-    const std::span<const ImportField> fields = ImportFieldsOf(table_);
+    const std::span<const RecordField> fields = ImportFieldsOf(table_);
     const int nameField = 0;  // the first field of each table is its name
     std::size_t nameColumn = SIZE_MAX;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -503,11 +483,7 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                         continue;
                     }
                     VendorRecord merged = old;
-                    for (std::size_t f = 0; f < fields.size(); ++f) {
-                        if (given[f])
-                            std::memcpy(reinterpret_cast<char*>(&merged) + fields[f].offset,
-                                        record.data() + fields[f].offset, fields[f].width);
-                    }
+                    TakeGivenFields(&merged, &v, fields, given);
                     replacements_.push_back({position, vendors_.size()});
                     vendors_.push_back(merged);
                 } else {
@@ -520,7 +496,7 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                 ItemRecord item;
                 std::memcpy(&item, record.data(), sizeof item);
                 bool vendorsKnown = true;
-                for (std::size_t f : {std::size_t{3}, std::size_t{4}}) {  // the two vendors
+                for (std::size_t f : {kPrimaryVendorField, kSecondaryVendorField}) {
                     if (!given[f])
                         continue;
                     char* field = reinterpret_cast<char*>(&item) + fields[f].offset;
@@ -544,20 +520,12 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                 }
                 if (!vendorsKnown)
                     continue;
-                const std::size_t stocked = 10, base = 11;
+                const std::size_t stocked = kStockedField, base = kBaseField;
                 if (position >= 0) {
                     const ItemRecord& old =
                         inventory.GetAllItems()[static_cast<std::size_t>(position)];
                     ItemRecord merged = old;
-                    for (std::size_t f = 0; f < fields.size(); ++f) {
-                        if (!given[f] || f == stocked)
-                            continue;
-                        const std::size_t width = fields[f].kind == ImportFieldKind::kText
-                                                      ? fields[f].width
-                                                      : sizeof(double);
-                        std::memcpy(reinterpret_cast<char*>(&merged) + fields[f].offset,
-                                    reinterpret_cast<const char*>(&item) + fields[f].offset, width);
-                    }
+                    TakeGivenFields(&merged, &item, fields, given, stocked);
                     // The stock given is the stock the item is to have now:
                     // its base moves by the difference, its activities stay.
                     if (given[stocked] && !given[base])
@@ -581,12 +549,7 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                 if (position >= 0) {
                     CustomerRecord merged =
                         inventory.GetCustomers()[static_cast<std::size_t>(position)];
-                    for (std::size_t f = 0; f < fields.size(); ++f) {
-                        if (given[f])
-                            std::memcpy(reinterpret_cast<char*>(&merged) + fields[f].offset,
-                                        reinterpret_cast<const char*>(&c) + fields[f].offset,
-                                        fields[f].width);
-                    }
+                    TakeGivenFields(&merged, &c, fields, given);
                     replacements_.push_back({position, customers_.size()});
                     customers_.push_back(merged);
                 } else {
@@ -611,19 +574,16 @@ std::size_t CRecordImport::AddCount() const {
     return additions_.size();
 }
 
-int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const {
+ChangeResult CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const {
     if (!read_ || !problems_.empty())
-        return 1;
+        return kChangeFailed;
     try {
         switch (table_) {
             case ImportTable::kVendors: {
                 // Added vendors go after the listed ones, so the positions
                 // checked stay; adding is the step that can fail, and goes
                 // first.
-                std::vector<VendorRecord> added;
-                added.reserve(additions_.size());
-                for (std::size_t i : additions_)
-                    added.push_back(vendors_[i]);
+                const std::vector<VendorRecord> added = Picked(vendors_, additions_);
                 const auto hidden = [&] {
                     const std::vector<int> rows = ShownRows(vendors, vendors.AllVendors().size(),
                                                             vendors.ShownVendors().size());
@@ -631,61 +591,55 @@ int CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const 
                         return rows[static_cast<std::size_t>(r.position)] < 0;
                     });
                 };
-                if (hidden() || (!added.empty() && vendors.AddVendors(added) != 0))
-                    return 1;
+                if (hidden() || (!added.empty() && vendors.AddVendors(added) == kChangeFailed))
+                    return kChangeFailed;
                 // The query result is rebuilt by adding: rows anew.
                 const std::vector<int> rows =
                     ShownRows(vendors, vendors.AllVendors().size(), vendors.ShownVendors().size());
                 for (const Replacement& r : replacements_)
                     (void)vendors.ReplaceVendor(vendors_[r.staged],
                                                 rows[static_cast<std::size_t>(r.position)]);
-                return 0;
+                return kChangeMade;
             }
             case ImportTable::kItems: {
                 // Adding sorts the table: replace first, by the positions
                 // checked, and put the old records back should adding fail.
-                std::vector<ItemRecord> added;
-                added.reserve(additions_.size());
-                for (std::size_t i : additions_)
-                    added.push_back(items_[i]);
+                const std::vector<ItemRecord> added = Picked(items_, additions_);
                 std::vector<ItemRecord> old;
                 old.reserve(replacements_.size());
                 const std::vector<int> rows = ShownRows(inventory, inventory.GetAllItems().size(),
                                                         inventory.GetItems().size());
                 for (const Replacement& r : replacements_) {
                     if (rows[static_cast<std::size_t>(r.position)] < 0)
-                        return 1;
+                        return kChangeFailed;
                 }
                 for (const Replacement& r : replacements_) {
                     old.push_back(inventory.GetAllItems()[static_cast<std::size_t>(r.position)]);
                     (void)inventory.ReplaceItem(items_[r.staged],
                                                 rows[static_cast<std::size_t>(r.position)]);
                 }
-                if (added.empty() || inventory.AddItems(added) == 0)
-                    return 0;
+                if (added.empty() || inventory.AddItems(added) == kChangeMade)
+                    return kChangeMade;
                 for (std::size_t k = 0; k < replacements_.size(); ++k)
                     (void)inventory.ReplaceItem(
                         old[k], rows[static_cast<std::size_t>(replacements_[k].position)]);
-                return 1;
+                return kChangeFailed;
             }
             case ImportTable::kCustomers: {
-                std::vector<CustomerRecord> added;
-                added.reserve(additions_.size());
-                for (std::size_t i : additions_)
-                    added.push_back(customers_[i]);
-                if (!added.empty() && inventory.AddCustomers(added) != 0)
-                    return 1;
+                const std::vector<CustomerRecord> added = Picked(customers_, additions_);
+                if (!added.empty() && inventory.AddCustomers(added) == kChangeFailed)
+                    return kChangeFailed;
                 for (const Replacement& r : replacements_) {
-                    if (inventory.ModifyCustomer(customers_[r.staged], r.position) != 0)
-                        return 1;
+                    if (inventory.ModifyCustomer(customers_[r.staged], r.position) == kChangeFailed)
+                        return kChangeFailed;
                 }
-                return 0;
+                return kChangeMade;
             }
         }
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
-    return 1;
+    return kChangeFailed;
 }
 
 }  // namespace tavrin

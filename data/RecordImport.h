@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "data/CsvReader.h"
+#include "data/OperationResults.h"
+#include "data/RecordFields.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -36,18 +38,9 @@ inline constexpr std::size_t kLargestImport = std::size_t{512} << 20;
 [[nodiscard]] bool ReadImportFile(const std::filesystem::path& path, std::string& text,
                                   std::string& problem);
 
-enum class ImportFieldKind { kText, kMoney, kQuantity };
-
-// One record field a column can fill.
-struct ImportField {
-    const char* name;     // the record field name, as the JSON list keys it
-    const char* caption;  // the list's column caption; "" when the list has none
-    std::size_t offset;
-    std::size_t width;  // bytes of a text field (one is its terminator)
-    ImportFieldKind kind;
-};
-
-std::span<const ImportField> ImportFieldsOf(ImportTable table);
+// The fields a column can fill, as the tables give them (the list's caption
+// names one beside its record field name).
+std::span<const RecordField> ImportFieldsOf(ImportTable table);
 // "vendor", "item", "customer": for messages.
 const char* ImportRecordNoun(ImportTable table);
 
@@ -77,7 +70,7 @@ public:
     // or its header names a column no field has, or two for one field
     // (Problems() then says where); the columns and rows stay for a caller
     // that would rather choose itself.
-    bool Read(std::string_view csvText);
+    [[nodiscard]] bool Read(std::string_view csvText);
     const std::vector<ImportColumn>& Columns() const { return columns_; }
     const std::vector<CsvRow>& Rows() const { return rows_; }
     // Points a column at another field, or leaves it out (-1).
@@ -101,7 +94,7 @@ public:
     // checked against, unchanged since: 0, or 1 with the tables as they were
     // when memory runs out, there are problems, or a query in force hides a
     // vendor or an item to replace (show them all first).
-    [[nodiscard]] int Apply(CVendorData& vendors, CInventoryData& inventory) const;
+    [[nodiscard]] ChangeResult Apply(CVendorData& vendors, CInventoryData& inventory) const;
 
 private:
     struct Replacement {

@@ -80,7 +80,7 @@ fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& v
     }
     const fs::path path =
         folder / (std::string(stamp) + (last == 0 ? "" : "_" + std::to_string(last + 1)) + ".inv");
-    if (!inventory.WriteBackup(path, vendors, &problem))
+    if (inventory.WriteBackup(path, vendors, &problem) == kNotDone)
         return {};
     RemoveOldest(folder);
     return path;
@@ -89,7 +89,7 @@ fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& v
 bool IsSoundBackup(const fs::path& path, std::string& problem) {
     CVendorData vendors(path.parent_path());
     CInventoryData inventory(path.parent_path());
-    return inventory.ReadBackup(path, vendors, &problem) != 0;
+    return inventory.ReadBackup(path, vendors, &problem) == kDone;
 }
 
 }  // namespace tavrin

@@ -21,11 +21,12 @@ inline constexpr int kSafetyBackupsKept = 5;
 // Writes the copy and removes the oldest beyond the newest five. The copy's
 // path, or empty with `problem` (the system's reason) when it could not be
 // written.
-std::filesystem::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& vendors,
-                                        std::string& problem);
+[[nodiscard]] std::filesystem::path WriteSafetyBackup(const CInventoryData& inventory,
+                                                      const CVendorData& vendors,
+                                                      std::string& problem);
 
 // Whether `path` holds a backup that a restore would take, checked whole
 // without touching any table; false with `problem` saying why not.
-bool IsSoundBackup(const std::filesystem::path& path, std::string& problem);
+[[nodiscard]] bool IsSoundBackup(const std::filesystem::path& path, std::string& problem);
 
 }  // namespace tavrin

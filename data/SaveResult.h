@@ -8,8 +8,9 @@ namespace tavrin {
 // On kFailed no file was replaced; on kPending the new set is recorded
 // durably but not every file was replaced yet: the next load finishes it.
 // `file` is the data file concerned and `error` the system's errno (0 when
-// `detail` says what went wrong instead).
-struct SaveResult {
+// `detail` says what went wrong instead). A save whose result is dropped is a
+// failure no one hears of, hence [[nodiscard]].
+struct [[nodiscard]] SaveResult {
     enum class State { kSaved, kFailed, kPending };
     State state = State::kSaved;
     std::string file;

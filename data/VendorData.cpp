@@ -16,7 +16,7 @@ namespace tavrin {
 namespace {
 
 void Terminate(VendorRecord& vendor) {
-    TerminateFields(&vendor, kVendorFields);
+    TerminateFields(&vendor, kVendorTextFields);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ CVendorData::CVendorData(std::filesystem::path directory)
     : path_(std::move(directory) / "Vendors.DDG"),
       fileTime_(ModificationTime(path_)),
       journalStamp_(JournalStampOf(path_.parent_path())),
-      query_(kVendorFields) {}
+      query_(kVendorCriteriaFields) {}
 
 void CVendorData::MarkChanged(bool tracked) const {
     dirty_ = true;
@@ -44,16 +44,18 @@ void CVendorData::ChangesJournaled(const std::optional<JournalStamp>& stamp) con
     journalStamp_ = stamp;
 }
 
-int CVendorData::LoadVendors() {
+DoneResult CVendorData::LoadVendors() {
     damage_.clear();
     // Taken before the file is read: a change while it is read is seen by
     // the next check.
     fileTime_ = ModificationTime(path_);
+    unreadForMemory_ = false;
     try {
         FileContents file =
             ReadRecordFile(path_, sizeof(VendorRecord), damage_, keepFile_, loadMode_);
         // Changes the data files do not hold yet; the inventory's load
         // reports a journal that cannot be applied.
+        const std::optional<JournalStamp> journalBefore = JournalStampOf(path_.parent_path());
         const JournalRead journal = ReadJournal(path_.parent_path());
         const bool journaled =
             journal.state == JournalRead::State::kApplies &&
@@ -62,13 +64,13 @@ int CVendorData::LoadVendors() {
         // A missing file is an empty table to a journal that began without it.
         if (file.state != FileContents::State::kRead &&
             !(file.state == FileContents::State::kMissing && journaled))
-            return 0;
+            return kNotDone;
         const std::string_view bytes = file.bytes;
         std::vector<VendorRecord> loaded(bytes.size() / sizeof(VendorRecord));
         if (!loaded.empty())
             std::memcpy(loaded.data(), bytes.data(), loaded.size() * sizeof(VendorRecord));
         if (ReportIfShortened(file, path_, damage_, keepFile_, loadMode_))
-            return 0;
+            return kNotDone;
         bool applied = false;
         if (journaled)
             applied = ApplyVendorChanges(journal.changes, loaded);
@@ -77,21 +79,25 @@ int CVendorData::LoadVendors() {
         const std::optional<JournalStamp> stamp = JournalStampOf(path_.parent_path());
         vendors_.swap(loaded);
         // A partial last record is dropped: the next close writes the table.
-        dirty_ = bytes.size() % sizeof(VendorRecord) != 0 || applied;
-        // Only a table that is its file's image can be journaled; a journal
-        // left standing is retired by the next write.
+        const bool partial = bytes.size() % sizeof(VendorRecord) != 0;
+        dirty_ = partial || applied;
+        // Only a table that is the image of its file and the journal as it
+        // stood throughout the read can be journaled further.
         journalStamp_ = stamp;
-        changes_.Reset(!dirty_ && !journalStamp_);
+        changes_.Reset(!partial && journalBefore == stamp &&
+                       (!stamp || (AppendableAfter(journal) && (applied || !journaled))));
         // A query in force stays, but its rows must name records of this table.
         query_.Rebuild(vendors_);
-        return 1;
+        return kDone;
     } catch (const std::bad_alloc&) {
-        return 0;
+        unreadForMemory_ = true;
+        changes_.Untrack();
+        return kNotDone;
     }
 }
 
 bool CVendorData::VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
-    if (keepFile_) {
+    if (keepFile_ || unreadForMemory_) {
         refusal = KeptFileRefusal(path_);
         return false;
     }
@@ -101,7 +107,7 @@ bool CVendorData::VendorFiles(std::vector<FileToCommit>& files, SaveResult& refu
     return true;
 }
 
-int CVendorData::SaveVendors(SaveResult* result) const {
+DoneResult CVendorData::SaveVendors(SaveResult* result) const {
     SaveResult outcome;
     try {
         std::vector<FileToCommit> files;
@@ -114,7 +120,7 @@ int CVendorData::SaveVendors(SaveResult* result) const {
         MarkWritten();
     if (result != nullptr)
         *result = outcome;
-    return outcome.Saved() ? 1 : 0;
+    return outcome.Saved() ? kDone : kNotDone;
 }
 
 bool CVendorData::ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const {
@@ -123,7 +129,7 @@ bool CVendorData::ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResul
     return VendorFiles(files, refusal);
 }
 
-int CVendorData::AddVendor(VendorRecord vendor) {
+ChangeResult CVendorData::AddVendor(VendorRecord vendor) {
     try {
         Terminate(vendor);
         vendors_.reserve(vendors_.size() + 1);
@@ -151,13 +157,13 @@ int CVendorData::AddVendor(VendorRecord vendor) {
         }
         query_.Rebuild(vendors_);
         MarkChanged(tracked);
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
-int CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
+ChangeResult CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
     try {
         std::vector<VendorRecord> grown;
         grown.reserve(vendors_.size() + vendors.size());
@@ -171,9 +177,9 @@ int CVendorData::AddVendors(std::span<const VendorRecord> vendors) {
         query_.Rebuild(vendors_);
         // Written whole, not journaled: an import is a wholesale change.
         MarkChanged();
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
@@ -181,28 +187,28 @@ int CVendorData::ShownToTable(int row) const {
     return query_.ShownToTable(row, vendors_.size());
 }
 
-int CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
+ChangeResult CVendorData::ReplaceVendor(VendorRecord vendor, int row) {
     int position = ShownToTable(row);
     if (position < 0)
-        return 1;
+        return kChangeFailed;
     Terminate(vendor);
     vendors_[static_cast<std::size_t>(position)] = vendor;
     changes_.Add(ChangeKind::kVendorReplace, static_cast<std::size_t>(position),
                  RecordBytes(&vendor, 1));
     query_.Rebuild(vendors_);  // the result can only shrink: no allocation
     MarkChanged(true);
-    return 0;
+    return kChangeMade;
 }
 
-int CVendorData::RemoveVendor(int row) {
+ChangeResult CVendorData::RemoveVendor(int row) {
     int position = ShownToTable(row);
     if (position < 0)
-        return 1;
+        return kChangeFailed;
     vendors_.erase(vendors_.begin() + position);
     changes_.Add(ChangeKind::kVendorRemove, static_cast<std::size_t>(position));
     query_.Rebuild(vendors_);
     MarkChanged(true);
-    return 0;
+    return kChangeMade;
 }
 
 std::vector<VendorRecord> CVendorData::GetVendors() const {
@@ -239,15 +245,15 @@ void CVendorData::SortVendors(int key) {
     }
 }
 
-int CVendorData::QueryVendors(VendorRecord criteria) {
+ChangeResult CVendorData::QueryVendors(VendorRecord criteria) {
     if (vendors_.empty())
-        return 0;
+        return kChangeMade;
     try {
         Terminate(criteria);
         query_.Run(vendors_, criteria);
-        return 0;
+        return kChangeMade;
     } catch (const std::bad_alloc&) {
-        return 1;
+        return kChangeFailed;
     }
 }
 
@@ -258,10 +264,10 @@ void CVendorData::ClearQuery() {
 int CVendorData::FindVendor(VendorRecord criteria) const {
     Terminate(criteria);
     for (std::size_t i = 0; i < vendors_.size(); ++i) {
-        if (MatchesCriteria(&vendors_[i], &criteria, kVendorFields, MatchRule::kExact))
+        if (MatchesCriteria(&vendors_[i], &criteria, kVendorCriteriaFields, MatchRule::kExact))
             return static_cast<int>(i);
     }
-    return -1;
+    return kNotFound;
 }
 
 void CVendorData::FollowCheckpoints() const {
@@ -291,12 +297,20 @@ int CVendorData::HasFileChanged() {
 }
 
 void CVendorData::ReloadIfChanged() {
-    // While a commit record stands the files are not yet one set.
-    if (CommitRecordStands(path_.parent_path()) || !HasFileChanged())
-        return;
+    try {
+        // While a commit record stands the files are not yet one set.
+        if (CommitRecordStands(path_.parent_path()) || !HasFileChanged())
+            return;
+    } catch (const std::bad_alloc&) {
+        return;  // nothing taken as seen: the next refill checks again
+    }
     vendors_.clear();
     query_.Forget();
-    LoadVendors();
+    // A load that fails because the file is gone or set aside leaves the
+    // empty table that the file now stands for; its damage is in LoadDamage().
+    // One that runs out of memory leaves the table empty and refuses to write
+    // it over the file until a load succeeds.
+    (void)LoadVendors();
     try {
         query_.Reserve(vendors_.size());
     } catch (const std::bad_alloc&) {

@@ -6,7 +6,8 @@
 // Rows are positions in the shown list (the query result while a query is in
 // force, else the whole table); FindVendor and ShownToTable give whole-table
 // positions. Changing operations return 0 on success and 1 on failure, leaving
-// the table as it was; file operations return 1 on success and 0 on failure.
+// the table as it was; file operations return 1 on success and 0 on failure
+// (ChangeResult and DoneResult, OperationResults.h).
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "data/FileIO.h"
 #include "data/FileToCommit.h"
 #include "data/Journal.h"
+#include "data/OperationResults.h"
 #include "data/QueryResult.h"
 #include "data/Records.h"
 #include "data/SaveResult.h"
@@ -39,20 +41,21 @@ public:
     // over the new records. 0 when the file is missing or cannot be read or
     // memory runs out (the table is then unchanged). A file that is there but
     // cannot be read is set aside unread and reported in LoadDamage().
-    int LoadVendors();
+    [[nodiscard]] DoneResult LoadVendors();
     // Writes the whole table (never the query result) through a temporary;
     // 0 when it could not, and then `result` says why. 0 without writing
     // while Vendors.DDG is a file that a load could neither read nor set
     // aside: it is never replaced in this run.
-    int SaveVendors(SaveResult* result = nullptr) const;
+    [[nodiscard]] DoneResult SaveVendors(SaveResult* result = nullptr) const;
     // Vendors.DDG as a file of a set to commit; false with `refusal` while it
     // must be kept as SaveVendors says.
-    bool VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    [[nodiscard]] bool VendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
     // How the next loads treat a damaged file; kSetAside unless set.
     void SetLoadMode(LoadMode mode) { loadMode_ = mode; }
     // What closing writes: Vendors.DDG when the table changed since the file
     // was last read or written, or when the file is missing; else nothing.
-    bool ChangedVendorFiles(std::vector<FileToCommit>& files, SaveResult& refusal) const;
+    [[nodiscard]] bool ChangedVendorFiles(std::vector<FileToCommit>& files,
+                                          SaveResult& refusal) const;
     // true from any change of the table until it is next read or written.
     bool HasUnsavedChanges() const { return dirty_; }
     // After a commit of VendorFiles() or ChangedVendorFiles() made
@@ -69,16 +72,16 @@ public:
     const std::vector<FileDamage>& LoadDamage() const { return damage_; }
 
     // Adds the vendor at its place by the sort key and re-runs a query in force.
-    int AddVendor(VendorRecord vendor);
+    [[nodiscard]] ChangeResult AddVendor(VendorRecord vendor);
     // Appends the vendors after the listed ones in the order given, as a
     // restore keeps a backup's order: an import keeps its file's, so that a
     // list exported and imported again comes back as it was.
-    [[nodiscard]] int AddVendors(std::span<const VendorRecord> vendors);
+    [[nodiscard]] ChangeResult AddVendors(std::span<const VendorRecord> vendors);
     // Overwrites the record behind `row` in place (no re-sort); 1 for a row
     // outside the shown list.
-    int ReplaceVendor(VendorRecord vendor, int row);
+    [[nodiscard]] ChangeResult ReplaceVendor(VendorRecord vendor, int row);
     // Removes the record behind `row`, order kept; 1 for a row outside.
-    int RemoveVendor(int row);
+    [[nodiscard]] ChangeResult RemoveVendor(int row);
 
     // A copy of the shown list.
     std::vector<VendorRecord> GetVendors() const;
@@ -87,7 +90,7 @@ public:
     // The whole table itself, read-only, whatever query is in force.
     std::span<const VendorRecord> AllVendors() const { return vendors_; }
     // The whole-table position of a row of the shown list, or -1.
-    int ShownToTable(int row) const;
+    [[nodiscard]] int ShownToTable(int row) const;
 
     // Remembers the key and sorts the shown list by it; an unknown key is
     // ignored.
@@ -96,18 +99,18 @@ public:
 
     // Every field of `criteria` that is not empty must equal the vendor's
     // (ignoring case). Over an empty table nothing changes.
-    int QueryVendors(VendorRecord criteria);
+    [[nodiscard]] ChangeResult QueryVendors(VendorRecord criteria);
     void ClearQuery();
     bool IsQueryActive() const { return query_.IsActive(); }
     const VendorRecord& QueryCriteria() const { return query_.Criteria(); }
 
     // Whole-table position of the first vendor that matches as a query would,
     // or -1 (also when no criterion is given).
-    int FindVendor(VendorRecord criteria) const;
+    [[nodiscard]] int FindVendor(VendorRecord criteria) const;
 
     // 1 when Vendors.DDG's time differs from the remembered one (appearing and
     // disappearing count); the new time is then remembered.
-    int HasFileChanged();
+    [[nodiscard]] int HasFileChanged();
     // After a change: reloads, re-runs the query and sorts by the key.
     void ReloadIfChanged();
 
@@ -117,17 +120,18 @@ public:
     // Appends the vendor part of a backup to `out`: the count of the whole
     // table (int32, little-endian), then every record. 1, or 0 when memory
     // runs out (`out` may then hold part of it).
-    int WriteVendorBackup(std::string& out) const;
+    [[nodiscard]] DoneResult WriteVendorBackup(std::string& out) const;
     // Reads the vendor part of a backup from the front of `in` into `staged`,
     // leaving the table alone. 1; 0 when the count is negative or more
     // records than the bytes that remain (`problem` says which), or when
     // memory runs out.
-    static int ReadVendorBackup(ByteReader& in, std::vector<VendorRecord>& staged,
-                                std::string* problem = nullptr);
+    [[nodiscard]] static DoneResult ReadVendorBackup(ByteReader& in,
+                                                     std::vector<VendorRecord>& staged,
+                                                     std::string* problem = nullptr);
     // Makes `staged` the table (it takes the old table in exchange); the sort
     // key, query flag and criteria stay and a query in force is rebuilt. 1, or
     // 0 when memory runs out, and then nothing changed.
-    int AdoptVendors(std::vector<VendorRecord>& staged);
+    [[nodiscard]] DoneResult AdoptVendors(std::vector<VendorRecord>& staged);
 
 private:
     // Carries the remembered stamps over to what a checkpoint of this
@@ -147,6 +151,9 @@ private:
     LoadMode loadMode_ = LoadMode::kSetAside;
     // Set for good when Vendors.DDG could neither be read nor set aside.
     bool keepFile_ = false;
+    // Set while the last load ran out of memory: the table is not the file's
+    // image, so the file is not written from it until a load succeeds.
+    bool unreadForMemory_ = false;
     // The table differs from the file; a successful write clears it.
     mutable bool dirty_ = false;
 };

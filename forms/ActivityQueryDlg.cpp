@@ -37,7 +37,8 @@ void CActivityQueryDlg::DoDataExchange(DataExchange& dx) {
         dx.Text(id, *date);
         dx.MaxChars(*date, kMaxDate);
         std::time_t parsed = 0;
-        if (dx.SaveAndValidate() && !dx.Failed() && datesCount && ParseDate(*date, parsed) == 0) {
+        if (dx.SaveAndValidate() && !dx.Failed() && datesCount &&
+            ParseDate(*date, parsed) == kNotDone) {
             dx.Fail(id, NotADateText(*date));
         }
     }

@@ -1,22 +1,19 @@
 #include "forms/CustomerTexts.h"
 
 #include "data/FixedText.h"
+#include "data/RecordFields.h"
 
 namespace tavrin {
 
 namespace {
 
-// Applies `f(recordField, textMember)` to the seven pairs, so the two copies
-// below cannot drift apart.
+// Applies `f(recordField, textMember)` to each field of the record, so the
+// two copies below cannot drift apart, nor miss a field.
 template <typename Record, typename Texts, typename F>
 void ForEachField(Record& r, Texts& t, F f) {
-    f(r.lastName, t.lastName);
-    f(r.firstName, t.firstName);
-    f(r.street, t.street);
-    f(r.city, t.city);
-    f(r.state, t.state);
-    f(r.zip, t.zip);
-    f(r.phone, t.phone);
+#define TAVRIN_FIELD_PAIR(RecordType, member, ...) f(r.member, t.member);
+    TAVRIN_CUSTOMER_FIELDS(TAVRIN_FIELD_PAIR)
+#undef TAVRIN_FIELD_PAIR
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ QString Utf8(const std::string& text) {
 }
 
 // How a field is offered: its caption where the list has one, else its name.
-QString FieldLabel(const ImportField& field) {
+QString FieldLabel(const RecordField& field) {
     return QString::fromLatin1(*field.caption != '\0' ? field.caption : field.name);
 }
 
@@ -122,7 +122,9 @@ void CImportDlg::ReadFile() {
         if (!ReadImportFile(path_, text, problem))
             readProblem_ = "Cannot read " + path_ + ": " + problem + ".";
         else
-            import_->Read(text);
+            // A header it cannot place leaves the columns for the user to
+            // choose; Recheck shows the problems either way.
+            (void)import_->Read(text);
     }
     ShowColumns();
     Recheck();
@@ -158,11 +160,11 @@ void CImportDlg::OnFieldChosen(int index) {
 void CImportDlg::ShowColumns() {
     const bool wasFilling = filling_;
     filling_ = true;
-    const std::span<const ImportField> fields = ImportFieldsOf(table_);
+    const std::span<const RecordField> fields = ImportFieldsOf(table_);
     auto* field = ControlAs<QComboBox>(kField);
     field->clear();
     field->addItem(QStringLiteral("(not imported)"));
-    for (const ImportField& f : fields)
+    for (const RecordField& f : fields)
         field->addItem(FieldLabel(f));
     auto* column = ControlAs<QComboBox>(kColumn);
     const int shown = column->currentIndex();
@@ -192,7 +194,7 @@ void CImportDlg::Recheck() {
 void CImportDlg::ShowPreview() {
     std::string text;
     if (import_ && !import_->Columns().empty()) {
-        const std::span<const ImportField> fields = ImportFieldsOf(table_);
+        const std::span<const RecordField> fields = ImportFieldsOf(table_);
         std::string header;
         for (const ImportColumn& c : import_->Columns()) {
             header += header.empty() ? "" : " | ";

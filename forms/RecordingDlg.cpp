@@ -27,7 +27,7 @@ void CRecordingDlg::OnInitDialog() {
 void CRecordingDlg::ExchangeDate(DataExchange& dx) {
     dx.Text(recording_ids::kDate, date_);
     std::time_t date = 0;
-    if (dx.SaveAndValidate() && !dx.Failed() && ParseDate(StoredDate(), date) == 0) {
+    if (dx.SaveAndValidate() && !dx.Failed() && ParseDate(StoredDate(), date) == kNotDone) {
         dx.Fail(recording_ids::kDate, "Enter the date as month/day/year, for example 01/31/1996.");
     }
 }

@@ -1,31 +1,19 @@
 #include "forms/VendorTexts.h"
 
 #include "data/FixedText.h"
+#include "data/RecordFields.h"
 
 namespace tavrin {
 
 namespace {
 
-// Applies `f(recordField, textMember)` to the sixteen pairs, so the two copies
-// below cannot drift apart.
+// Applies `f(recordField, textMember)` to each field of the record, so the
+// two copies below cannot drift apart, nor miss a field.
 template <typename Record, typename Texts, typename F>
 void ForEachField(Record& r, Texts& t, F f) {
-    f(r.vendorName, t.vendorName);
-    f(r.vendorId, t.vendorId);
-    f(r.primaryContact, t.primaryContact);
-    f(r.primaryPhone, t.primaryPhone);
-    f(r.primaryAddress, t.primaryAddress);
-    f(r.primaryCity, t.primaryCity);
-    f(r.primaryState, t.primaryState);
-    f(r.primaryZip, t.primaryZip);
-    f(r.primaryFax, t.primaryFax);
-    f(r.secondaryContact, t.secondaryContact);
-    f(r.secondaryPhone, t.secondaryPhone);
-    f(r.secondaryAddress, t.secondaryAddress);
-    f(r.secondaryCity, t.secondaryCity);
-    f(r.secondaryState, t.secondaryState);
-    f(r.secondaryZip, t.secondaryZip);
-    f(r.secondaryFax, t.secondaryFax);
+#define TAVRIN_FIELD_PAIR(RecordType, member, ...) f(r.member, t.member);
+    TAVRIN_VENDOR_FIELDS(TAVRIN_FIELD_PAIR)
+#undef TAVRIN_FIELD_PAIR
 }
 
 }  // namespace

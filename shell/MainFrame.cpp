@@ -84,6 +84,25 @@ QRect ClampedTo(QRect r, const QRect& area) {
     return r;
 }
 
+// The commands views take from the frame: each kind's show command, or the
+// commands it runs from any view.
+std::vector<int> ViewCommands(int FrameViewKind::*command) {
+    std::vector<int> ids;
+    for (const FrameViewKind& kind : FrameViewKinds()) {
+        if (kind.*command != 0) {
+            ids.push_back(kind.*command);
+        }
+    }
+    return ids;
+}
+std::vector<int> ViewCommands(std::span<const int> FrameViewKind::*commands) {
+    std::vector<int> ids;
+    for (const FrameViewKind& kind : FrameViewKinds()) {
+        ids.insert(ids.end(), (kind.*commands).begin(), (kind.*commands).end());
+    }
+    return ids;
+}
+
 constexpr char kBackupFilter[] = "Inventory Backup Files (*.inv)|*.inv|All Files (*.*)|*.*||";
 
 constexpr char kFileErrorText[] =
@@ -183,7 +202,7 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
     PrintDialog::SetProtectedDirectory(dataDirectory_);
 
     // The splash stands while the data files are read.
-    splash_ = std::make_unique<CSplashDlg>(this);
+    splash_ = new CSplashDlg(this);
     splash_->SetBackgroundBitmap(GetSplashID(), GetInstance());
     splash_->SetIntervals(options_.splashSwitch, options_.splashClose);
     splash_->Create();
@@ -197,8 +216,12 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
         startProblem_ = read.Recovery();
         dataInUseAtStart_ = read.InUse();
         if (startProblem_.Saved()) {
-            vendors_.LoadVendors();
-            inventory_.LoadInventory();
+            // A missing file is an empty table on a first run; what a load
+            // found damaged is told from LoadDamage() below. A load that runs
+            // out of memory leaves its table empty and refuses every save of
+            // it, which the save's own message then tells.
+            (void)vendors_.LoadVendors();
+            (void)inventory_.LoadInventory();
         }
     }
     checkpoint_ = std::make_unique<BackgroundCheckpoint>(dataDirectory_);
@@ -227,13 +250,17 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
 }
 
 CMainFrame::~CMainFrame() {
-    // The view goes first: it may save its settings through the frame.
-    if (view_) {
-        takeCentralWidget();
-        view_.reset();
+    // The views save their settings through the frame, so they go while it
+    // is whole: the one shown and any replaced one not yet deleted.
+    view_ = nullptr;
+    for (CFrameView* view : findChildren<CFrameView*>()) {
+        delete view->Widget();
     }
-    retired_.clear();
     PrintDialog::SetProtectedDirectory({});
+}
+
+CSplashDlg* CMainFrame::Splash() const {
+    return splash_;
 }
 
 ListPrintSettings CMainFrame::PrintSettings() const {
@@ -245,7 +272,7 @@ ListPrintSettings CMainFrame::PrintSettings() const {
 void CMainFrame::ShowAfterSplash() {
     if (splash_) {
         splash_->WaitUntilDone();
-        splash_.reset();
+        delete splash_;
     }
     showMaximized();
     ShowFloatingBars();
@@ -272,9 +299,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     if (firstSize_) {
         firstSize_ = false;
         const int remembered = ReadCurrentView(settings_);
-        const bool listView = remembered == kItems || remembered == kActivities ||
-                              remembered == kCustomers || remembered == kReorder;
-        ShowView(listView && CanCreateFrameView(remembered) ? remembered : kVendors);
+        const FrameViewKind* kind = FindFrameViewKind(remembered);
+        ShowView(kind != nullptr && kind->remembered ? remembered : kVendors);
     }
     QMainWindow::resizeEvent(event);
 }
@@ -573,28 +599,28 @@ void CMainFrame::SaveBarState() {
 // --- Views -------------------------------------------------------------------
 
 bool CMainFrame::ShowView(int number) {
-    if (view_ && CanCreateFrameView(number)) {
-        view_->SaveState();
+    const FrameViewKind* kind = FindFrameViewKind(number);
+    CFrameView* view = kind != nullptr ? kind->create(*this) : nullptr;
+    if (kind != nullptr && view == nullptr) {
+        return false;  // refused, and the user told why
     }
-    return InstallView(number, CreateFrameView(number, *this));
-}
-
-bool CMainFrame::InstallView(int number, std::unique_ptr<CFrameView> view) {
-    if (view) {
-        std::unique_ptr<CFrameView> old = std::move(view_);
-        if (old) {
-            takeCentralWidget();
+    if (view != nullptr) {
+        // Before the new view's first update, which reads what a view of its
+        // kind saved.
+        if (view_) {
+            view_->SaveState();
         }
-        view_ = std::move(view);
-        setCentralWidget(view_->Widget());
-        view_->Widget()->show();
-        view_->Widget()->setFocus();
+        view->InitialUpdate();
+        // Hides the old view and deletes it later.
+        setCentralWidget(view->Widget());
+        view->Widget()->show();
+        view->Widget()->setFocus();
+        view_ = view;
         currentView_ = number;
-        RetireView(std::move(old));
     }
     setWindowTitle(ToQString(ViewTitle(number)));
     UpdateCommands();
-    return view_ != nullptr && currentView_ == number;
+    return view != nullptr;
 }
 
 void CMainFrame::ShowCustomerPurchases(const CustomerRecord& customer) {
@@ -602,17 +628,6 @@ void CMainFrame::ShowCustomerPurchases(const CustomerRecord& customer) {
     if (ShowView(kPurchases)) {
         setWindowTitle(ToQString(PurchasesTitle(customer)));
     }
-}
-
-void CMainFrame::RetireView(std::unique_ptr<CFrameView> view) {
-    if (!view) {
-        return;
-    }
-    if (commandDepth_ > 0) {
-        view->Widget()->hide();
-        retired_.push_back(std::move(view));
-    }
-    // Otherwise it is destroyed here, saving its settings.
 }
 
 // --- Command routing ---------------------------------------------------------
@@ -635,7 +650,6 @@ void CMainFrame::UpdateCommands() {
 
 bool CMainFrame::RunCommand(int id) {
     bool handled = true;
-    ++commandDepth_;
     if (view_ && view_->CanHandle(id)) {
         view_->HandleCommand(id);
     } else if (CanHandle(id)) {
@@ -645,10 +659,7 @@ bool CMainFrame::RunCommand(int id) {
     } else {
         handled = false;
     }
-    if (--commandDepth_ == 0) {
-        retired_.clear();
-        UpdateCommands();
-    }
+    UpdateCommands();
     return handled;
 }
 
@@ -669,25 +680,12 @@ const CommandMap<CMainFrame>& CMainFrame::Commands() {
                 &CMainFrame::OnManual),
         // The document holds nothing, so there is nothing to save.
         Map::On({ID_FILE_SAVE}, &CMainFrame::OnSave),
-        Map::On({ID_VIEW_VENDORS}, &CMainFrame::OnViewVendors, &CMainFrame::HasView<kVendors>),
-        Map::On({ID_VENDOR_ADD, ID_VENDOR_ADD_TB}, &CMainFrame::OnAddVendor,
-                &CMainFrame::HasView<kVendors>),
-        Map::On({ID_VIEW_ITEMS}, &CMainFrame::OnViewItems, &CMainFrame::HasView<kItems>),
-        Map::On({ID_ITEM_ADD, ID_ITEM_ADD_TB}, &CMainFrame::OnAddItem,
-                &CMainFrame::HasView<kItems>),
-        Map::On({ID_VIEW_ITEM_REPORT}, &CMainFrame::OnViewItemReport,
-                &CMainFrame::HasView<kItemReport>),
-        Map::On({ID_VIEW_ACTIVITIES}, &CMainFrame::OnViewActivities,
-                &CMainFrame::HasView<kActivities>),
-        Map::On({ID_VIEW_INVENTORY_REPORT}, &CMainFrame::OnViewInventoryReport,
-                &CMainFrame::HasView<kInventoryReport>),
-        Map::On({ID_VIEW_CUSTOMERS}, &CMainFrame::OnViewCustomers,
-                &CMainFrame::HasView<kCustomers>),
-        Map::On({ID_VIEW_SALES_REPORT}, &CMainFrame::OnViewSalesReport,
-                &CMainFrame::HasView<kSalesReport>),
-        Map::On({ID_VIEW_REORDER}, &CMainFrame::OnViewReorder, &CMainFrame::HasView<kReorder>),
-        Map::OnId({ID_CUSTOMER_ADD, ID_CUSTOMER_REBUILD}, &CMainFrame::OnCustomerFromAnyView,
-                  &CMainFrame::HasView<kCustomers>),
+        Map::Entry{ViewCommands(&FrameViewKind::showCommand),
+                   [](CMainFrame& frame, int id) { frame.OnShowView(id); },
+                   {}},
+        Map::Entry{ViewCommands(&FrameViewKind::fromAnyView),
+                   [](CMainFrame& frame, int id) { frame.OnFromAnyView(id); },
+                   {}},
     };
     return map;
 }
@@ -718,67 +716,24 @@ void CMainFrame::OnManual() {
 
 void CMainFrame::OnSave() {}
 
-void CMainFrame::OnViewVendors() {
-    ShowView(kVendors);
-}
-
-void CMainFrame::OnViewItems() {
-    ShowView(kItems);
-}
-
-void CMainFrame::OnViewActivities() {
-    ShowView(kActivities);
-}
-
-void CMainFrame::OnViewCustomers() {
-    ShowView(kCustomers);
-}
-
-void CMainFrame::OnViewInventoryReport() {
-    ShowView(kInventoryReport);
-}
-
-void CMainFrame::OnViewReorder() {
-    ShowView(kReorder);
-}
-
-void CMainFrame::OnViewSalesReport() {
-    // The item the item list shows selected, else the whole inventory.
-    const int row = currentView_ == kItems && view_ ? view_->SelectedRow() : -1;
-    const int item = row >= 0 ? inventory_.ShownToTable(row) : -1;
-    if (view_ && CanCreateFrameView(kSalesReport))
-        view_->SaveState();
-    InstallView(kSalesReport, CreateSalesReportView(*this, item));
-}
-
-void CMainFrame::OnViewItemReport() {
-    if (currentView_ != kItems) {
-        MessageBox::Show(this, "This command cannot be activated from here.", "Item Report",
-                         MsgStyle::IconExclamation);
-        return;
+void CMainFrame::OnShowView(int id) {
+    for (const FrameViewKind& kind : FrameViewKinds()) {
+        if (kind.showCommand == id) {
+            ShowView(kind.number);
+            return;
+        }
     }
-    // The row the item list shows selected, read before the list goes.
-    const int row = view_ ? view_->SelectedRow() : -1;
-    const std::span<const ItemRecord> items = inventory_.GetItems();
-    if (row < 0 || static_cast<std::size_t>(row) >= items.size()) {
-        MessageBox::Show(this, "You must select an item for report.", "Item Report",
-                         MsgStyle::IconExclamation);
-        return;
+}
+
+void CMainFrame::OnFromAnyView(int id) {
+    for (const FrameViewKind& kind : FrameViewKinds()) {
+        if (std::ranges::find(kind.fromAnyView, id) != kind.fromAnyView.end()) {
+            if (ShowView(kind.number) && view_->CanHandle(id)) {
+                view_->HandleCommand(id);
+            }
+            return;
+        }
     }
-    view_->SaveState();
-    InstallView(kItemReport, CreateItemReportView(*this, items[static_cast<std::size_t>(row)]));
-}
-
-void CMainFrame::OnAddVendor() {
-    OnAddFromAnyView(kVendors, ID_VENDOR_ADD);
-}
-
-void CMainFrame::OnAddItem() {
-    OnAddFromAnyView(kItems, ID_ITEM_ADD);
-}
-
-void CMainFrame::OnCustomerFromAnyView(int id) {
-    OnAddFromAnyView(kCustomers, id);
 }
 
 // --- Frame commands ------------------------------------------------------------
@@ -805,7 +760,7 @@ void CMainFrame::OnBackup() {
     }
     // A backup the user believes made but that is not there loses data later.
     std::string problem;
-    if (inventory_.WriteBackup(*path, vendors_, &problem) == 0) {
+    if (inventory_.WriteBackup(*path, vendors_, &problem) == kNotDone) {
         MessageBox::Show(this,
                          "The backup file " + *path + " could not be written: " + problem + ".",
                          "Backup Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
@@ -853,12 +808,11 @@ void CMainFrame::OnRestore() {
     }
     // The file may have changed since it was checked.
     if (!KeepSafetyCopy(*this, this, "Restoring Inventory") ||
-        inventory_.ReadBackup(*path, vendors_, &problem) == 0) {
+        inventory_.ReadBackup(*path, vendors_, &problem) == kNotDone) {
         if (!problem.empty()) {  // else the safety copy's failure was told
             MessageBox::Show(this,
-                             "The file " + *path + " is not a sound inventory backup" +
-                                 (problem.empty() ? std::string() : " (" + problem + ")") +
-                                 ". Nothing was restored.",
+                             "The file " + *path + " is not a sound inventory backup (" + problem +
+                                 "). Nothing was restored.",
                              "Restoring Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
         }
         return;
@@ -888,7 +842,7 @@ void CMainFrame::OnImport() {
     } else if (table == ImportTable::kItems) {
         inventory_.ClearItemQuery();
     }
-    if (dialog.Import().Apply(vendors_, inventory_) != 0) {
+    if (dialog.Import().Apply(vendors_, inventory_) == kChangeFailed) {
         MessageBox::Show(this,
                          "There is not enough memory to import the file. Nothing was imported.",
                          "Import", MsgStyle::Ok | MsgStyle::IconExclamation);
@@ -915,12 +869,6 @@ void CMainFrame::OnPurge() {
 
 void CMainFrame::OnRemoveAll() {
     RemoveAllItemsCommand(*this, this, [this] { inventory_.ReloadIfChanged(); });
-}
-
-void CMainFrame::OnAddFromAnyView(int viewNumber, int command) {
-    if (ShowView(viewNumber) && view_->CanHandle(command)) {
-        view_->HandleCommand(command);
-    }
 }
 
 void CMainFrame::OnToolbars() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include "data/Checkpoint.h"
@@ -70,7 +71,7 @@ public:
     // damaged at load.
     void ShowAfterSplash();
     // The splash while it is up; nullptr once it is gone.
-    CSplashDlg* Splash() const { return splash_.get(); }
+    CSplashDlg* Splash() const;
 
     // The tables and settings the views and reports use.
     CVendorData& Vendors() override { return vendors_; }
@@ -94,9 +95,12 @@ public:
 
     // --- Views --------------------------------------------------------------
     int CurrentView() const { return currentView_; }
-    CFrameView* ActiveView() const { return view_.get(); }
+    CFrameView* ActiveView() const { return view_; }
     // Replaces the view shown by a new view `number`; false (the old view
-    // stays) when there is no such view. The title changes either way.
+    // stays) when there is no such view, the title changing all the same, or
+    // when the view refused to be shown (the item report of no item). The old
+    // view is deleted once control is back in the event loop, as one of its
+    // own commands may be what replaced it.
     bool ShowView(int number);
     // Shows the purchases of `customer` (view 6), titled with its name.
     void ShowCustomerPurchases(const CustomerRecord& customer);
@@ -147,17 +151,9 @@ private:
     void SaveBarState();
     void ShowFloatingBars();
     void ReportLoadDamage();
-    void RetireView(std::unique_ptr<CFrameView> view);
-    // Shows `view` (made for view `number`) in place of the current one; as
-    // ShowView once the view is made.
-    bool InstallView(int number, std::unique_ptr<CFrameView> view);
 
     // The frame's commands: menu and toolbar ids to their handlers.
     static const CommandMap<CMainFrame>& Commands();
-    template <int number>
-    bool HasView() const {
-        return CanCreateFrameView(number);
-    }
 
     // Frame commands.
     void OnExit();
@@ -165,23 +161,14 @@ private:
     void OnGettingStarted();
     void OnManual();
     void OnSave();
-    void OnViewVendors();
-    void OnViewItems();
-    void OnViewActivities();
-    void OnViewCustomers();
-    void OnViewInventoryReport();
-    void OnViewItemReport();
-    void OnViewSalesReport();
-    void OnViewReorder();
-    void OnAddVendor();
-    void OnAddItem();
-    void OnCustomerFromAnyView(int id);
+    // A view's show command, and a view's command chosen from another view.
+    void OnShowView(int id);
+    void OnFromAnyView(int id);
     void OnBackup();
     void OnRestore();
     void OnImport();
     void OnPurge();
     void OnRemoveAll();
-    void OnAddFromAnyView(int viewNumber, int command);
     void OnToolbars();
     void OnCustomPrint();
     void OnHelpDocument(const char* fileName);
@@ -191,7 +178,8 @@ private:
     FrameOptions options_;
     std::filesystem::path dataDirectory_;
     SettingsStore settings_;
-    std::unique_ptr<CSplashDlg> splash_;
+    // A child of the frame, deleted once it has closed itself.
+    QPointer<CSplashDlg> splash_;
     CVendorData vendors_;
     CInventoryData inventory_;
     // Not Saved() when a change stopped half-way could not be finished: the
@@ -201,11 +189,8 @@ private:
     bool firstSize_ = true;
     int currentView_ = -1;
     CustomerRecord purchasesCustomer_{};
-    std::unique_ptr<CFrameView> view_;
-    // Views replaced while one of their own commands ran; destroyed once the
-    // command has returned.
-    std::vector<std::unique_ptr<CFrameView>> retired_;
-    int commandDepth_ = 0;
+    // The view shown: its widget is the frame's central widget.
+    QPointer<CFrameView> view_;
     CustomPrintSettings printSettings_;
     std::map<int, QAction*> actions_;
     std::map<int, QToolBar*> bars_;

@@ -1,10 +1,13 @@
-// The views this program has, by number, and the frame's title for each.
+// The views this program has, by number: how each is made, titled, shown and
+// remembered.
 #include <QWidget>
 
 #include "data/FixedText.h"
+#include "platform/MessageBox.h"
 #include "reports/InvReportVw.h"
 #include "reports/ItemReportVw.h"
 #include "reports/SalesReportVw.h"
+#include "resources/CommandIds.h"
 #include "shell/FrameView.h"
 #include "shell/MainFrame.h"
 #include "views/ActivityViewList.h"
@@ -29,120 +32,163 @@ std::string ReportSince(const CInventoryData& inventory) {
 }
 
 template <typename View>
-std::unique_ptr<CFrameView> Framed(std::unique_ptr<View> view) {
-    view->OnInitialUpdate();
-    return std::make_unique<FrameViewOf<View>>(std::move(view));
+CFrameView* Framed(View* view) {
+    return new FrameViewOf<View>(*view);
 }
 
-// The whole-inventory report; the item report needs its item and is made by
-// CreateItemReportView.
-std::unique_ptr<CFrameView> CreateReportView(int number, CMainFrame& frame) {
-    if (number != kInventoryReport) {
+// The list views that take nothing but the frame.
+template <typename View>
+CFrameView* MakeList(CMainFrame& frame) {
+    return Framed(new View(frame, &frame));
+}
+
+CFrameView* MakeCustomerList(CMainFrame& frame) {
+    return Framed(new CCustomerViewList(
+        frame, [&frame](const CustomerRecord& customer) { frame.ShowCustomerPurchases(customer); },
+        &frame));
+}
+
+CFrameView* MakePurchases(CMainFrame& frame) {
+    // The customer first: the first update lists its purchases.
+    auto* view = new CCustActViewList(frame, &frame);
+    view->SetCustomer(frame.PurchasesCustomer());
+    return Framed(view);
+}
+
+// The report of the item the item list shows selected; only from there.
+CFrameView* MakeItemReport(CMainFrame& frame) {
+    if (frame.CurrentView() != kItems) {
+        MessageBox::Show(&frame, "This command cannot be activated from here.", "Item Report",
+                         MsgStyle::IconExclamation);
         return nullptr;
     }
+    const int row = frame.ActiveView() ? frame.ActiveView()->SelectedRow() : -1;
+    const std::span<const ItemRecord> items = frame.Inventory().GetItems();
+    if (row < 0 || static_cast<std::size_t>(row) >= items.size()) {
+        MessageBox::Show(&frame, "You must select an item for report.", "Item Report",
+                         MsgStyle::IconExclamation);
+        return nullptr;
+    }
+    return CreateItemReportView(frame, items[static_cast<std::size_t>(row)]);
+}
+
+CFrameView* MakeInventoryReport(CMainFrame& frame) {
     // The whole table's items, as the totals are: a query narrows the item
     // list, not the inventory.
     const CInventoryData& inventory = frame.Inventory();
     const InventoryTotals totals = inventory.ComputeInventoryTotals();
-    auto view = std::make_unique<CInvReportVw>(&frame);
+    auto* view = new CInvReportVw(&frame);
     view->SetReportData(static_cast<int>(inventory.GetAllItems().size()), totals.quantityInStock,
                         totals.quantityOrdered, totals, ReportSince(inventory));
-    return Framed(std::move(view));
+    return Framed(view);
 }
 
-}  // namespace
-
-std::string ViewTitle(int number) {
-    switch (number) {
-        case kItems:
-            return "Tallyvane - Inventory Item List";
-        case kItemReport:
-            return "Tallyvane - Inventory Item Report";
-        case kActivities:
-            return "Tallyvane - Inventory Activity List";
-        case kInventoryReport:
-            return "Tallyvane - Entire Inventory Report";
-        case kCustomers:
-            return "Tallyvane - Customer List";
-        case kPurchases:
-            return "Tallyvane - Customer Purchas List for %s %s";
-        case kSalesReport:
-            return "Tallyvane - Sales and Stock";
-        case kReorder:
-            return "Tallyvane - Reorder";
-        default:
-            return "Tallyvane - Vendor List";
-    }
-}
-
-std::string PurchasesTitle(const CustomerRecord& customer) {
-    // "Purchas" is how the program has always spelled this title.
-    return FormatC("Tallyvane - Customer Purchas List for %s %s",
-                   std::string(FieldText(customer.firstName)).c_str(),
-                   std::string(FieldText(customer.lastName)).c_str());
-}
-
-bool CanCreateFrameView(int number) {
-    return number == kVendors || number == kItems || number == kActivities ||
-           number == kItemReport || number == kInventoryReport || number == kCustomers ||
-           number == kPurchases || number == kSalesReport || number == kReorder;
-}
-
-std::unique_ptr<CFrameView> CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
+// The chart of the item the item list shows selected, else of the whole
+// inventory.
+CFrameView* MakeSalesReport(CMainFrame& frame) {
+    const int row = frame.CurrentView() == kItems && frame.ActiveView()
+                        ? frame.ActiveView()->SelectedRow()
+                        : -1;
     const CInventoryData& inventory = frame.Inventory();
-    auto view = std::make_unique<CItemReportVw>(&frame);
-    view->SetReportData(item, inventory.ComputeInventoryTotals(), ReportSince(inventory));
-    return Framed(std::move(view));
-}
-
-std::unique_ptr<CFrameView> CreateSalesReportView(CMainFrame& frame, int item) {
-    const CInventoryData& inventory = frame.Inventory();
+    int item = row >= 0 ? inventory.ShownToTable(row) : kNotFound;
     const auto items = inventory.GetAllItems();
     std::string name;
     if (item >= 0 && static_cast<std::size_t>(item) < items.size())
         name = FieldText(items[static_cast<std::size_t>(item)].itemName);
     else
         item = -1;
-    auto view = std::make_unique<CSalesReportVw>(&frame);
+    auto* view = new CSalesReportVw(&frame);
     view->SetChart(MakeSalesChart(ComputeSalesHistory(inventory, item), name));
-    return Framed(std::move(view));
+    return Framed(view);
 }
 
-std::unique_ptr<CFrameView> CreateFrameView(int number, CMainFrame& frame) {
-    switch (number) {
-        case kVendors: {
-            auto view = std::make_unique<CVendorViewList>(frame, &frame);
-            view->OnInitialUpdate();
-            return std::make_unique<FrameViewOf<CVendorViewList>>(std::move(view));
+constexpr int kVendorsFromAnyView[] = {ID_VENDOR_ADD, ID_VENDOR_ADD_TB};
+constexpr int kItemsFromAnyView[] = {ID_ITEM_ADD, ID_ITEM_ADD_TB};
+constexpr int kCustomersFromAnyView[] = {ID_CUSTOMER_ADD, ID_CUSTOMER_REBUILD};
+
+constexpr bool kRemembered = true;
+constexpr bool kNotRemembered = false;
+
+constexpr FrameViewKind kViewKinds[] = {
+    {kVendors, "Tallyvane - Vendor List", ID_VIEW_VENDORS, kRemembered, kVendorsFromAnyView,
+     &MakeList<CVendorViewList>},
+    {kItems, "Tallyvane - Inventory Item List", ID_VIEW_ITEMS, kRemembered, kItemsFromAnyView,
+     &MakeList<CItemViewList>},
+    {kItemReport,
+     "Tallyvane - Inventory Item Report",
+     ID_VIEW_ITEM_REPORT,
+     kNotRemembered,
+     {},
+     &MakeItemReport},
+    {kActivities,
+     "Tallyvane - Inventory Activity List",
+     ID_VIEW_ACTIVITIES,
+     kRemembered,
+     {},
+     &MakeList<CActivityViewList>},
+    {kInventoryReport,
+     "Tallyvane - Entire Inventory Report",
+     ID_VIEW_INVENTORY_REPORT,
+     kNotRemembered,
+     {},
+     &MakeInventoryReport},
+    {kCustomers, "Tallyvane - Customer List", ID_VIEW_CUSTOMERS, kRemembered, kCustomersFromAnyView,
+     &MakeCustomerList},
+    // "Purchas" is how the program has always spelled this title.
+    {kPurchases,
+     "Tallyvane - Customer Purchas List for %s %s",
+     0,
+     kNotRemembered,
+     {},
+     &MakePurchases},
+    {kSalesReport,
+     "Tallyvane - Sales and Stock",
+     ID_VIEW_SALES_REPORT,
+     kNotRemembered,
+     {},
+     &MakeSalesReport},
+    {kReorder,
+     "Tallyvane - Reorder",
+     ID_VIEW_REORDER,
+     kRemembered,
+     {},
+     &MakeList<CReorderViewList>},
+};
+
+}  // namespace
+
+std::span<const FrameViewKind> FrameViewKinds() {
+    return kViewKinds;
+}
+
+const FrameViewKind* FindFrameViewKind(int number) {
+    for (const FrameViewKind& kind : kViewKinds) {
+        if (kind.number == number) {
+            return &kind;
         }
-        case kItems: {
-            auto view = std::make_unique<CItemViewList>(frame, &frame);
-            view->OnInitialUpdate();
-            return std::make_unique<FrameViewOf<CItemViewList>>(std::move(view));
-        }
-        case kActivities: {
-            auto view = std::make_unique<CActivityViewList>(frame, &frame);
-            view->OnInitialUpdate();
-            return std::make_unique<FrameViewOf<CActivityViewList>>(std::move(view));
-        }
-        case kCustomers:
-            return Framed(std::make_unique<CCustomerViewList>(
-                frame,
-                [&frame](const CustomerRecord& customer) { frame.ShowCustomerPurchases(customer); },
-                &frame));
-        case kPurchases: {
-            // The customer first: the first update lists its purchases.
-            auto view = std::make_unique<CCustActViewList>(frame, &frame);
-            view->SetCustomer(frame.PurchasesCustomer());
-            return Framed(std::move(view));
-        }
-        case kSalesReport:
-            return CreateSalesReportView(frame, -1);
-        case kReorder:
-            return Framed(std::make_unique<CReorderViewList>(frame, &frame));
-        default:
-            return CreateReportView(number, frame);
     }
+    return nullptr;
+}
+
+std::string ViewTitle(int number) {
+    const FrameViewKind* kind = FindFrameViewKind(number);
+    return std::string(kind != nullptr ? kind->title : FindFrameViewKind(kVendors)->title);
+}
+
+std::string PurchasesTitle(const CustomerRecord& customer) {
+    return FormatC(std::string(FindFrameViewKind(kPurchases)->title).c_str(),
+                   std::string(FieldText(customer.firstName)).c_str(),
+                   std::string(FieldText(customer.lastName)).c_str());
+}
+
+CFrameView* CreateItemReportView(CMainFrame& frame, const ItemRecord& item) {
+    const CInventoryData& inventory = frame.Inventory();
+    auto* view = new CItemReportVw(&frame);
+    view->SetReportData(item, inventory.ComputeInventoryTotals(), ReportSince(inventory));
+    return Framed(view);
 }
 
 }  // namespace tavrin
+
+// CFrameView's meta-object: its header has no source of its own.
+#include "moc_FrameView.cpp"

@@ -23,7 +23,7 @@ bool PurgeActivitiesCommand(IListHost& host, QWidget* parent) {
     }
     // A cutoff that does not read would purge what the user never confirmed.
     std::time_t cutoff = 0;
-    if (CInventoryData::ParseDate(dialog.date, cutoff) == 0) {
+    if (CInventoryData::ParseDate(dialog.date, cutoff) == kNotDone) {
         MessageBox::Show(parent, NotADateText(dialog.date) + " No activities were removed.",
                          "Purge Activities", MsgStyle::Ok | MsgStyle::IconExclamation);
         return false;

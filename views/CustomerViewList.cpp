@@ -109,7 +109,8 @@ void CCustomerViewList::OnCustomerModify() {
     }
     // Carries the change into the sales that carry this customer.
     CInventoryData& inventory = Host().Inventory();
-    if (inventory.ModifyCustomer(CustomerRecordFromTexts(dlg.customer), position) != 0) {
+    if (inventory.ModifyCustomer(CustomerRecordFromTexts(dlg.customer), position) ==
+        kChangeFailed) {
         return;
     }
     const RecordPlace<CustomerRecord> changed =
@@ -149,7 +150,12 @@ void CCustomerViewList::RebuildCustomersCommand() {
     if (!KeepSafetyCopy(Host(), this, "Rebuild Customer List")) {
         return;
     }
-    Host().Inventory().RebuildCustomers();
+    if (Host().Inventory().RebuildCustomers() == kChangeFailed) {
+        // The list is as it was: there is nothing to write.
+        MessageBox::Show(this, "Memory Error", "Rebuild Customer List",
+                         MsgStyle::Ok | MsgStyle::IconExclamation);
+        return;
+    }
     SaveInventory(Host(), this);
     RefillList();
 }
@@ -159,7 +165,7 @@ void CCustomerViewList::OnCustomerPurchases() {
     if (position < 0 || position >= RowCount() || !showPurchases_) {
         return;
     }
-    // A copy: the opener replaces (and so destroys) this view.
+    // A copy: the opener replaces this view.
     const CustomerRecord customer = rows_[static_cast<std::size_t>(position)];
     showPurchases_(customer);
 }

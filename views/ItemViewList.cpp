@@ -189,7 +189,7 @@ void CItemViewList::SelectItemNamed(std::string_view name) {
 void CItemViewList::SelectItemFound(const ItemRecord& criteria) {
     const CInventoryData& inventory = Host().Inventory();
     const int position = inventory.FindItem(criteria);
-    if (position < 0) {
+    if (position == kNotFound) {
         return;
     }
     if (!inventory.IsItemQueryActive()) {
@@ -223,7 +223,7 @@ void CItemViewList::OnItemAdd() {
             return;
         }
         const ItemRecord item = ItemRecordFromTexts(dlg.item);
-        if (inventory.AddItem(item) == 1) {
+        if (inventory.AddItem(item) == kChangeFailed) {
             MessageBox::Show(this, "Memory Error", "Add Inventory Item", kExclamation);
         }
         SaveInventory(Host(), this);
@@ -251,7 +251,7 @@ void CItemViewList::OnItemModify() {
     }
     CInventoryData& inventory = Host().Inventory();
     const int position = inventory.ShownToTable(row);
-    if (inventory.ReplaceItem(ItemRecordFromTexts(dlg.item), row) != 0) {
+    if (inventory.ReplaceItem(ItemRecordFromTexts(dlg.item), row) == kChangeFailed) {
         return;
     }
     const RecordPlace<ItemRecord> changed =
@@ -279,7 +279,8 @@ void CItemViewList::OnItemRemove() {
         return;
     }
     CInventoryData& inventory = Host().Inventory();
-    inventory.RemoveItem(row);
+    // ItemAt found the row in the shown list, which a removal never refuses.
+    (void)inventory.RemoveItem(row);
     const int count = static_cast<int>(inventory.GetItems().size());
     SaveInventory(Host(), this);
     RefillList();
@@ -344,7 +345,7 @@ void CItemViewList::OnItemSearch() {
     }
     const ItemRecord criteria = dlg.Criteria();
     const CInventoryData& inventory = Host().Inventory();
-    if (inventory.FindItem(criteria) == -1) {
+    if (inventory.FindItem(criteria) == kNotFound) {
         MessageBox::Show(this, "No Items match the supplied criteria.", "Search Items",
                          kExclamation);
     }
@@ -362,7 +363,7 @@ void CItemViewList::OnItemQuery() {
     if (dlg.DoModal() != MsgResult::Ok) {
         return;
     }
-    if (Host().Inventory().QueryItems(dlg.Criteria()) == 1) {
+    if (Host().Inventory().QueryItems(dlg.Criteria()) == kChangeFailed) {
         MessageBox::Show(this, "Memory Error", "Query Inventory Items", kExclamation);
     }
     RefillList();
@@ -385,7 +386,8 @@ void CItemViewList::OnItemShowAll() {
 
 template <typename Form, typename Body, typename Prepare>
 void CItemViewList::RecordWithForm(Prepare prepare,
-                                   int (CInventoryData::*add)(Body, int, std::string_view, int)) {
+                                   DoneResult (CInventoryData::*add)(Body, int, std::string_view,
+                                                                     int)) {
     Form dlg;
     PrepareActivityForm(dlg);
     const int row = SelectedRow();
@@ -400,7 +402,12 @@ void CItemViewList::RecordWithForm(Prepare prepare,
     Body body;
     std::string date;
     dlg.GetActivity(body, date);
-    (Host().Inventory().*add)(body, row, date, 1);
+    // ItemAt found the row, so only a want of memory refuses the activity;
+    // nothing changed then, and nothing is written.
+    if ((Host().Inventory().*add)(body, row, date, 1) == kNotDone) {
+        MessageBox::Show(this, "Memory Error", "Record Activity", kExclamation);
+        return;
+    }
     SaveInventory(Host(), this);
     RefillList();
     SelectRow(row);
@@ -459,7 +466,12 @@ void CItemViewList::OnPlaceAutoOrder() {
                 continue;
             }
         }
-        inventory.AddOrdered(order, row, date, 1);
+        // ItemAt found the row, so only a want of memory refuses the order:
+        // the orders placed so far are saved, and the run stops there.
+        if (inventory.AddOrdered(order, row, date, 1) == kNotDone) {
+            MessageBox::Show(this, "The order could not be recorded.", title, kExclamation);
+            break;
+        }
     }
     SaveInventory(Host(), this);
     RefillList();
@@ -489,7 +501,7 @@ void CItemViewList::OnReceiveAutoOrder() {
         receipt.quantity = item->quantityOrdered;
         receipt.cost = item->cost;
         SetField(receipt.vendor, FieldText(item->primaryVendor));
-        recorded = inventory.AddReceived(receipt, row, date, 1) == 1 || recorded;
+        recorded = inventory.AddReceived(receipt, row, date, 1) == kDone || recorded;
     }
     // One write for the whole run: the files end as a write per item leaves
     // them, without rewriting a large inventory once for every item.

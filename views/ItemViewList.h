@@ -87,7 +87,7 @@ private:
     // it hands back with `add`; nothing at all without a selection.
     template <typename Form, typename Body, typename Prepare>
     void RecordWithForm(Prepare prepare,
-                        int (CInventoryData::*add)(Body, int, std::string_view, int));
+                        DoneResult (CInventoryData::*add)(Body, int, std::string_view, int));
 
     static const CommandMap<CItemViewList>& Commands();
 };

@@ -1,4 +1,4 @@
-// The base of the five list views: one table of rows whose cells it paints
+// The base of every list view: one table of rows whose cells it paints
 // itself (fixed row height, a plain fill that turns to the selection colour, a
 // focus rectangle, each cell cut to its column with "..."), the columns with
 // their remembered widths, the selection conventions and the list's mouse

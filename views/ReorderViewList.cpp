@@ -112,7 +112,7 @@ void CReorderViewList::OnPlaceOrder() {
     OrderedActivity body;
     std::string date;
     dlg.GetActivity(body, date);
-    if (inventory.AddOrdered(body, shownRow, date, 1) != 1) {
+    if (inventory.AddOrdered(body, shownRow, date, 1) == kNotDone) {
         MessageBox::Show(this, "The order could not be recorded.", "Place Order",
                          MsgStyle::Ok | MsgStyle::IconExclamation);
         return;

@@ -105,7 +105,7 @@ std::string CVendorViewList::RowVendorName(int row) const {
 void CVendorViewList::SelectVendorFound(const VendorRecord& criteria) {
     const CVendorData& vendors = Host().Vendors();
     const int position = vendors.FindVendor(criteria);
-    if (position < 0) {
+    if (position == kNotFound) {
         return;
     }
     if (!vendors.IsQueryActive()) {
@@ -128,7 +128,7 @@ void CVendorViewList::OnVendorAdd() {
     }
     const VendorRecord vendor = VendorRecordFromTexts(dlg.vendor);
     CVendorData& vendors = Host().Vendors();
-    if (vendors.AddVendor(vendor) == 1) {
+    if (vendors.AddVendor(vendor) == kChangeFailed) {
         MessageBox::Show(this, "Memory Error", "Add Vendor", kExclamation);
     }
     SaveVendors(Host(), this);
@@ -156,10 +156,10 @@ void CVendorViewList::OnVendorModify() {
     const std::string_view oldName = FieldText(old.vendorName);
     const std::string_view newName = FieldText(vendor.vendorName);
     CInventoryData& inventory = Host().Inventory();
-    inventory.RenameVendor(oldName, newName);
+    (void)inventory.RenameVendor(oldName, newName);  // it cannot fail
     // The row was checked against the shown list, so the replace cannot fail.
     const int position = vendors.ShownToTable(row);
-    vendors.ReplaceVendor(vendor, row);
+    (void)vendors.ReplaceVendor(vendor, row);
     const RecordPlace<VendorRecord> changed =
         PlaceOf(vendors.AllVendors(), static_cast<std::size_t>(position));
     // Items, orders and receipts now name the new vendor name; all four files
@@ -187,7 +187,8 @@ void CVendorViewList::OnVendorRemove() {
         return;
     }
     CVendorData& vendors = Host().Vendors();
-    vendors.RemoveVendor(row);
+    // A selected row is a row of the shown list, which a removal never refuses.
+    (void)vendors.RemoveVendor(row);
     const int count = static_cast<int>(vendors.ShownVendors().size());
     SaveVendors(Host(), this);
     RefillList();
@@ -249,7 +250,7 @@ void CVendorViewList::OnVendorSearch() {
         return;
     }
     const VendorRecord criteria = VendorRecordFromTexts(dlg.vendor);
-    if (Host().Vendors().FindVendor(criteria) == -1) {
+    if (Host().Vendors().FindVendor(criteria) == kNotFound) {
         MessageBox::Show(this, "No vendors match the supplied criteria.", "Search Vendors",
                          kExclamation);
     }
@@ -266,7 +267,7 @@ void CVendorViewList::OnVendorQuery() {
     }
     const VendorRecord criteria = VendorRecordFromTexts(dlg.vendor);
     CVendorData& vendors = Host().Vendors();
-    if (vendors.QueryVendors(criteria) == 1) {
+    if (vendors.QueryVendors(criteria) == kChangeFailed) {
         MessageBox::Show(this, "Memory Error", "Query Vendor", kExclamation);
     }
     const VendorRecord lookFor = selected >= 0 ? NameCriteria(RowVendorName(selected)) : criteria;

@@ -15,6 +15,7 @@
 //   tavrin_anchor restore FILE DIR  a backup's parts written and synced as the data files
 //   tavrin_anchor purge DIR DATE    the activities dated before DATE dropped, the
 //                                   three inventory files written and synced
+//   tavrin_anchor append FILE BYTES BYTES bytes appended to FILE, fdatasync'ed
 //
 // The listing reads the records, sorts the million date keys (int64, no
 // mktime) and prints each line with snprintf through stdio.
@@ -659,6 +660,20 @@ int Purge(const std::string& dir, const std::string& date) {
                : 1;
 }
 
+// What recording one change costs at the least: its bytes at the end of a
+// file, made durable.
+int Append(const std::string& path, const std::string& bytes) {
+    const std::string entry(static_cast<std::size_t>(std::atol(bytes.c_str())), 'x');
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 1;
+    const bool written =
+        ::write(fd, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size()) &&
+        ::fdatasync(fd) == 0;
+    ::close(fd);
+    return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -685,6 +700,8 @@ int main(int argc, char** argv) {
         return Restore(argv[2], argv[3]);
     if (what == "purge" && argc > 3)
         return Purge(argv[2], argv[3]);
+    if (what == "append" && argc > 3)
+        return Append(argv[2], argv[3]);
     std::fprintf(stderr, "usage: see the head of bench/anchor/Anchor.cpp\n");
     return 2;
 }

@@ -71,8 +71,8 @@ class BenchHost : public IListHost {
 public:
     explicit BenchHost(const fs::path& dir)
         : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        if (inventory_.LoadInventory() != 1)
+        (void)vendors_.LoadVendors();  // not measured; missing, it is empty
+        if (inventory_.LoadInventory() != kDone)
             std::abort();
     }
     CVendorData& Vendors() override { return vendors_; }
@@ -190,7 +190,7 @@ void BM_ActivityFillAfterWrite(benchmark::State& state) {
     BenchView& view = *TheLarge().view;
     for (auto _ : state) {
         state.PauseTiming();
-        if (TheLarge().host->Inventory().WriteInventory() != 1)
+        if (TheLarge().host->Inventory().WriteInventory() != kDone)
             state.SkipWithError("write failed");
         state.ResumeTiming();
         view.RefillList();

@@ -53,6 +53,16 @@ namespace tavrin::bench {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A refused change would leave nothing to measure.
+void Recorded(DoneResult result) {
+    if (result != kDone)
+        std::abort();
+}
+void Changed(ChangeResult result) {
+    if (result != kChangeMade)
+        std::abort();
+}
 using Steady = std::chrono::steady_clock;
 
 double Ms(Steady::duration d) {
@@ -63,8 +73,8 @@ class BenchHost : public IListHost {
 public:
     explicit BenchHost(const fs::path& dir)
         : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        if (inventory_.LoadInventory() != 1)
+        (void)vendors_.LoadVendors();  // not measured; missing, it is empty
+        if (inventory_.LoadInventory() != kDone)
             std::abort();
     }
     CVendorData& Vendors() override { return vendors_; }
@@ -176,7 +186,7 @@ int main(int argc, char** argv) {
     // unless the program took them in the background after its load (as
     // the frame does); both are shown.
     const double first =
-        Command(*host, *view, [&] { inventory.AddSold(ASale(), 0, "1/1/2010", 1); });
+        Command(*host, *view, [&] { Recorded(inventory.AddSold(ASale(), 0, "1/1/2010", 1)); });
     double firstAfterBase = 0;
     {
         const fs::path again = MakeScratchDir();
@@ -187,7 +197,7 @@ int main(int argc, char** argv) {
         base.StartTakingBase();
         base.Wait();
         const auto start = Steady::now();
-        fresh.Inventory().AddSold(ASale(), 0, "1/1/2010", 1);
+        Recorded(fresh.Inventory().AddSold(ASale(), 0, "1/1/2010", 1));
         if (!RecordChanges(fresh.Vendors(), fresh.Inventory()).Saved())
             return 1;
         firstAfterBase = Ms(Steady::now() - start);
@@ -200,10 +210,10 @@ int main(int argc, char** argv) {
     Figures sale, save;
     // The first command after other work also pays for the view's deferred
     // layout; the figures are of the commands that follow.
-    Command(*host, *view, [&] { inventory.AddSold(ASale(), 1, "1/1/2010", 1); });
+    Command(*host, *view, [&] { Recorded(inventory.AddSold(ASale(), 1, "1/1/2010", 1)); });
     for (int i = 0; i < sales; ++i) {
-        sale.ms.push_back(
-            Command(*host, *view, [&] { inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1); }));
+        sale.ms.push_back(Command(
+            *host, *view, [&] { Recorded(inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1)); }));
     }
     const double perSale = static_cast<double>(JournalSize(dir) - journalBefore) / sales;
     if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
@@ -211,7 +221,7 @@ int main(int argc, char** argv) {
             std::printf("sale %zu: %.2f ms\n", i, sale.ms[i]);
     }
     for (int i = 0; i < sales; ++i) {
-        inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1);
+        Recorded(inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1));
         const auto start = Steady::now();
         if (!SaveInventory(*host, nullptr))
             return 1;
@@ -224,12 +234,12 @@ int main(int argc, char** argv) {
     Figures anchor = Anchor(dir, static_cast<std::size_t>(perSale), sales);
 
     Figures item, itemTable;
-    Command(*host, *view, [&] { inventory.AddSold(ASale(), 1, "1/1/2010", 1); });
+    Command(*host, *view, [&] { Recorded(inventory.AddSold(ASale(), 1, "1/1/2010", 1)); });
     for (int i = 0; i < std::max(5, sales / 5); ++i) {
         item.ms.push_back(Command(*host, *view, [&] {
             ItemRecord it{};
             SetField(it.itemName, "Bench item " + std::to_string(i));
-            inventory.AddItem(it);
+            Changed(inventory.AddItem(it));
         }));
         itemTable.ms.push_back(lastChangeMs);
     }
@@ -238,14 +248,15 @@ int main(int argc, char** argv) {
     Figures stall;
     double checkpointMs = 0;
     {
-        Command(*host, *view, [&] { inventory.AddSold(ASale(), 1, "1/1/2010", 1); });
+        Command(*host, *view, [&] { Recorded(inventory.AddSold(ASale(), 1, "1/1/2010", 1)); });
         BackgroundCheckpoint checkpoint(dir);
         const auto start = Steady::now();
         checkpoint.Start();
         int i = 0;
         while (checkpoint.Running()) {
-            stall.ms.push_back(Command(
-                *host, *view, [&] { inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1); }));
+            stall.ms.push_back(Command(*host, *view, [&] {
+                Recorded(inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1));
+            }));
         }
         checkpointMs = Ms(Steady::now() - start);
         if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
@@ -258,7 +269,7 @@ int main(int argc, char** argv) {
     // 1,000 sales in a row (table and durable save), then close.
     const auto burst = Steady::now();
     for (int i = 0; i < 1000; ++i) {
-        inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1);
+        Recorded(inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1));
         if (!SaveInventory(*host, nullptr))
             return 1;
     }

@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -98,8 +99,9 @@ class BenchHost : public QWidget, public IListHost {
 public:
     explicit BenchHost(const fs::path& dir)
         : dir_(dir), vendors_(dir), inventory_(dir), settings_((dir / "settings.ini").string()) {
-        vendors_.LoadVendors();
-        inventory_.LoadInventory();
+        (void)vendors_.LoadVendors();  // not measured; missing, it is empty
+        if (inventory_.LoadInventory() != kDone)
+            std::abort();
         resize(900, 600);
     }
     CVendorData& Vendors() override { return vendors_; }
@@ -250,9 +252,10 @@ void BM_ItemWriteAnchor(benchmark::State& state) {
     fs::copy(LargeItems(), dir);
     {
         CInventoryData inventory(dir);
-        inventory.LoadInventory();
+        if (inventory.LoadInventory() != kDone)
+            state.SkipWithError("load failed");
         for (auto _ : state) {
-            if (inventory.WriteInventory() != 1)
+            if (inventory.WriteInventory() != kDone)
                 state.SkipWithError("write failed");
         }
     }

@@ -1,10 +1,12 @@
 #include "reports/text/InventorySchema.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
+#include "data/RecordFields.h"
 #include "data/VendorData.h"
 #include "data/Windows1252.h"
 
@@ -18,135 +20,110 @@ Column Key() {
     return {"rowId", kInteger, true};
 }
 
+ColumnType TypeOf(FieldKind kind) {
+    return kind == FieldKind::kText ? kText : kReal;
+}
+
+// The row id, then one column per field.
+std::vector<Column> ColumnsOf(std::span<const RecordField> fields) {
+    std::vector<Column> columns{Key()};
+    for (const RecordField& field : fields)
+        columns.push_back({field.name, TypeOf(field.kind)});
+    return columns;
+}
+
+// The columns the lists sort by.
+std::vector<std::string_view> SortedColumns(std::span<const RecordField> fields) {
+    std::vector<std::string_view> names;
+    for (const RecordField& field : fields)
+        if (IsSortField(field))
+            names.push_back(field.name);
+    return names;
+}
+
+// A sale's customer fields as activity columns: "lastName" as
+// "customerLastName".
+const std::vector<std::string>& SaleCustomerColumns() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> prefixed;
+        for (const RecordField& field : kCustomerRecordFields) {
+            std::string name = std::string("customer") + field.name;
+            name[8] = static_cast<char>(name[8] - 'a' + 'A');
+            prefixed.push_back(std::move(name));
+        }
+        return prefixed;
+    }();
+    return names;
+}
+
+TableSchema ActivitySchema() {
+    TableSchema table{"activities",
+                      {Key(),
+                       {"itemRowId", kInteger, true},
+                       {"kind", kText, true},
+                       {"date", kText},
+                       {"dateText", kText}},
+                      "itemRowId",
+                      "items",
+                      {"itemRowId", "kind", "date"}};
+    for (const ActivityBodyField& field : kActivityBodyFields)
+        table.columns.push_back({field.name, TypeOf(field.kind)});
+    for (const std::string& name : SaleCustomerColumns())
+        table.columns.push_back({name, kText});
+    return table;
+}
+
 const std::vector<TableSchema>& Tables() {
     static const std::vector<TableSchema> tables{
-        {"vendors",
-         {Key(),
-          {"vendorName", kText},
-          {"vendorId", kText},
-          {"primaryContact", kText},
-          {"primaryPhone", kText},
-          {"primaryAddress", kText},
-          {"primaryCity", kText},
-          {"primaryState", kText},
-          {"primaryZip", kText},
-          {"primaryFax", kText},
-          {"secondaryContact", kText},
-          {"secondaryPhone", kText},
-          {"secondaryAddress", kText},
-          {"secondaryCity", kText},
-          {"secondaryState", kText},
-          {"secondaryZip", kText},
-          {"secondaryFax", kText}},
-         {},
-         {},
-         {"vendorName", "vendorId", "primaryContact", "primaryCity", "primaryState", "primaryZip"}},
-        {"items",
-         {Key(),
-          {"itemName", kText},
-          {"itemNumber", kText},
-          {"description", kText},
-          {"primaryVendor", kText},
-          {"secondaryVendor", kText},
-          {"cost", kReal},
-          {"sellingPrice", kReal},
-          {"reorderQuantity", kReal},
-          {"reorderLevel", kReal},
-          {"quantityOrdered", kReal},
-          {"quantityInStock", kReal},
-          {"baseQuantity", kReal},
-          {"soldToDate", kReal},
-          {"soldThisCycle", kReal},
-          {"grossToDate", kReal},
-          {"grossThisCycle", kReal},
-          {"netToDate", kReal},
-          {"netThisCycle", kReal}},
-         {},
-         {},
-         {"itemName", "itemNumber", "primaryVendor", "secondaryVendor", "quantityInStock"}},
-        {"activities",
-         {Key(),
-          {"itemRowId", kInteger, true},
-          {"kind", kText, true},
-          {"date", kText},
-          {"dateText", kText},
-          {"quantity", kReal},
-          {"price", kReal},
-          {"cost", kReal},
-          {"vendor", kText},
-          {"customerLastName", kText},
-          {"customerFirstName", kText},
-          {"customerStreet", kText},
-          {"customerCity", kText},
-          {"customerState", kText},
-          {"customerZip", kText},
-          {"customerPhone", kText}},
-         "itemRowId",
-         "items",
-         {"itemRowId", "kind", "date"}},
+        {"vendors", ColumnsOf(kVendorRecordFields), {}, {}, SortedColumns(kVendorRecordFields)},
+        {"items", ColumnsOf(kItemRecordFields), {}, {}, SortedColumns(kItemRecordFields)},
+        ActivitySchema(),
         {"customers",
-         {Key(),
-          {"lastName", kText},
-          {"firstName", kText},
-          {"street", kText},
-          {"city", kText},
-          {"state", kText},
-          {"zip", kText},
-          {"phone", kText}},
+         ColumnsOf(kCustomerRecordFields),
          {},
          {},
-         {"lastName", "firstName", "street", "city", "state", "zip", "phone"}},
+         SortedColumns(kCustomerRecordFields)},
     };
     return tables;
 }
 
+FieldValue Text(const char* field, std::size_t width) {
+    return Cp1252ToUtf8(FieldText(field, width));
+}
+
 template <std::size_t N>
 FieldValue Text(const char (&field)[N]) {
-    return Cp1252ToUtf8(FieldText(field));
+    return Text(field, N);
+}
+
+FieldValue ValueAt(const char* record, std::size_t offset, std::size_t width, FieldKind kind) {
+    if (kind == FieldKind::kText)
+        return Text(record + offset, width);
+    double value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+// The row id, then the value of each field of `record`.
+std::vector<FieldValue> RecordValues(std::int64_t id, const void* record,
+                                     std::span<const RecordField> fields) {
+    const char* bytes = static_cast<const char*>(record);
+    std::vector<FieldValue> row;
+    row.reserve(fields.size() + 1);
+    row.emplace_back(id);
+    for (const RecordField& field : fields)
+        row.push_back(ValueAt(bytes, field.offset, field.width, field.kind));
+    return row;
 }
 
 }  // namespace
 
 std::vector<FieldValue> VendorValues(std::int64_t id, const VendorRecord& v) {
-    return {id,
-            Text(v.vendorName),
-            Text(v.vendorId),
-            Text(v.primaryContact),
-            Text(v.primaryPhone),
-            Text(v.primaryAddress),
-            Text(v.primaryCity),
-            Text(v.primaryState),
-            Text(v.primaryZip),
-            Text(v.primaryFax),
-            Text(v.secondaryContact),
-            Text(v.secondaryPhone),
-            Text(v.secondaryAddress),
-            Text(v.secondaryCity),
-            Text(v.secondaryState),
-            Text(v.secondaryZip),
-            Text(v.secondaryFax)};
+    return RecordValues(id, &v, kVendorRecordFields);
 }
 
 std::vector<FieldValue> ItemValues(std::int64_t id, const ItemRecord& i) {
-    return {id,
-            Text(i.itemName),
-            Text(i.itemNumber),
-            Text(i.description),
-            Text(i.primaryVendor),
-            Text(i.secondaryVendor),
-            i.cost,
-            i.sellingPrice,
-            i.reorderQuantity,
-            i.reorderLevel,
-            i.quantityOrdered,
-            i.quantityInStock,
-            i.baseQuantity,
-            i.soldToDate,
-            i.soldThisCycle,
-            i.grossToDate,
-            i.grossThisCycle,
-            i.netToDate,
-            i.netThisCycle};
+    return RecordValues(id, &i, kItemRecordFields);
 }
 
 std::vector<FieldValue> ActivityValues(std::int64_t id, const ActivityRecord& a, DateReader* days) {
@@ -155,31 +132,23 @@ std::vector<FieldValue> ActivityValues(std::int64_t id, const ActivityRecord& a,
     std::vector<FieldValue> row{id, static_cast<std::int64_t>(a.itemIndex),
                                 std::string(ActivityKindName(a.kind)),
                                 iso.empty() ? none : FieldValue(iso), Text(a.date)};
-    switch (a.kind) {
-        case kOrdered:
-            row.insert(row.end(), {a.ordered.quantity, none, none, Text(a.ordered.vendor)});
-            break;
-        case kReceived:
-            row.insert(row.end(),
-                       {a.received.quantity, none, a.received.cost, Text(a.received.vendor)});
-            break;
-        default:
-            row.insert(row.end(), {a.sold.quantity, a.sold.price, a.sold.cost, none});
-            break;
+    const char* body = reinterpret_cast<const char*>(a.body);
+    for (const ActivityBodyField& field : kActivityBodyFields) {
+        const std::size_t offset = field.OffsetIn(a.kind);
+        row.push_back(offset == kNotInBody ? none : ValueAt(body, offset, field.width, field.kind));
     }
     if (a.kind == kSold) {
-        const CustomerRecord& c = a.sold.customer;
-        row.insert(row.end(), {Text(c.lastName), Text(c.firstName), Text(c.street), Text(c.city),
-                               Text(c.state), Text(c.zip), Text(c.phone)});
+        const char* customer = body + kSaleCustomerOffset;
+        for (const RecordField& field : kCustomerRecordFields)
+            row.push_back(ValueAt(customer, field.offset, field.width, field.kind));
     } else {
-        row.resize(row.size() + 7);
+        row.resize(row.size() + std::size(kCustomerRecordFields));
     }
     return row;
 }
 
 std::vector<FieldValue> CustomerValues(std::int64_t id, const CustomerRecord& c) {
-    return {id,           Text(c.lastName), Text(c.firstName), Text(c.street),
-            Text(c.city), Text(c.state),    Text(c.zip),       Text(c.phone)};
+    return RecordValues(id, &c, kCustomerRecordFields);
 }
 
 std::span<const TableSchema> InventoryTables() {
@@ -221,7 +190,7 @@ std::string IsoDate(std::string_view storedDate, DateReader* days) {
         if (day == nullptr)
             return {};
         when = day->time;
-    } else if (CInventoryData::ParseDate(storedDate, when) == 0) {
+    } else if (CInventoryData::ParseDate(storedDate, when) == kNotDone) {
         return {};
     }
     return IsoDay(when);

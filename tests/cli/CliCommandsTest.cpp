@@ -49,7 +49,10 @@ TEST_F(CliTest, UsageErrorsGiveTwoAndNameTheArgument) {
         {{}, "no command"},
         {{"frobnicate"}, "frobnicate"},
         {{"list"}, "LIST"},
-        {{"list", "parts"}, "parts"},
+        {{"list", "parts"},
+         "unknown list 'parts' (vendors, items, activities, customers, purchases, reorder)"},
+        {{"list", "reorder", "--sort", "itemName"}, "option --sort does not apply"},
+        {{"list", "customers", "--sort", "itemName"}, "(lastName|firstName|street|city|"},
         {{"list", "vendors", "extra"}, "extra"},
         {{"list", "vendors", "--sort"}, "--sort"},
         {{"list", "vendors", "--sort", "city"}, "city"},
@@ -354,11 +357,11 @@ TEST_F(CliTest, WhileTheProgramIsOpenEveryCommandSeesTheSaleItJustRecorded) {
     // then a sale recorded into the journal.
     CVendorData vendors(data_);
     CInventoryData inventory(data_);
-    vendors.LoadVendors();
-    inventory.LoadInventory();
+    EXPECT_EQ(vendors.LoadVendors(), 1);
+    EXPECT_EQ(inventory.LoadInventory(), 1);
     ASSERT_TRUE(WriteAllDataFiles(vendors, inventory).Saved());
-    vendors.LoadVendors();
-    inventory.LoadInventory();
+    EXPECT_EQ(vendors.LoadVendors(), 1);
+    EXPECT_EQ(inventory.LoadInventory(), 1);
     const std::string stream = ReadData("Activity.DDG");
     // A customer already listed: the shop's customers are not sorted, and a
     // new one would re-sort them, which is written whole.

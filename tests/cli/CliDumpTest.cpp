@@ -104,7 +104,7 @@ TEST_F(CliDumpTest, SqliteDatabaseHoldsTheWholeInventory) {
 
     // The inventory report's totals come out of the items table.
     CInventoryData inventory(data_);
-    inventory.LoadInventory();
+    EXPECT_EQ(inventory.LoadInventory(), 1);
     const InventoryTotals totals = inventory.ComputeInventoryTotals();
     EXPECT_DOUBLE_EQ(db.Number("SELECT SUM(grossToDate) FROM items"), totals.grossToDate);
     EXPECT_DOUBLE_EQ(db.Number("SELECT SUM(netThisCycle) FROM items"), totals.netThisCycle);

@@ -86,6 +86,41 @@ TEST_F(CliTest, SortAndWhereWorkAsTheViewsCommands) {
     }
 }
 
+// The keys and fields a refusal offers are those the help promises.
+TEST_F(CliTest, RefusalsOfferTheKeysAndFieldsTheHelpNames) {
+    WriteShop();
+    const std::string help = Run({"--help"}).out;
+    const struct {
+        std::vector<std::string> args;
+        std::string offered;
+        std::string inHelp;
+    } cases[] = {
+        {{"list", "vendors", "--sort", "x"},
+         "(vendorName|vendorId|primaryContact|primaryCity|primaryState|primaryZip)",
+         "--sort vendorName|vendorId|primaryContact|primaryCity|primaryState|primaryZip]"},
+        {{"list", "items", "--sort", "x"},
+         "(itemName|itemNumber|primaryVendor|secondaryVendor|quantityInStock)",
+         "--sort itemName|itemNumber|primaryVendor|secondaryVendor|quantityInStock]"},
+        {{"list", "customers", "--sort", "x"},
+         "(lastName|firstName|street|city|state|zip|phone)",
+         "--sort lastName|firstName|street|city|state|zip|phone]"},
+        {{"list", "items", "--where", "cost=1"},
+         "(fields: itemName, itemNumber, primaryVendor, secondaryVendor)",
+         "items: itemName, itemNumber,\n            primaryVendor, secondaryVendor)"},
+        {{"list", "vendors", "--where", "fax=1"},
+         "(fields: vendorName, vendorId, primaryContact, primaryPhone, primaryAddress, "
+         "primaryCity, primaryState, primaryZip, primaryFax, secondaryContact, secondaryPhone, "
+         "secondaryAddress, secondaryCity, secondaryState, secondaryZip, secondaryFax)",
+         "vendors:\n            any of the sixteen fields"},
+    };
+    for (const auto& c : cases) {
+        CliResult r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(c.args);
+        EXPECT_THAT(r.err, HasSubstr(c.offered)) << ::testing::PrintToString(c.args);
+        EXPECT_THAT(help, HasSubstr(c.inHelp));
+    }
+}
+
 TEST_F(CliTest, ListsNothingOfAFileTheyOnlyRead) {
     WriteShop();
     auto before = Snapshot();

@@ -141,7 +141,7 @@ TEST_F(ActivitiesTest, RecomputationFollowsRecordingOrder) {
     };
     for (const Case& c : cases) {
         CInventoryData table(dir_);
-        table.AddItem(Item("Bolt", "1", 10));
+        EXPECT_EQ(table.AddItem(Item("Bolt", "1", 10)), 0);
         for (const Step& s : c.steps) {
             int added = s.kind == 'o' ? table.AddOrdered(Ordered(s.quantity), 0, s.date, 1)
                         : s.kind == 'r'
@@ -163,13 +163,13 @@ TEST_F(ActivitiesTest, RecomputationFollowsRecordingOrder) {
 
 TEST_F(ActivitiesTest, RemovesOnlyTheFirstOfTwoEqualActivities) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt", "1", 10));
+    EXPECT_EQ(table.AddItem(Item("Bolt", "1", 10)), 0);
     SoldActivity first = Sold(2, 4, 1, "Doe", "Jo");
     SetField(first.customer.city, "Reno");
     SoldActivity second = Sold(2, 4, 1, "DOE", "jo");  // equal: names ignore case
     SetField(second.customer.city, "Elko");            // the city is not compared
-    table.AddSold(first, 0, "3/7/1997", 1);
-    table.AddSold(second, 0, "3/7/1997", 1);
+    EXPECT_EQ(table.AddSold(first, 0, "3/7/1997", 1), 1);
+    EXPECT_EQ(table.AddSold(second, 0, "3/7/1997", 1), 1);
     EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 6);
 
     ActivityRecord copy = table.ActivitiesOf(0).At(1);
@@ -189,9 +189,9 @@ TEST_F(ActivitiesTest, RemovesOnlyTheFirstOfTwoEqualActivities) {
 
 TEST_F(ActivitiesTest, RemoveComparesTheFieldsOfEachKind) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt"));
-    table.AddOrdered(Ordered(5, "Acme"), 0, "1/1/1997", 1);
-    table.AddReceived(Received(5, "Acme", 2.0), 0, "1/1/1997", 1);
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddOrdered(Ordered(5, "Acme"), 0, "1/1/1997", 1), 1);
+    EXPECT_EQ(table.AddReceived(Received(5, "Acme", 2.0), 0, "1/1/1997", 1), 1);
     ActivityRecord ordered = table.ActivitiesOf(0).At(0);
     ActivityRecord received = table.ActivitiesOf(0).At(1);
     SetField(ordered.ordered.vendor, "ACME");
@@ -208,10 +208,10 @@ TEST_F(ActivitiesTest, RemoveComparesTheFieldsOfEachKind) {
 
 TEST_F(ActivitiesTest, DatesAndFieldsAreCutToTheirWidth) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt"));
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
     OrderedActivity o = Ordered(1);
     std::memset(o.vendor, 'v', sizeof o.vendor);
-    table.AddOrdered(o, 0, "12/25/1997 and a long tail", 1);
+    EXPECT_EQ(table.AddOrdered(o, 0, "12/25/1997 and a long tail", 1), 1);
     const ActivityRecord& a = table.ActivitiesOf(0).At(0);
     EXPECT_EQ(ActivityDateField(a), "12/25/1997 and a lo");
     EXPECT_EQ(FieldText(a.ordered.vendor), std::string(23, 'v'));
@@ -219,14 +219,14 @@ TEST_F(ActivitiesTest, DatesAndFieldsAreCutToTheirWidth) {
 
 TEST_F(ActivitiesTest, QueriesByItemNameKindAndDateRange) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt", "1"));
-    table.AddItem(Item("bolt", "2"));
-    table.AddItem(Item("Nut", "3"));
-    table.AddOrdered(Ordered(1), 0, "1/1/1997", 1);
-    table.AddSold(Sold(2, 1, 1), 1, "1/31/1997", 1);
-    table.AddSold(Sold(3, 1, 1), 2, "2/1/1997", 1);
-    table.AddReceived(Received(4), 2, "12/31/1996", 1);
-    table.AddOrdered(Ordered(5), 2, "not a date", 1);
+    EXPECT_EQ(table.AddItem(Item("Bolt", "1")), 0);
+    EXPECT_EQ(table.AddItem(Item("bolt", "2")), 0);
+    EXPECT_EQ(table.AddItem(Item("Nut", "3")), 0);
+    EXPECT_EQ(table.AddOrdered(Ordered(1), 0, "1/1/1997", 1), 1);
+    EXPECT_EQ(table.AddSold(Sold(2, 1, 1), 1, "1/31/1997", 1), 1);
+    EXPECT_EQ(table.AddSold(Sold(3, 1, 1), 2, "2/1/1997", 1), 1);
+    EXPECT_EQ(table.AddReceived(Received(4), 2, "12/31/1996", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(5), 2, "not a date", 1), 1);
     auto quantities = [](const std::vector<ActivityRecord>& as) {
         std::vector<double> q;
         for (const ActivityRecord& a : as) {

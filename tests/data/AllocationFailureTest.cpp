@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "data/DataFiles.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
+#include "data/VendorData.h"
 #include "tests/data/DataFixtures.h"
 
 namespace {
@@ -247,6 +249,68 @@ TEST_F(AllocationFailureTest, EachTableOperationFailsWholeOrSucceedsWhole) {
         EXPECT_LT(nth, kMostAllocations);
         EXPECT_GT(failedRuns, 0);
     }
+}
+
+// A reload empties the tables before it reads; one that runs out of memory
+// must then refuse to write them, or the next save would replace the files
+// another program just wrote with an empty (or nearly empty) table.
+TEST_F(AllocationFailureTest, AReloadWithoutMemoryNeverWritesOverTheFiles) {
+    {
+        CVendorData seedVendors(dir_);
+        ASSERT_EQ(seedVendors.AddVendor(Vendor("Acme")), 0);
+        ASSERT_EQ(seedVendors.SaveVendors(), 1);
+    }
+    std::map<std::string, std::string> seedWithVendors = DirectoryImage();
+    int emptiedReloads = 0;
+    for (std::size_t nth = 1; nth < kMostAllocations; ++nth) {
+        SCOPED_TRACE(nth);
+        for (const auto& [name, bytes] : seedWithVendors)
+            Write(name, bytes);
+        CInventoryData table(dir_);
+        CVendorData vendors(dir_);
+        ASSERT_EQ(table.LoadInventory(), 1);
+        ASSERT_EQ(vendors.LoadVendors(), 1);
+        {
+            CInventoryData other(dir_);
+            CVendorData otherVendors(dir_);
+            ASSERT_EQ(other.LoadInventory(), 1);
+            ASSERT_EQ(otherVendors.LoadVendors(), 1);
+            ASSERT_EQ(other.AddItem(Item("Saw", "S-1", 3)), 0);
+            ASSERT_EQ(other.WriteInventory(), 1);
+            ASSERT_EQ(otherVendors.AddVendor(Vendor("Birch")), 0);
+            ASSERT_EQ(otherVendors.SaveVendors(), 1);
+        }
+        // Within one tick of the file system's clock: said apart by hand.
+        SetTime("Items.DDG", 2000000000, static_cast<long>(nth));
+        SetTime("Vendors.DDG", 2000000000, static_cast<long>(nth));
+        const auto written = DirectoryImage();
+        bool refused = false;
+        {
+            FailingAllocation fail(nth);
+            vendors.ReloadIfChanged();
+            table.ReloadIfChanged();
+            refused = fail.Refused();
+        }
+        if (!refused) {
+            EXPECT_EQ(table.GetAllItems().size(), 4u);
+            EXPECT_EQ(vendors.GetVendors().size(), 2u);
+            break;
+        }
+        // A check that ran out of memory leaves a table as it was, to be
+        // refilled at the next check; one emptied for the reload is the case.
+        const bool emptied = table.GetAllItems().empty() || vendors.GetVendors().empty();
+        if (!emptied)
+            continue;
+        ++emptiedReloads;
+        (void)table.AddItem(Item("Drill"));
+        (void)vendors.AddVendor(Vendor("Cole"));
+        EXPECT_FALSE(RecordChanges(vendors, table).Saved());
+        EXPECT_FALSE(WriteAllDataFiles(vendors, table).Saved());
+        EXPECT_EQ(DirectoryImage(), written);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GT(emptiedReloads, 0);
 }
 
 // Without memory to number the days, the date sort falls back to sorting

@@ -84,15 +84,15 @@ protected:
     // Two vendors; Bolt with an order, a receipt and three sales (one to a
     // blank customer); Nut without activities.
     void Fill() {
-        vendors().AddVendor(Vendor("Acme", "Springfield"));
-        vendors().AddVendor(Vendor("Best", "Shelbyville"));
-        table().AddItem(Item("Bolt", "1", 10, "Acme"));
-        table().AddItem(Item("Nut", "2", 4, "Best"));
-        table().AddOrdered(Ordered(5), 0, "1/1/1997", 1);
-        table().AddReceived(Received(5), 0, "1/2/1997", 1);
-        table().AddSold(Sold(3, 4.0, 2.5, "Smith", "Ann"), 0, "1/3/1997", 1);
-        table().AddSold(Sold(1, 5.0, 2.5, "Doe", "Jo"), 0, "1/4/1997", 1);
-        table().AddSold(Sold(1, 5.0, 2.5, "", ""), 0, "1/5/1997", 1);
+        EXPECT_EQ(vendors().AddVendor(Vendor("Acme", "Springfield")), 0);
+        EXPECT_EQ(vendors().AddVendor(Vendor("Best", "Shelbyville")), 0);
+        EXPECT_EQ(table().AddItem(Item("Bolt", "1", 10, "Acme")), 0);
+        EXPECT_EQ(table().AddItem(Item("Nut", "2", 4, "Best")), 0);
+        EXPECT_EQ(table().AddOrdered(Ordered(5), 0, "1/1/1997", 1), 1);
+        EXPECT_EQ(table().AddReceived(Received(5), 0, "1/2/1997", 1), 1);
+        EXPECT_EQ(table().AddSold(Sold(3, 4.0, 2.5, "Smith", "Ann"), 0, "1/3/1997", 1), 1);
+        EXPECT_EQ(table().AddSold(Sold(1, 5.0, 2.5, "Doe", "Jo"), 0, "1/4/1997", 1), 1);
+        EXPECT_EQ(table().AddSold(Sold(1, 5.0, 2.5, "", ""), 0, "1/5/1997", 1), 1);
     }
 
     std::optional<CVendorData> vendors_;
@@ -113,8 +113,8 @@ TEST_F(BackupTest, EmptyInventoryIsNineBytes) {
 TEST_F(BackupTest, OneVendorAndOneItemWithoutActivities) {
     VendorRecord acme = Vendor("Acme", "Springfield");
     ItemRecord bolt = Item("Bolt", "1", 10, "Acme");
-    vendors().AddVendor(acme);
-    table().AddItem(bolt);
+    EXPECT_EQ(vendors().AddVendor(acme), 0);
+    EXPECT_EQ(table().AddItem(bolt), 0);
     ASSERT_EQ(table().WriteBackup(Path("backup.inv"), vendors()), 1);
     Bytes expected;
     Int32(expected, 1).Record_(acme);
@@ -126,8 +126,8 @@ TEST_F(BackupTest, OneVendorAndOneItemWithoutActivities) {
 
 TEST_F(BackupTest, HoldsTheWholeTablesWhateverQueryIsInForce) {
     Fill();
-    vendors().QueryVendors(Vendor("", "Shelbyville"));
-    table().QueryItems(Item("Nut"));
+    EXPECT_EQ(vendors().QueryVendors(Vendor("", "Shelbyville")), 0);
+    EXPECT_EQ(table().QueryItems(Item("Nut")), 0);
     ASSERT_EQ(table().WriteBackup(Path("backup.inv"), vendors()), 1);
     ASSERT_EQ(vendors().SaveVendors(), 1);
     ASSERT_EQ(table().WriteInventory(), 1);
@@ -145,10 +145,10 @@ TEST_F(BackupTest, RestoreBringsBackTheTablesAndMergesCustomers) {
 
     // Later: another vendor, one item fewer, and a customer list that lost
     // Ann, holds Jo in another case, and gained Carl.
-    vendors().AddVendor(Vendor("Cheap"));
-    table().RemoveItem(1);
+    EXPECT_EQ(vendors().AddVendor(Vendor("Cheap")), 0);
+    EXPECT_EQ(table().RemoveItem(1), 0);
     Write("Customer.DDG", Bytes().Record_(Customer("Zed", "Carl")).Record_(Customer("DOE", "jo")));
-    table().LoadCustomers();
+    EXPECT_EQ(table().LoadCustomers(), 1);
     table().SortCustomers(7);
 
     std::string problem = "untouched";
@@ -196,12 +196,12 @@ TEST_F(BackupTest, RestoreRecomputesItemsWithActivitiesOnly) {
 TEST_F(BackupTest, RestoreKeepsKeysAndCriteriaAndRebuildsQueries) {
     Fill();
     ASSERT_EQ(table().WriteBackup(Path("backup.inv"), vendors()), 1);
-    vendors().RemoveVendor(0);
+    EXPECT_EQ(vendors().RemoveVendor(0), 0);
     vendors().SortVendors(3);
-    vendors().QueryVendors(Vendor("", "springfield"));
+    EXPECT_EQ(vendors().QueryVendors(Vendor("", "springfield")), 0);
     EXPECT_EQ(vendors().ShownVendors().size(), 0u);
     table().SortItems(1);
-    table().QueryItems(Item("bolt"));
+    EXPECT_EQ(table().QueryItems(Item("bolt")), 0);
     table().RemoveAllItems();
 
     ASSERT_EQ(table().ReadBackup(Path("backup.inv"), vendors()), 1);
@@ -222,8 +222,8 @@ TEST_F(BackupTest, EveryShortenedFileIsRefusedAndChangesNothing) {
     Fill();
     ASSERT_EQ(table().WriteBackup(Path("backup.inv"), vendors()), 1);
     std::string whole = Read("backup.inv");
-    vendors().RemoveVendor(0);
-    table().RemoveItem(1);
+    EXPECT_EQ(vendors().RemoveVendor(0), 0);
+    EXPECT_EQ(table().RemoveItem(1), 0);
     State before = Take(vendors(), table());
     for (std::size_t length = 0; length < whole.size(); ++length) {
         Write("cut.inv", std::string_view(whole).substr(0, length));

@@ -172,11 +172,11 @@ TEST(DateReaderTest, GivesWhatParseDateGives) {
 
 TEST_F(DatesPurgeTest, PurgeKeepsTheCutoffDayAndUnreadableDates) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt", "1", 10));
-    table.AddOrdered(Ordered(1), 0, "12/31/1995", 1);
-    table.AddOrdered(Ordered(2), 0, "1/1/1996", 1);
-    table.AddOrdered(Ordered(3), 0, "someday", 1);
-    table.AddOrdered(Ordered(4), 0, "6/1/1990", 1);
+    EXPECT_EQ(table.AddItem(Item("Bolt", "1", 10)), 0);
+    EXPECT_EQ(table.AddOrdered(Ordered(1), 0, "12/31/1995", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(2), 0, "1/1/1996", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(3), 0, "someday", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(4), 0, "6/1/1990", 1), 1);
 
     EXPECT_FALSE(table.PurgeActivities("01/01/96x"));  // refused: nothing removed
     EXPECT_EQ(table.ActivitiesOf(0).size(), 4u);
@@ -190,9 +190,9 @@ TEST_F(DatesPurgeTest, PurgeKeepsTheCutoffDayAndUnreadableDates) {
 
 TEST_F(DatesPurgeTest, AfterPurgeAndReloadOnlyRemainingActivitiesCount) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt", "1", 10));
-    table.AddReceived(Received(5), 0, "1/1/1990", 1);
-    table.AddSold(Sold(2, 3, 1), 0, "1/1/2000", 1);
+    EXPECT_EQ(table.AddItem(Item("Bolt", "1", 10)), 0);
+    EXPECT_EQ(table.AddReceived(Received(5), 0, "1/1/1990", 1), 1);
+    EXPECT_EQ(table.AddSold(Sold(2, 3, 1), 0, "1/1/2000", 1), 1);
     EXPECT_EQ(table.GetAllItems()[0].quantityInStock, 13);
     ASSERT_TRUE(table.PurgeActivities("1/1/1995"));
     ASSERT_EQ(table.WriteInventory(), 1);
@@ -207,12 +207,12 @@ TEST_F(DatesPurgeTest, EarliestDateSkipsUnreadableAndDefaultsToNow) {
     table.GetEarliestActivityDate(earliest);
     EXPECT_EQ(earliest, MakeLocalDate(2001, 5, 6) + 3600);
 
-    table.AddItem(Item("Bolt"));
-    table.AddItem(Item("Nut"));
-    table.AddOrdered(Ordered(1), 0, "never", 1);
-    table.AddOrdered(Ordered(1), 1, "3/4/1999", 1);
-    table.AddOrdered(Ordered(1), 0, "2/29/2000", 1);
-    table.AddOrdered(Ordered(1), 0, "1/1/2030", 1);  // later than now
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddItem(Item("Nut")), 0);
+    EXPECT_EQ(table.AddOrdered(Ordered(1), 0, "never", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(1), 1, "3/4/1999", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(1), 0, "2/29/2000", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(1), 0, "1/1/2030", 1), 1);  // later than now
     table.GetEarliestActivityDate(earliest);
     EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
 }

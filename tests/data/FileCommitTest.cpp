@@ -72,7 +72,7 @@ protected:
                                                                     : StepOutcome::kGo;
         });
         const auto files = Files(kNew);
-        CommitFiles(dir_, files);
+        EXPECT_FALSE(CommitFiles(dir_, files).Saved());  // stopped: nothing is told as saved
         SetCommitStepHookForTesting({});
     }
     // The data temporaries a stopped commit left, with their bytes.

@@ -76,10 +76,10 @@ TEST_F(InventoryCustomersTest, AddSkipsBlanksAndCustomersEqualIgnoringCase) {
 TEST_F(InventoryCustomersTest, AddPlacesByTheKeyAfterEqualOnes) {
     CInventoryData table(dir_);
     table.SortCustomers(kCustomerByCity);
-    table.AddCustomer(Customer("A", "", "", "Zeta"));
-    table.AddCustomer(Customer("B", "", "", "alpha"));
-    table.AddCustomer(Customer("C", "", "", "ALPHA"));
-    table.AddCustomer(Customer("D", "", "", "Mid"));
+    EXPECT_EQ(table.AddCustomer(Customer("A", "", "", "Zeta")), CInventoryData::kCustomerAdded);
+    EXPECT_EQ(table.AddCustomer(Customer("B", "", "", "alpha")), CInventoryData::kCustomerAdded);
+    EXPECT_EQ(table.AddCustomer(Customer("C", "", "", "ALPHA")), CInventoryData::kCustomerAdded);
+    EXPECT_EQ(table.AddCustomer(Customer("D", "", "", "Mid")), CInventoryData::kCustomerAdded);
     EXPECT_THAT(Names(table.GetCustomers()), ElementsAre("B ", "C ", "D ", "A "));
 }
 
@@ -113,7 +113,7 @@ TEST_F(InventoryCustomersTest, EveryKeySortsStablyByItsField) {
 
 TEST_F(InventoryCustomersTest, RecordingASaleOffersItsCustomer) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt", "1", 10));
+    EXPECT_EQ(table.AddItem(Item("Bolt", "1", 10)), 0);
     ASSERT_EQ(table.AddSold(SaleTo(Customer("Doe", "Jo", "2 Oak")), 0, "1/2/1997", 1), 1);
     // Loading records with flag 0: no customer.
     ASSERT_EQ(table.AddSold(SaleTo(Customer("Roe", "Al")), 0, "1/2/1997", 0), 1);
@@ -133,16 +133,20 @@ TEST_F(InventoryCustomersTest, RecordingASaleOffersItsCustomer) {
 
 TEST_F(InventoryCustomersTest, ModifyCarriesTheChangeIntoMatchingSalesOnly) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt"));
-    table.AddItem(Item("Nut"));
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddItem(Item("Nut")), 0);
     CustomerRecord ann = Customer("Smith", "Ann", "1 Elm", "Town", "555-1");
-    table.AddCustomer(ann);
-    table.AddSold(SaleTo(ann), 0, "1/1/1997", 0);
+    EXPECT_EQ(table.AddCustomer(ann), CInventoryData::kCustomerAdded);
+    EXPECT_EQ(table.AddSold(SaleTo(ann), 0, "1/1/1997", 0), 1);
     // Same names and phone in another case, another street: carried too.
-    table.AddSold(SaleTo(Customer("SMITH", "ann", "9 Far Rd", "Else", "555-1")), 1, "1/2/1997", 0);
+    EXPECT_EQ(table.AddSold(SaleTo(Customer("SMITH", "ann", "9 Far Rd", "Else", "555-1")), 1,
+                            "1/2/1997", 0),
+              1);
     // Same names, another phone: keeps its own.
-    table.AddSold(SaleTo(Customer("Smith", "Ann", "1 Elm", "Town", "555-2")), 1, "1/3/1997", 0);
-    table.AddOrdered(Ordered(3), 1, "1/4/1997", 0);
+    EXPECT_EQ(
+        table.AddSold(SaleTo(Customer("Smith", "Ann", "1 Elm", "Town", "555-2")), 1, "1/3/1997", 0),
+        1);
+    EXPECT_EQ(table.AddOrdered(Ordered(3), 1, "1/4/1997", 0), 1);
 
     CustomerRecord changed = ann;
     SetField(changed.phone, "555-9");
@@ -159,7 +163,7 @@ TEST_F(InventoryCustomersTest, ModifyCarriesTheChangeIntoMatchingSalesOnly) {
 
 TEST_F(InventoryCustomersTest, ModifyOutsideTheTableChangesNothing) {
     CInventoryData table(dir_);
-    table.AddCustomer(Customer("Smith", "Ann"));
+    EXPECT_EQ(table.AddCustomer(Customer("Smith", "Ann")), CInventoryData::kCustomerAdded);
     for (int position : {-1, 1, 1000}) {
         EXPECT_EQ(table.ModifyCustomer(Customer("Other"), position), 1);
     }
@@ -168,22 +172,25 @@ TEST_F(InventoryCustomersTest, ModifyOutsideTheTableChangesNothing) {
 
 TEST_F(InventoryCustomersTest, ModifyDoesNotResort) {
     CInventoryData table(dir_);
-    table.AddCustomer(Customer("Able"));
-    table.AddCustomer(Customer("Baker"));
-    table.ModifyCustomer(Customer("Zed"), 0);
+    EXPECT_EQ(table.AddCustomer(Customer("Able")), CInventoryData::kCustomerAdded);
+    EXPECT_EQ(table.AddCustomer(Customer("Baker")), CInventoryData::kCustomerAdded);
+    EXPECT_EQ(table.ModifyCustomer(Customer("Zed"), 0), 0);
     EXPECT_THAT(Names(table.GetCustomers()), ElementsAre("Zed ", "Baker "));
 }
 
 TEST_F(InventoryCustomersTest, RebuildAfterAPurgeDropsCustomersWithoutSales) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt"));
-    table.AddItem(Item("Nut"));
-    table.AddSold(SaleTo(Customer("Old", "Only", "1 A St")), 0, "12/31/1995", 1);
-    table.AddSold(SaleTo(Customer("Kept", "Ann", "2 B St", "", "111")), 0, "1/1/1996", 1);
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddItem(Item("Nut")), 0);
+    EXPECT_EQ(table.AddSold(SaleTo(Customer("Old", "Only", "1 A St")), 0, "12/31/1995", 1), 1);
+    EXPECT_EQ(table.AddSold(SaleTo(Customer("Kept", "Ann", "2 B St", "", "111")), 0, "1/1/1996", 1),
+              1);
     // A later sale to the same customer in another case: the first seen wins.
-    table.AddSold(SaleTo(Customer("KEPT", "ann", "2 b st", "", "222")), 1, "2/1/1996", 1);
-    table.AddSold(SaleTo(Customer("Also", "Bo")), 1, "3/1/1996", 1);
-    table.AddCustomer(Customer("Walkin", "Wu", "5 C St"));
+    EXPECT_EQ(table.AddSold(SaleTo(Customer("KEPT", "ann", "2 b st", "", "222")), 1, "2/1/1996", 1),
+              1);
+    EXPECT_EQ(table.AddSold(SaleTo(Customer("Also", "Bo")), 1, "3/1/1996", 1), 1);
+    EXPECT_EQ(table.AddCustomer(Customer("Walkin", "Wu", "5 C St")),
+              CInventoryData::kCustomerAdded);
     ASSERT_EQ(table.GetCustomers().size(), 4u);
 
     ASSERT_TRUE(table.PurgeActivities("01/01/1996"));
@@ -195,20 +202,22 @@ TEST_F(InventoryCustomersTest, RebuildAfterAPurgeDropsCustomersWithoutSales) {
 
 TEST_F(InventoryCustomersTest, PurchasesMatchExactlyAndComeLatestFirst) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt"));
-    table.AddItem(Item("Nut"));
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddItem(Item("Nut")), 0);
     CustomerRecord ann = Customer("Smith", "Ann", "1 Elm", "Town", "555");
-    table.AddSold(SaleTo(ann, 1), 0, "1/5/1997", 0);
-    table.AddSold(SaleTo(Customer("Smith", "Ann", "1 Elm", "Town", "other phone")), 1, "3/1/1997",
-                  0);
-    table.AddSold(SaleTo(ann, 3), 1, "2/1/1997", 0);
+    EXPECT_EQ(table.AddSold(SaleTo(ann, 1), 0, "1/5/1997", 0), 1);
+    EXPECT_EQ(table.AddSold(SaleTo(Customer("Smith", "Ann", "1 Elm", "Town", "other phone")), 1,
+                            "3/1/1997", 0),
+              1);
+    EXPECT_EQ(table.AddSold(SaleTo(ann, 3), 1, "2/1/1997", 0), 1);
     // Each differs from Ann in one letter's case, or in the city.
-    table.AddSold(SaleTo(Customer("smith", "Ann", "1 Elm", "Town", "555")), 0, "1/6/1997", 0);
-    table.AddSold(SaleTo(Customer("Smith", "ann", "1 Elm", "Town", "555")), 0, "1/6/1997", 0);
-    table.AddSold(SaleTo(Customer("Smith", "Ann", "1 ELM", "Town", "555")), 0, "1/6/1997", 0);
-    table.AddSold(SaleTo(Customer("Smith", "Ann", "1 Elm", "town", "555")), 0, "1/6/1997", 0);
-    table.AddSold(SaleTo(Customer("Smith", "Ann", "1 Elm", "City", "555")), 0, "1/6/1997", 0);
-    table.AddReceived(Received(5), 0, "4/1/1997", 0);
+    for (const CustomerRecord& other : {Customer("smith", "Ann", "1 Elm", "Town", "555"),
+                                        Customer("Smith", "ann", "1 Elm", "Town", "555"),
+                                        Customer("Smith", "Ann", "1 ELM", "Town", "555"),
+                                        Customer("Smith", "Ann", "1 Elm", "town", "555"),
+                                        Customer("Smith", "Ann", "1 Elm", "City", "555")})
+        EXPECT_EQ(table.AddSold(SaleTo(other), 0, "1/6/1997", 0), 1);
+    EXPECT_EQ(table.AddReceived(Received(5), 0, "4/1/1997", 0), 1);
 
     std::vector<ActivityRecord> bought = table.CustomerPurchases(ann);
     EXPECT_THAT(Dates(bought), ElementsAre("3/1/1997", "2/1/1997", "1/5/1997"));
@@ -219,10 +228,10 @@ TEST_F(InventoryCustomersTest, PurchasesMatchExactlyAndComeLatestFirst) {
 
 TEST_F(InventoryCustomersTest, PurchasesOnTheSameDateComeInReverse) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt"));
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
     CustomerRecord ann = Customer("Smith", "Ann");
     for (double q : {1, 2, 3})
-        table.AddSold(SaleTo(ann, q), 0, "1/5/1997", 0);
+        EXPECT_EQ(table.AddSold(SaleTo(ann, q), 0, "1/5/1997", 0), 1);
     std::vector<double> quantities;
     for (const ActivityRecord& a : table.CustomerPurchases(ann))
         quantities.push_back(a.sold.quantity);
@@ -270,7 +279,7 @@ TEST_F(InventoryCustomersTest, CustomersAreReadWhenTheItemsFileIsMissing) {
     EXPECT_EQ(table.LoadInventory(), 0);
     EXPECT_THAT(Names(table.GetCustomers()), ElementsAre("Smith Ann", "Doe Jo"));
     // The next write keeps them.
-    table.AddItem(Item("Bolt"));
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
     ASSERT_EQ(table.WriteInventory(), 1);
     EXPECT_EQ(Read("Customer.DDG"), onFile);
 }
@@ -280,8 +289,8 @@ TEST_F(InventoryCustomersTest, WriteIsAllOrNothingWithTheCustomerFile) {
     Write("Activity.DDG", "old activity");
     Write("Customer.DDG", "old customers");
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt"));
-    table.AddCustomer(Customer("Smith"));
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddCustomer(Customer("Smith")), CInventoryData::kCustomerAdded);
     FailingTemporary full("Customer.DDG");
     SaveResult result;
     EXPECT_EQ(table.WriteInventory(&result), 0);
@@ -300,7 +309,7 @@ TEST_F(InventoryCustomersTest, AnOutsideChangeToTheCustomerFileIsReloadedAndSort
     Write("Customer.DDG", CustomerBytes({Customer("Able")}));
     SetTime("Customer.DDG", 1000, 0);
     CInventoryData table(dir_);
-    table.LoadInventory();
+    EXPECT_EQ(table.LoadInventory(), 1);
     table.SortCustomers(kCustomerByLastName);
     EXPECT_EQ(table.HasFileChanged(), 0);
 
@@ -319,7 +328,7 @@ TEST_F(InventoryCustomersTest, FieldsFromOutsideAreCutToFit) {
     CInventoryData table(dir_);
     CustomerRecord c = Customer("Smith");
     std::memset(c.state, 'S', sizeof c.state);  // no terminator
-    table.AddCustomer(c);
+    EXPECT_EQ(table.AddCustomer(c), CInventoryData::kCustomerAdded);
     EXPECT_EQ(FieldText(table.GetCustomers()[0].state), "SS");
     EXPECT_EQ(table.GetCustomers()[0].state[2], '\0');
 }

@@ -74,11 +74,11 @@ TEST_F(InventoryFilesTest, StreamAfterEachKindOfChange) {
     CInventoryData table(dir_);
     ASSERT_EQ(table.WriteInventory(), 1);
     EXPECT_EQ(Read("Activity.DDG"), std::string(1, '\0'));  // empty table
-    table.AddItem(Item("Bolt"));
-    table.AddItem(Item("Nut"));
-    table.AddOrdered(Ordered(5, "Acme"), 0, "1/2/1997", 1);
-    table.AddSold(Sold(3, 4, 2.5, "Doe", "Jo"), 1, "1/10/1997", 1);
-    table.AddReceived(Received(5, "Acme", 1.25), 0, "1/9/1997", 1);
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddItem(Item("Nut")), 0);
+    EXPECT_EQ(table.AddOrdered(Ordered(5, "Acme"), 0, "1/2/1997", 1), 1);
+    EXPECT_EQ(table.AddSold(Sold(3, 4, 2.5, "Doe", "Jo"), 1, "1/10/1997", 1), 1);
+    EXPECT_EQ(table.AddReceived(Received(5, "Acme", 1.25), 0, "1/9/1997", 1), 1);
     ASSERT_EQ(table.WriteInventory(), 1);
     Bytes b;
     b.Byte(kGroupStart);
@@ -89,8 +89,8 @@ TEST_F(InventoryFilesTest, StreamAfterEachKindOfChange) {
     b.Byte(kGroupEnd).Byte(kStreamEnd);
     EXPECT_EQ(Read("Activity.DDG"), b.str());
 
-    table.RemoveActivity(table.ActivitiesOf(0).At(0));
-    table.RemoveItem(1);
+    EXPECT_TRUE(table.RemoveActivity(table.ActivitiesOf(0).At(0)));
+    EXPECT_EQ(table.RemoveItem(1), 0);
     ASSERT_EQ(table.WriteActivities(), 1);
     Bytes after;
     after.Byte(kGroupStart);
@@ -213,7 +213,7 @@ TEST_F(InventoryFilesTest, AFailedWriteReplacesNoFile) {
     Write("Activity.DDG", Bytes().Byte(kGroupStart).Byte(kGroupEnd).Byte(kStreamEnd));
     CInventoryData table(dir_);
     ASSERT_EQ(table.LoadInventory(), 1);
-    table.AddItem(Item("New"));
+    EXPECT_EQ(table.AddItem(Item("New")), 0);
     FailingTemporary full("Activity.DDG");
     EXPECT_EQ(table.WriteInventory(), 0);
     EXPECT_EQ(Read("Items.DDG"), ItemsFile({Item("Old")}));

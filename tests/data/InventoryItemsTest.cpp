@@ -60,7 +60,7 @@ TEST_F(InventoryItemsTest, AddPlacesBySortKey) {
     CInventoryData numbers(dir_);
     numbers.SortItems(kItemByNumber);
     for (const char* number : {"12", "9", "none", "10b"})
-        numbers.AddItem(Item(number, number));
+        EXPECT_EQ(numbers.AddItem(Item(number, number)), 0);
     EXPECT_THAT(Names(numbers.GetItems()), ElementsAre("none", "9", "10b", "12"));
 }
 
@@ -79,10 +79,10 @@ TEST_F(InventoryItemsTest, AddMatchesAppendAndStableSort) {
             if (n % 50 == 49 && !table.GetAllItems().empty()) {
                 // An edit that breaks the order (it is not re-sorted).
                 ItemRecord changed = Item("~", "99", 100);
-                table.ReplaceItem(changed, 0);
+                EXPECT_EQ(table.ReplaceItem(changed, 0), 0);
                 expected[0] = table.GetAllItems()[0];
             }
-            table.AddItem(item);
+            EXPECT_EQ(table.AddItem(item), 0);
             expected.push_back(item);
             ApplyOrder(expected, ItemOrder(expected, key));
             ASSERT_EQ(Names(table.GetAllItems()), Names(expected)) << "key " << key << " n " << n;
@@ -92,9 +92,9 @@ TEST_F(InventoryItemsTest, AddMatchesAppendAndStableSort) {
 
 TEST_F(InventoryItemsTest, ReplaceRecomputesFromTheNewBase) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt", "1", 10));
-    table.AddReceived(Received(5), 0, "1/1/1997", 1);
-    table.AddSold(Sold(3, 4, 2), 0, "1/2/1997", 1);
+    EXPECT_EQ(table.AddItem(Item("Bolt", "1", 10)), 0);
+    EXPECT_EQ(table.AddReceived(Received(5), 0, "1/1/1997", 1), 1);
+    EXPECT_EQ(table.AddSold(Sold(3, 4, 2), 0, "1/2/1997", 1), 1);
     ItemRecord changed = table.GetItems()[0];
     changed.baseQuantity = 12;
     changed.quantityInStock = 999;  // derived: the form's value does not count
@@ -110,10 +110,10 @@ TEST_F(InventoryItemsTest, ReplaceRecomputesFromTheNewBase) {
 TEST_F(InventoryItemsTest, RemovingTheFirstItemKeepsTheOthersActivities) {
     CInventoryData table(dir_);
     for (const char* name : {"A", "B", "C"})
-        table.AddItem(Item(name, "", 10));
-    table.AddSold(Sold(1, 2, 1), 0, "1/1/1997", 1);
-    table.AddSold(Sold(2, 2, 1), 1, "1/1/1997", 1);
-    table.AddSold(Sold(3, 2, 1), 2, "1/1/1997", 1);
+        EXPECT_EQ(table.AddItem(Item(name, "", 10)), 0);
+    EXPECT_EQ(table.AddSold(Sold(1, 2, 1), 0, "1/1/1997", 1), 1);
+    EXPECT_EQ(table.AddSold(Sold(2, 2, 1), 1, "1/1/1997", 1), 1);
+    EXPECT_EQ(table.AddSold(Sold(3, 2, 1), 2, "1/1/1997", 1), 1);
     ASSERT_EQ(table.RemoveItem(0), 0);
     ExpectIndicesMatch(table);
     ASSERT_EQ(table.WriteInventory(), 1);
@@ -129,25 +129,25 @@ TEST_F(InventoryItemsTest, RemovingTheFirstItemKeepsTheOthersActivities) {
 TEST_F(InventoryItemsTest, SortMovesActivitiesWithTheirItems) {
     CInventoryData table(dir_);
     for (const char* name : {"C", "A", "B"})
-        table.AddItem(Item(name, "", 10));
+        EXPECT_EQ(table.AddItem(Item(name, "", 10)), 0);
     table.SortItems(kItemByQuantityInStock);  // all 10: order kept
     EXPECT_THAT(Names(table.GetItems()), ElementsAre("A", "B", "C"));
-    table.AddSold(Sold(9, 1, 1), 2, "1/1/1997", 1);  // C: 1
-    table.AddSold(Sold(5, 1, 1), 0, "1/1/1997", 1);  // A: 5
+    EXPECT_EQ(table.AddSold(Sold(9, 1, 1), 2, "1/1/1997", 1), 1);  // C: 1
+    EXPECT_EQ(table.AddSold(Sold(5, 1, 1), 0, "1/1/1997", 1), 1);  // A: 5
     table.SortItems(kItemByQuantityInStock);
     EXPECT_THAT(Names(table.GetItems()), ElementsAre("C", "A", "B"));
     EXPECT_EQ(table.ActivitiesOf(0).At(0).sold.quantity, 9);
     ExpectIndicesMatch(table);
-    table.AddItem(Item("D", "", 0));  // table no longer sorted by stock: full sort
+    EXPECT_EQ(table.AddItem(Item("D", "", 0)), 0);  // table no longer sorted by stock: full sort
     EXPECT_THAT(Names(table.GetItems()), ElementsAre("D", "C", "A", "B"));
     ExpectIndicesMatch(table);
 }
 
 TEST_F(InventoryItemsTest, QuerySortsAndRowsWithinTheResult) {
     CInventoryData table(dir_);
-    table.AddItem(Item("Bolt", "3", 0, "Acme"));
-    table.AddItem(Item("Cog", "1", 0, "Zed"));
-    table.AddItem(Item("Nut", "2", 0, "ACME"));
+    EXPECT_EQ(table.AddItem(Item("Bolt", "3", 0, "Acme")), 0);
+    EXPECT_EQ(table.AddItem(Item("Cog", "1", 0, "Zed")), 0);
+    EXPECT_EQ(table.AddItem(Item("Nut", "2", 0, "ACME")), 0);
     ItemRecord criteria = ZeroRecord<ItemRecord>();
     SetField(criteria.primaryVendor, "acme");
     ASSERT_EQ(table.QueryItems(criteria), 0);
@@ -156,7 +156,7 @@ TEST_F(InventoryItemsTest, QuerySortsAndRowsWithinTheResult) {
     EXPECT_THAT(Names(table.GetItems()), ElementsAre("Nut", "Bolt"));
     EXPECT_THAT(Names(table.GetAllItems()), ElementsAre("Bolt", "Cog", "Nut"));
     EXPECT_EQ(table.ShownToTable(0), 2);
-    table.AddOrdered(Ordered(4), 0, "1/1/1997", 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(4), 0, "1/1/1997", 1), 1);
     EXPECT_EQ(table.GetAllItems()[2].quantityOrdered, 4);
     EXPECT_EQ(table.GetItems()[0].quantityOrdered, 4);  // the shown copy too
     EXPECT_EQ(table.GetItems()[1].quantityOrdered, 0);
@@ -173,7 +173,7 @@ TEST_F(InventoryItemsTest, QuerySortsAndRowsWithinTheResult) {
     EXPECT_EQ(table.FindItem(prefix), -1);
     EXPECT_EQ(table.FindItem(ZeroRecord<ItemRecord>()), -1);
 
-    table.QueryItems(ZeroRecord<ItemRecord>());
+    EXPECT_EQ(table.QueryItems(ZeroRecord<ItemRecord>()), 0);
     EXPECT_TRUE(table.GetItems().empty());
     table.ClearItemQuery();
     EXPECT_EQ(table.GetItems().size(), 3u);
@@ -183,9 +183,9 @@ TEST_F(InventoryItemsTest, RenameVendorMatchesWholeNamesInAnyCase) {
     CInventoryData table(dir_);
     ItemRecord item = Item("Bolt", "1", 0, "ACME");
     SetField(item.secondaryVendor, "Acme Tools");
-    table.AddItem(item);
-    table.AddOrdered(Ordered(1, "acme"), 0, "1/1/1997", 1);
-    table.AddReceived(Received(1, "Acme Tools"), 0, "1/1/1997", 1);
+    EXPECT_EQ(table.AddItem(item), 0);
+    EXPECT_EQ(table.AddOrdered(Ordered(1, "acme"), 0, "1/1/1997", 1), 1);
+    EXPECT_EQ(table.AddReceived(Received(1, "Acme Tools"), 0, "1/1/1997", 1), 1);
     EXPECT_EQ(table.RenameVendor("Acme", "Apex"), 1);
     const ItemRecord& renamed = table.GetAllItems()[0];
     EXPECT_EQ(FieldText(renamed.primaryVendor), "Apex");
@@ -193,7 +193,7 @@ TEST_F(InventoryItemsTest, RenameVendorMatchesWholeNamesInAnyCase) {
     EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(0).ordered.vendor), "Apex");
     EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(1).received.vendor), "Acme Tools");
     // A new name longer than an activity's vendor field is cut to it.
-    table.RenameVendor("apex", std::string(40, 'v'));
+    EXPECT_EQ(table.RenameVendor("apex", std::string(40, 'v')), 1);
     EXPECT_EQ(FieldText(table.ActivitiesOf(0).At(0).ordered.vendor), std::string(23, 'v'));
     EXPECT_EQ(FieldText(table.GetAllItems()[0].primaryVendor), std::string(31, 'v'));
 }
@@ -201,9 +201,9 @@ TEST_F(InventoryItemsTest, RenameVendorMatchesWholeNamesInAnyCase) {
 TEST_F(InventoryItemsTest, RemoveAllLeavesAnEmptyStreamAndTheCustomerFile) {
     Write("Customer.DDG", std::string(135, 'c'));
     CInventoryData table(dir_);
-    table.LoadInventory();  // no Items.DDG: the customers are read all the same
-    table.AddItem(Item("Bolt"));
-    table.AddOrdered(Ordered(1), 0, "1/1/1997", 1);
+    EXPECT_EQ(table.LoadInventory(), 0);  // no Items.DDG: the customers are read all the same
+    EXPECT_EQ(table.AddItem(Item("Bolt")), 0);
+    EXPECT_EQ(table.AddOrdered(Ordered(1), 0, "1/1/1997", 1), 1);
     table.RemoveAllItems();
     ASSERT_EQ(table.WriteInventory(), 1);
     EXPECT_EQ(Read("Items.DDG"), "");
@@ -215,13 +215,13 @@ TEST_F(InventoryItemsTest, TotalsSumTheWholeTable) {
     CInventoryData table(dir_);
     ItemRecord a = Item("A", "", 10);
     a.cost = 2;
-    table.AddItem(a);
-    table.AddItem(Item("B", "", 3));
-    table.AddSold(Sold(2, 5, 1), 0, "1/1/1997", 1);
-    table.AddOrdered(Ordered(4), 1, "1/1/1997", 1);
+    EXPECT_EQ(table.AddItem(a), 0);
+    EXPECT_EQ(table.AddItem(Item("B", "", 3)), 0);
+    EXPECT_EQ(table.AddSold(Sold(2, 5, 1), 0, "1/1/1997", 1), 1);
+    EXPECT_EQ(table.AddOrdered(Ordered(4), 1, "1/1/1997", 1), 1);
     ItemRecord criteria = ZeroRecord<ItemRecord>();
     SetField(criteria.itemName, "B");
-    table.QueryItems(criteria);
+    EXPECT_EQ(table.QueryItems(criteria), 0);
     InventoryTotals t = table.ComputeInventoryTotals();
     EXPECT_EQ(t.grossToDate, 10);
     EXPECT_EQ(t.netThisCycle, 8);

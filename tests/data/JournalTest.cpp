@@ -2,12 +2,14 @@
 // of it, and what a crash at each step of an append or a commit leaves.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "data/ActivityStream.h"
 #include "data/ByteStream.h"
@@ -46,8 +48,8 @@ struct Tables {
         vendors.SetLoadMode(mode);
         inventory.SetLoadMode(mode);
         const ConsistentRead read(dir);
-        vendors.LoadVendors();
-        inventory.LoadInventory();
+        EXPECT_EQ(vendors.LoadVendors(), 1);
+        EXPECT_EQ(inventory.LoadInventory(), 1);
     }
     SaveResult Save() { return RecordChanges(vendors, inventory); }
     State Now() const { return StateOf(vendors, inventory); }
@@ -194,12 +196,14 @@ TEST_F(JournalTest, AnotherWritersEntryIsSeenAtTheNextRefill) {
     ASSERT_TRUE(AppendJournalEntry(dir_, {&change, 1}, {}, stamp).Saved());
     window.vendors.ReloadIfChanged();
     EXPECT_EQ(FieldText(window.vendors.AllVendors()[0].vendorName), "Able");
-    // The window did not leave that journal: its next change is written whole.
-    window.vendors.ReloadIfChanged();
-    Sell(window, 2);
+    // Once the window has it, its next change goes after that entry.
     window.inventory.ReloadIfChanged();
+    ASSERT_TRUE(window.inventory.Changes().Tracked());
+    Sell(window, 2);
     ASSERT_TRUE(window.Save().Saved());
-    EXPECT_FALSE(Exists(kJournalFile));
+    EXPECT_EQ(Files(), base_);
+    EXPECT_EQ(Loaded(dir_), window.Now());
+    EXPECT_EQ(Loaded(dir_).vendors.substr(0, 4), "Able");
 }
 
 TEST_F(JournalTest, ATornLastEntryIsDroppedAndEveryEarlierOneApplies) {
@@ -223,6 +227,10 @@ TEST_F(JournalTest, ATornLastEntryIsDroppedAndEveryEarlierOneApplies) {
     Tables again(dir_);
     EXPECT_EQ(again.Now(), two);
     EXPECT_TRUE(again.inventory.LoadDamage().empty());  // a crash, not damage
+    // The next change is not lost behind the torn bytes.
+    Sell(again, 4);
+    ASSERT_TRUE(again.Save().Saved());
+    EXPECT_EQ(Loaded(dir_), again.Now());
 }
 
 TEST_F(JournalTest, AJournalOverOtherFilesIsSetAsideAndToldNeverApplied) {
@@ -252,6 +260,53 @@ TEST_F(JournalTest, AJournalOverOtherFilesIsSetAsideAndToldNeverApplied) {
     EXPECT_EQ(FieldText(program.inventory.GetAllItems()[0].itemName), "bolt");
     EXPECT_EQ(program.inventory.ActivitiesOf(0).size(), 1u);  // not the sale
     EXPECT_EQ(Files(), other);
+}
+
+TEST_F(JournalTest, TheBaseIsKnownByTheFilesIdentityAndByTheirBytesWhereThatDiffers) {
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+        bool applies;
+    };
+    const Case cases[] = {
+        // Same inode, same size, the modification time put back: only the
+        // change time tells it is another file now.
+        {"rewritten in place, its time put back",
+         [this] {
+             struct stat st;
+             ASSERT_EQ(::stat(Path(kItemsFile).c_str(), &st), 0);
+             std::string items = Read(kItemsFile);
+             items[0] = 'b';
+             Write(kItemsFile, items);
+             SetTime(kItemsFile, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+         },
+         false},
+        // Another file with the same bytes is still the journal's base.
+        {"copied back unchanged",
+         [this] {
+             const std::string items = Read(kItemsFile);
+             fs::remove(Path(kItemsFile));
+             Write(kItemsFile, items);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Restore(base_, {});
+        // Files stamped in the file clock's current tick are not named by
+        // identity; past it they are, which is what is tested here.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Tables t(dir_);
+        Sell(t, 1);
+        ASSERT_TRUE(t.Save().Saved());
+        const State sold = t.Now();
+        c.touch();
+        Tables tool(dir_, LoadMode::kReadOnly);
+        EXPECT_EQ(tool.inventory.LoadDamage().empty(), c.applies) << c.what;
+        EXPECT_EQ(tool.inventory.ActivitiesOf(0).size(), c.applies ? 2u : 1u) << c.what;
+        if (c.applies) {
+            EXPECT_EQ(tool.Now(), sold) << c.what;
+        }
+    }
 }
 
 TEST_F(JournalTest, AKillAtAnyStepOfAnAppendLeavesTheChangeWhollyThereOrNot) {

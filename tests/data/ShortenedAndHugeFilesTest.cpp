@@ -115,8 +115,8 @@ TEST_F(ShortenedFilesTest, EachDataFileCutShortIsReportedAndSetAsideNotHalfRead)
         CutOnMap cutting(Path(c.file));
         CVendorData vendors(dir_);
         CInventoryData inventory(dir_);
-        vendors.LoadVendors();
-        inventory.LoadInventory();
+        EXPECT_EQ(vendors.LoadVendors(), std::string(c.file) == "Vendors.DDG" ? 0 : 1);
+        EXPECT_EQ(inventory.LoadInventory(), std::string(c.file) == "Items.DDG" ? 0 : 1);
         std::vector<FileDamage> damage = vendors.LoadDamage();
         for (const FileDamage& d : inventory.LoadDamage())
             damage.push_back(d);
@@ -176,8 +176,8 @@ TEST_F(HugeFilesTest, AFixedRecordFileBeyondTheBoundIsRefusedUnreadAndSetAside) 
         const std::size_t size = (kMaxFileRecords + 1) * c.recordSize;
         CVendorData vendors(dir_);
         CInventoryData inventory(dir_);
-        vendors.LoadVendors();
-        inventory.LoadInventory();
+        EXPECT_EQ(vendors.LoadVendors(), 0);  // refused or missing: only one file is there
+        EXPECT_EQ(inventory.LoadInventory(), 0);
         std::vector<FileDamage> damage = vendors.LoadDamage();
         for (const FileDamage& d : inventory.LoadDamage())
             damage.push_back(d);

@@ -94,18 +94,18 @@ TEST_F(VendorDataTest, FileAfterEachKindOfChange) {
 
 TEST_F(VendorDataTest, AddPlacesBySortKeyAndQueryFiltersTheShownList) {
     CVendorData table(dir_);
-    table.AddVendor(Vendor("A", "Denver"));
-    table.AddVendor(Vendor("B", "Austin"));
+    EXPECT_EQ(table.AddVendor(Vendor("A", "Denver")), 0);
+    EXPECT_EQ(table.AddVendor(Vendor("B", "Austin")), 0);
     table.SortVendors(3);  // primary city
-    table.AddVendor(Vendor("C", "Chicago"));
-    table.AddVendor(Vendor("D", "austin"));  // equal to Austin: goes after it
+    EXPECT_EQ(table.AddVendor(Vendor("C", "Chicago")), 0);
+    EXPECT_EQ(table.AddVendor(Vendor("D", "austin")), 0);  // equal to Austin: goes after it
     EXPECT_THAT(ShownNames(table), ElementsAre("B", "D", "C", "A"));
 
     VendorRecord criteria = ZeroRecord<VendorRecord>();
     SetField(criteria.primaryCity, "AUSTIN");
     ASSERT_EQ(table.QueryVendors(criteria), 0);
     EXPECT_THAT(ShownNames(table), ElementsAre("B", "D"));
-    table.AddVendor(Vendor("E", "Boston"));
+    EXPECT_EQ(table.AddVendor(Vendor("E", "Boston")), 0);
     EXPECT_THAT(ShownNames(table), ElementsAre("B", "D"));
     EXPECT_EQ(table.AllVendors().size(), 5u);
 }
@@ -113,11 +113,12 @@ TEST_F(VendorDataTest, AddPlacesBySortKeyAndQueryFiltersTheShownList) {
 TEST_F(VendorDataTest, RowsOfAQueryReachTheirOwnVendor) {
     CVendorData table(dir_);
     for (const char* name : {"Acme", "Bolt", "Cogs", "Dyna"}) {
-        table.AddVendor(Vendor(name, name[0] == 'B' || name[0] == 'D' ? "Reno" : "Elko"));
+        EXPECT_EQ(table.AddVendor(Vendor(name, name[0] == 'B' || name[0] == 'D' ? "Reno" : "Elko")),
+                  0);
     }
     VendorRecord criteria = ZeroRecord<VendorRecord>();
     SetField(criteria.primaryCity, "reno");
-    table.QueryVendors(criteria);
+    EXPECT_EQ(table.QueryVendors(criteria), 0);
     EXPECT_EQ(table.ShownToTable(1), 3);
 
     ASSERT_EQ(table.ReplaceVendor(Vendor("Dyno", "Reno"), 1), 0);
@@ -142,21 +143,21 @@ TEST_F(VendorDataTest, QueryAndSearchAreExactIgnoringCase) {
     CVendorData table(dir_);
     EXPECT_EQ(table.QueryVendors(Vendor("x")), 0);  // empty table: nothing changes
     EXPECT_FALSE(table.IsQueryActive());
-    table.AddVendor(Vendor("Acme", "Springfield"));
-    table.AddVendor(Vendor("Bolt", "Spring"));
-    table.AddVendor(Vendor("Cogs", "SPRING"));
+    EXPECT_EQ(table.AddVendor(Vendor("Acme", "Springfield")), 0);
+    EXPECT_EQ(table.AddVendor(Vendor("Bolt", "Spring")), 0);
+    EXPECT_EQ(table.AddVendor(Vendor("Cogs", "SPRING")), 0);
 
     VendorRecord city = ZeroRecord<VendorRecord>();
     SetField(city.primaryCity, "spring");
     EXPECT_EQ(table.FindVendor(city), 1);
-    table.QueryVendors(city);
+    EXPECT_EQ(table.QueryVendors(city), 0);
     EXPECT_THAT(ShownNames(table), ElementsAre("Bolt", "Cogs"));
     EXPECT_EQ(table.FindVendor(Vendor("cogs")), 2);  // whole-table position
     EXPECT_EQ(table.FindVendor(Vendor("Acm")), -1);  // no prefix match
 
     VendorRecord none = ZeroRecord<VendorRecord>();
     EXPECT_EQ(table.FindVendor(none), -1);
-    table.QueryVendors(none);
+    EXPECT_EQ(table.QueryVendors(none), 0);
     EXPECT_TRUE(table.IsQueryActive());
     EXPECT_THAT(ShownNames(table), ElementsAre());
     table.ClearQuery();
@@ -168,7 +169,7 @@ TEST_F(VendorDataTest, SortKeepsTiesAndPutsPrefixesFirst) {
     for (const char* name : {"acme", "Bolt", "ACME", "Acmesmith", "Acme"}) {
         VendorRecord v = Vendor(name);
         SetField(v.vendorId, name[0] == 'B' ? "1" : "2");
-        table.AddVendor(v);
+        EXPECT_EQ(table.AddVendor(v), 0);
     }
     EXPECT_THAT(ShownNames(table), ElementsAre("acme", "ACME", "Acme", "Acmesmith", "Bolt"));
     table.SortVendors(1);
@@ -181,7 +182,7 @@ TEST_F(VendorDataTest, TextWithoutTerminatorIsCutToTheField) {
     CVendorData table(dir_);
     VendorRecord v = Vendor("");
     std::memset(v.vendorName, 'x', sizeof v.vendorName);
-    table.AddVendor(v);
+    EXPECT_EQ(table.AddVendor(v), 0);
     EXPECT_EQ(FieldText(table.AllVendors()[0].vendorName), std::string(49, 'x'));
     EXPECT_EQ(table.AllVendors()[0].vendorName[49], '\0');
 }
@@ -200,11 +201,11 @@ TEST_F(VendorDataTest, ReloadPicksUpAnOutsideWriteAndKeepsQueryAndKey) {
     Write("Vendors.DDG", FileOf({Vendor("Cogs", "Reno"), Vendor("Acme", "Reno")}));
     SetTime("Vendors.DDG", 1000000000, 1);
     CVendorData table(dir_);
-    table.LoadVendors();
+    EXPECT_EQ(table.LoadVendors(), 1);
     table.SortVendors(0);
     VendorRecord city = ZeroRecord<VendorRecord>();
     SetField(city.primaryCity, "Reno");
-    table.QueryVendors(city);
+    EXPECT_EQ(table.QueryVendors(city), 0);
     // Written within the same second as the first write: only the full-
     // resolution time shows it.
     Write("Vendors.DDG",
@@ -221,10 +222,10 @@ TEST_F(VendorDataTest, ReloadPicksUpAnOutsideWriteAndKeepsQueryAndKey) {
 TEST_F(VendorDataTest, LoadUnderAQueryShowsTheNewTable) {
     CVendorData table(dir_);
     for (const char* name : {"Acme", "Bolt", "Cogs"})
-        table.AddVendor(Vendor(name, "Reno"));
+        EXPECT_EQ(table.AddVendor(Vendor(name, "Reno")), 0);
     VendorRecord city = ZeroRecord<VendorRecord>();
     SetField(city.primaryCity, "Reno");
-    table.QueryVendors(city);
+    EXPECT_EQ(table.QueryVendors(city), 0);
     ASSERT_EQ(table.ShownVendors().size(), 3u);
 
     Write("Vendors.DDG", FileOf({Vendor("Dyna", "Reno")}));
@@ -239,7 +240,7 @@ TEST_F(VendorDataTest, LoadUnderAQueryShowsTheNewTable) {
 TEST_F(VendorDataTest, FailedSaveKeepsTheOldFile) {
     Write("Vendors.DDG", FileOf({Vendor("Acme")}));
     CVendorData table(dir_);
-    table.AddVendor(Vendor("Bolt"));
+    EXPECT_EQ(table.AddVendor(Vendor("Bolt")), 0);
     FailingTemporary full("Vendors.DDG");
     SaveResult result;
     EXPECT_EQ(table.SaveVendors(&result), 0);

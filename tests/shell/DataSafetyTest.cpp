@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         CVendorData vendors(Data(""));
-        vendors.AddVendor(Vendor("Acme"));
-        vendors.AddVendor(Vendor("Bolt"));
+        EXPECT_EQ(vendors.AddVendor(Vendor("Acme")), 0);
+        EXPECT_EQ(vendors.AddVendor(Vendor("Bolt")), 0);
         ASSERT_EQ(vendors.SaveVendors(), 1);
         CInventoryData inventory(Data(""));
         ASSERT_EQ(inventory.AddItem(Item("Widget", "W1", 10, "Acme")), 0);
@@ -102,7 +102,7 @@ TEST_F(DataSafetyTest, RestoreWritesAllFourFilesAtOnceAfterASafetyCopy) {
     const std::string backup = (dir_ / "copy.inv").string();
     FileDialog::SetNextPath(backup);
     frame.RunCommand(ID_FILE_BACKUP);
-    frame.Vendors().RemoveVendor(0);
+    EXPECT_EQ(frame.Vendors().RemoveVendor(0), 0);
     frame.Inventory().RemoveAllItems();
     ASSERT_TRUE(WriteAllDataFiles(frame.Vendors(), frame.Inventory()).Saved());
     const auto changed = DataFiles();
@@ -214,7 +214,7 @@ TEST_F(DataSafetyTest, AChangeStoppedHalfWayIsCompletedAtStart) {
             return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kStop
                                                                  : StepOutcome::kGo;
         });
-        inventory.WriteInventory();
+        EXPECT_EQ(inventory.WriteInventory(), 0);  // stopped half-way
         SetCommitStepHookForTesting({});
     }
     ASSERT_TRUE(CommitRecordStands(Data("")));
@@ -241,7 +241,7 @@ TEST_F(DataSafetyTest, AStartOverADamagedChangeStopsAndNamesTheWayOut) {
             return step == CommitStep::kRename && renames++ == 1 ? StepOutcome::kStop
                                                                  : StepOutcome::kGo;
         });
-        inventory.WriteInventory();
+        EXPECT_EQ(inventory.WriteInventory(), 0);  // stopped half-way
         SetCommitStepHookForTesting({});
     }
     const auto record = Data(kCommitRecordName);

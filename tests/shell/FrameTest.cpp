@@ -236,9 +236,6 @@ TEST_F(ShellTest, RemembersTheListViewAndOpensTheVendorListForAnyOtherNumber) {
 }
 
 TEST_F(ShellTest, AddVendorFromAnotherViewSwitchesToTheVendorList) {
-    if (!CanCreateFrameView(3)) {
-        GTEST_SKIP() << "no view other than the vendor list yet";
-    }
     CMainFrame& frame = Start();
     ASSERT_TRUE(frame.ShowView(3));
     OnNextDialog cancel([](QDialog& d) { d.reject(); });
@@ -254,6 +251,10 @@ TEST_F(ShellTest, EverySwitchMakesANewViewAndTheOldOneSavesItsColumns) {
     first->SetColumnWidth(0, 123);
     QPointer<QWidget> old = first;
     frame.RunCommand(ID_VIEW_VENDORS);
+    // Hidden at once, deleted once control is back in the event loop.
+    EXPECT_FALSE(old.isNull());
+    EXPECT_TRUE(old->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
     EXPECT_NE(VendorList(), first);
     EXPECT_EQ(Settings()->GetProfileInt("Vendor", "Column0", 0), 123);
@@ -399,8 +400,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         CVendorData vendors(Data(""));
-        vendors.AddVendor(Vendor("Acme"));
-        vendors.AddVendor(Vendor("Bolt"));
+        EXPECT_EQ(vendors.AddVendor(Vendor("Acme")), 0);
+        EXPECT_EQ(vendors.AddVendor(Vendor("Bolt")), 0);
         ASSERT_EQ(vendors.SaveVendors(), 1);
         CInventoryData inventory(Data(""));
         ASSERT_EQ(inventory.AddItem(Item("Widget", "W1", 10, "Acme")), 0);
@@ -409,6 +410,31 @@ protected:
         ASSERT_EQ(inventory.WriteInventory(), 1);
     }
 };
+
+TEST_F(ShellDataTest, EachViewCommandShowsItsViewUnderItsTitle) {
+    const struct {
+        int command;
+        int number;
+        const char* title;
+    } cases[] = {
+        {ID_VIEW_VENDORS, 0, "Tallyvane - Vendor List"},
+        {ID_VIEW_ITEMS, 1, "Tallyvane - Inventory Item List"},
+        {ID_VIEW_ITEM_REPORT, 2, "Tallyvane - Inventory Item Report"},
+        {ID_VIEW_ACTIVITIES, 3, "Tallyvane - Inventory Activity List"},
+        {ID_VIEW_INVENTORY_REPORT, 4, "Tallyvane - Entire Inventory Report"},
+        {ID_VIEW_CUSTOMERS, 5, "Tallyvane - Customer List"},
+        {ID_VIEW_SALES_REPORT, 7, "Tallyvane - Sales and Stock"},
+        {ID_VIEW_REORDER, 8, "Tallyvane - Reorder"},
+    };
+    CMainFrame& frame = Start();
+    for (const auto& c : cases) {
+        // From the item list, its first row selected: the item report needs it.
+        ASSERT_TRUE(frame.ShowView(1));
+        ASSERT_TRUE(frame.RunCommand(c.command)) << c.command;
+        EXPECT_EQ(frame.CurrentView(), c.number) << c.command;
+        EXPECT_EQ(frame.windowTitle().toStdString(), c.title) << c.command;
+    }
+}
 
 // Every write replaces its file through a temporary, so a file written has a
 // new inode.
@@ -443,12 +469,14 @@ TEST_F(ShellDataTest, ClosingWritesOnlyTheFilesThatChangedOrAreMissing) {
         std::function<void(CMainFrame&)> make;
         std::set<std::string> written;
     } cases[] = {
-        {"a vendor", [](CMainFrame& f) { f.Vendors().AddVendor(Vendor("Cog")); }, {"Vendors.DDG"}},
+        {"a vendor",
+         [](CMainFrame& f) { EXPECT_EQ(f.Vendors().AddVendor(Vendor("Cog")), 0); },
+         {"Vendors.DDG"}},
         {"an item's price",
          [](CMainFrame& f) {
              ItemRecord item = f.Inventory().GetItems()[0];
              item.sellingPrice += 1;
-             f.Inventory().ReplaceItem(item, 0);
+             EXPECT_EQ(f.Inventory().ReplaceItem(item, 0), 0);
          },
          {"Items.DDG", "Activity.DDG"}},
         {"a sale with a new customer",
@@ -456,14 +484,14 @@ TEST_F(ShellDataTest, ClosingWritesOnlyTheFilesThatChangedOrAreMissing) {
              SoldActivity sale{};
              sale.quantity = 1;
              SetField(sale.customer.lastName, "Ames");
-             f.Inventory().AddSold(sale, 0, "1/2/1998", 1);
+             EXPECT_EQ(f.Inventory().AddSold(sale, 0, "1/2/1998", 1), 1);
          },
          {"Items.DDG", "Activity.DDG", "Customer.DDG"}},
         {"a customer",
          [](CMainFrame& f) {
              CustomerRecord c = ZeroRecord<CustomerRecord>();
              SetField(c.lastName, "Zorn");
-             f.Inventory().AddCustomer(c);
+             EXPECT_EQ(f.Inventory().AddCustomer(c), CInventoryData::kCustomerAdded);
          },
          {"Customer.DDG"}},
     };
@@ -573,7 +601,7 @@ TEST_F(ShellDataTest, BackupAndRestoreRoundTripThroughTheDialogs) {
     EXPECT_TRUE(MessageBox::Shown().empty());
 
     // Change everything, then restore: No first, which changes nothing.
-    frame.Vendors().RemoveVendor(0);
+    EXPECT_EQ(frame.Vendors().RemoveVendor(0), 0);
     frame.Inventory().RemoveAllItems();
     FileDialog::SetNextPath(backup);
     MessageBox::SetNextAnswer(MsgResult::No);

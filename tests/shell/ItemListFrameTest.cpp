@@ -30,7 +30,7 @@ protected:
     }
     void AddVendor() {
         CVendorData vendors(Data(""));
-        vendors.AddVendor(Vendor("Acme"));
+        EXPECT_EQ(vendors.AddVendor(Vendor("Acme")), 0);
         ASSERT_EQ(vendors.SaveVendors(), 1);
     }
     CItemViewList* ItemList() {
@@ -87,9 +87,6 @@ TEST_F(ItemListFrameTest, ItemAndActivityCommandsReachTheItemListOnlyWhileItIsSh
 }
 
 TEST_F(ItemListFrameTest, TheItemReportNeedsASelectedItem) {
-    if (!CanCreateFrameView(view_number::kItemReport)) {
-        GTEST_SKIP() << "no item report in this build yet";
-    }
     CMainFrame& frame = Start();
     ASSERT_TRUE(frame.ShowView(1));
     ItemList()->clearSelection();

@@ -118,8 +118,8 @@ TEST_F(ReportFrameTest, TheItemReportIsRefusedOutsideTheItemList) {
 TEST_F(ReportFrameTest, AnItemReportHasItsItemsSharesOfTheWholeInventory) {
     CMainFrame& frame = Start();
     const ItemRecord nut = frame.Inventory().GetAllItems()[1];
-    std::unique_ptr<CFrameView> made = CreateItemReportView(frame, nut);
-    auto* framed = dynamic_cast<FrameViewOf<CItemReportVw>*>(made.get());
+    CFrameView* made = CreateItemReportView(frame, nut);
+    auto* framed = dynamic_cast<FrameViewOf<CItemReportVw>*>(made);
     ASSERT_NE(framed, nullptr);
     EXPECT_EQ(made->SelectedRow(), -1);
     EXPECT_TRUE(made->CanHandle(ID_FILE_PRINT_PREVIEW));
@@ -130,15 +130,12 @@ TEST_F(ReportFrameTest, AnItemReportHasItsItemsSharesOfTheWholeInventory) {
 }
 
 TEST_F(ReportFrameTest, TheItemReportIsOfTheItemSelectedInTheItemList) {
-    if (!CanCreateFrameView(1)) {
-        GTEST_SKIP() << "no item list yet";
-    }
     CMainFrame& frame = Start();
     // Under a query the selected row is a row of the queried list: Nut is
     // its first row, and the table's second item.
     ItemRecord nutOnly = ZeroRecord<ItemRecord>();
     SetField(nutOnly.itemName, "Nut");
-    frame.Inventory().QueryItems(nutOnly);
+    EXPECT_EQ(frame.Inventory().QueryItems(nutOnly), 0);
     ASSERT_TRUE(frame.ShowView(1));
     auto* list = dynamic_cast<COwnerDrawListView*>(frame.ActiveView()->Widget());
     ASSERT_NE(list, nullptr);

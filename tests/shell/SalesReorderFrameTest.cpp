@@ -57,7 +57,7 @@ protected:
         ShellTest::SetUp();
         Clock::SetNowForTesting(MakeLocalDate(1997, 3, 7));
         CVendorData vendors(Data(""));
-        vendors.AddVendor(tavrin::testing::Vendor("Acme"));
+        EXPECT_EQ(vendors.AddVendor(tavrin::testing::Vendor("Acme")), 0);
         ASSERT_EQ(vendors.SaveVendors(), 1);
         CInventoryData inventory(Data(""));
         ItemRecord anvil = Item("Anvil", "A-1", 5, "Acme");
@@ -189,7 +189,7 @@ TEST_F(SalesReorderFrameTest, PlaceOrderRefusesAnItemTheItemQueryLeavesOutAndRec
     CMainFrame& frame = Start();
     ItemRecord anvilOnly = ZeroRecord<ItemRecord>();
     SetField(anvilOnly.itemName, "Anvil");
-    frame.Inventory().QueryItems(anvilOnly);
+    EXPECT_EQ(frame.Inventory().QueryItems(anvilOnly), 0);
     ASSERT_TRUE(frame.RunCommand(ID_VIEW_REORDER));
     CReorderViewList* list = Shown<CReorderViewList>(frame);
     ASSERT_NE(list, nullptr);

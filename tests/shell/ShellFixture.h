@@ -18,6 +18,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDialog.h"
+#include "platform/TemplateDialog.h"
 #include "platform/settings/SettingsStore.h"
 #include "shell/TavrinApp.h"
 #include "views/VendorViewList.h"
@@ -48,6 +49,8 @@ protected:
         FileDialog::SetTestMode(false);
         DocumentOpener::SetTestMode(false);
         PrintDialog::SetTestMode(false);
+        // A scripted form turns its test mode on; it must not outlive the test.
+        TemplateDialog::SetTestMode(false);
         SettingsStore::SetFileOverrideForTesting(std::nullopt);
         QDir::setCurrent(previousDir_);
     }

@@ -350,7 +350,7 @@ TEST_F(ItemViewListTest, NextRecordsTheItemSelectsItAndOpensAFreshFormUntilCance
     EXPECT_EQ(writes.ItemsRecorded(), 1);
 
     // The vendors come sorted; the first one is chosen unless changed.
-    Reference().AddItem(Typed("Anvil", "A-9", "Acme", "Birch Lumber"));
+    EXPECT_EQ(Reference().AddItem(Typed("Anvil", "A-9", "Acme", "Birch Lumber")), 0);
     ExpectFilesAsReference();
 }
 

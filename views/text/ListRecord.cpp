@@ -3,61 +3,58 @@
 #include "views/text/ReorderCells.h"
 
 namespace tavrin {
+namespace {
+
+constexpr ListKindInfo kLists[] = {
+    {ListKind::kVendors, "vendors", &VendorListColumns,
+     [](const ListRecord& r) { return VendorRowCells(*r.vendor); },
+     [](RowFormatter& f, const ListRecord& r) { return f.Vendor(*r.vendor); }},
+    {ListKind::kItems, "items", &ItemListColumns,
+     [](const ListRecord& r) { return ItemRowCells(*r.item); },
+     [](RowFormatter& f, const ListRecord& r) { return f.Item(*r.item); }},
+    {ListKind::kActivities, "activities", &ActivityListColumns,
+     [](const ListRecord& r) { return ActivityRowCells(*r.activity, r.allItems); },
+     [](RowFormatter& f, const ListRecord& r) { return f.Activity(*r.activity, r.allItems); }},
+    {ListKind::kCustomers, "customers", &CustomerListColumns,
+     [](const ListRecord& r) { return CustomerRowCells(*r.customer); },
+     [](RowFormatter& f, const ListRecord& r) { return f.Customer(*r.customer); }},
+    {ListKind::kPurchases, "purchases", &PurchaseListColumns,
+     [](const ListRecord& r) { return PurchaseRowCells(*r.activity, r.allItems); },
+     [](RowFormatter& f, const ListRecord& r) { return f.Purchase(*r.activity, r.allItems); }},
+    {ListKind::kReorder, "reorder", &ReorderListColumns,
+     [](const ListRecord& r) { return ReorderRowCells(*r.item, *r.reorder); }, nullptr},
+};
+
+}  // namespace
+
+std::span<const ListKindInfo> ListKinds() {
+    return kLists;
+}
+
+const ListKindInfo& InfoOf(ListKind kind) {
+    for (const ListKindInfo& list : kLists) {
+        if (list.kind == kind) {
+            return list;
+        }
+    }
+    return kLists[0];
+}
 
 const ListColumns& ColumnsOf(ListKind kind) {
-    switch (kind) {
-        case ListKind::kVendors:
-            return VendorListColumns();
-        case ListKind::kItems:
-            return ItemListColumns();
-        case ListKind::kActivities:
-            return ActivityListColumns();
-        case ListKind::kCustomers:
-            return CustomerListColumns();
-        case ListKind::kPurchases:
-            return PurchaseListColumns();
-        case ListKind::kReorder:
-            return ReorderListColumns();
-    }
-    return VendorListColumns();
+    return InfoOf(kind).columns();
 }
 
 RowFormatter::Cells ListRowFormatter::Cells(const ListRecord& record) {
-    switch (kind_) {
-        case ListKind::kVendors:
-            return format_.Vendor(*record.vendor);
-        case ListKind::kItems:
-            return format_.Item(*record.item);
-        case ListKind::kActivities:
-            return format_.Activity(*record.activity, record.allItems);
-        case ListKind::kCustomers:
-            return format_.Customer(*record.customer);
-        case ListKind::kPurchases:
-            return format_.Purchase(*record.activity, record.allItems);
-        case ListKind::kReorder:
-            reorderCells_ = ReorderRowCells(*record.item, *record.reorder);
-            reorderViews_.assign(reorderCells_.begin(), reorderCells_.end());
-            return reorderViews_;
+    if (list_->format != nullptr) {
+        return list_->format(format_, record);
     }
-    return {};
+    strings_ = list_->cells(record);
+    views_.assign(strings_.begin(), strings_.end());
+    return views_;
 }
 
 std::vector<std::string> ListRowCells(ListKind kind, const ListRecord& record) {
-    switch (kind) {
-        case ListKind::kVendors:
-            return VendorRowCells(*record.vendor);
-        case ListKind::kItems:
-            return ItemRowCells(*record.item);
-        case ListKind::kActivities:
-            return ActivityRowCells(*record.activity, record.allItems);
-        case ListKind::kCustomers:
-            return CustomerRowCells(*record.customer);
-        case ListKind::kPurchases:
-            return PurchaseRowCells(*record.activity, record.allItems);
-        case ListKind::kReorder:
-            return ReorderRowCells(*record.item, *record.reorder);
-    }
-    return {};
+    return InfoOf(kind).cells(record);
 }
 
 }  // namespace tavrin

@@ -1,10 +1,11 @@
-// The rows of the five lists as records, and their cells: what the tool's
+// The rows of every list as records, and their cells: what the tool's
 // listings and the windows' CSV export both go through.
 #pragma once
 
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Records.h"
@@ -15,6 +16,26 @@
 namespace tavrin {
 
 enum class ListKind { kVendors, kItems, kActivities, kCustomers, kPurchases, kReorder };
+
+struct ListRecord;
+
+// What each list is, one row per kind: the tool's name for it, its columns
+// and its cells.
+struct ListKindInfo {
+    ListKind kind;
+    // The tool's name for the list ("vendors").
+    std::string_view name;
+    const ListColumns& (*columns)();
+    // The cells the list shows for one record.
+    std::vector<std::string> (*cells)(const ListRecord& record);
+    // The same cells formatted by `format` without a copy per cell; nullptr
+    // where the strings are all there is.
+    RowFormatter::Cells (*format)(RowFormatter& format, const ListRecord& record);
+};
+
+// Every kind of list, in the order the tool names them.
+std::span<const ListKindInfo> ListKinds();
+const ListKindInfo& InfoOf(ListKind kind);
 
 const ListColumns& ColumnsOf(ListKind kind);
 
@@ -38,15 +59,16 @@ using ListRecordSink = std::function<bool(const ListRecord&)>;
 // formatted without a copy per cell; valid until the next call.
 class ListRowFormatter {
 public:
-    explicit ListRowFormatter(ListKind kind) : kind_(kind) {}
+    explicit ListRowFormatter(ListKind kind) : list_(&InfoOf(kind)) {}
     RowFormatter::Cells Cells(const ListRecord& record);
 
 private:
-    ListKind kind_;
+    const ListKindInfo* list_;
     RowFormatter format_;
-    // The reorder list's cells, kept until the next call.
-    std::vector<std::string> reorderCells_;
-    std::vector<std::string_view> reorderViews_;
+    // The cells of a list with no formatter of its own, kept until the next
+    // call.
+    std::vector<std::string> strings_;
+    std::vector<std::string_view> views_;
 };
 
 // The same cells as strings.

@@ -175,7 +175,7 @@ std::string ActivityDateText(const ActivityRecord& activity) {
     // Only the 19 characters the file keeps count, whatever follows in memory.
     std::string_view stored = FieldText(activity.date, kDateCapacity);
     std::time_t date = 0;
-    if (ParseDate(stored, date))
+    if (ParseDate(stored, date) == kDone)
         return FormatListDate(date);
     return Text(stored);
 }

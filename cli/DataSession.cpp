@@ -220,6 +220,8 @@ bool DataSession::WriteAll(std::string& problem) {
 }
 
 bool DataSession::RecordChanges(std::string& problem) {
+    if (server_ != nullptr)
+        return CommitToServer(problem);
     return Commit(tavrin::RecordChanges(*vendors_, *inventory_), problem);
 }
 

@@ -359,9 +359,12 @@ void CMainFrame::OnServerBack() {
 void CMainFrame::ReloadAndRefill() {
     vendors_.ReloadIfChanged();
     inventory_.ReloadIfChanged();
+    // Views made from the tables alone are made anew; the item report keeps
+    // the item it shows.
+    const FrameViewKind* kind = FindFrameViewKind(currentView_);
     if (currentView_ == kPurchases)
         ShowCustomerPurchases(purchasesCustomer_);
-    else if (CanCreateFrameView(currentView_))
+    else if (kind != nullptr && kind->remembered)
         ShowView(currentView_);
 }
 

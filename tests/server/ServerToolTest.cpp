@@ -83,13 +83,22 @@ protected:
         }
         return files;
     }
+    // The four files of `dir` as the program writes them after reading them:
+    // brought up to date with the changes a journal beside them holds, the
+    // items' figures worked out anew.
+    std::map<std::string, std::string> AsWritten(const fs::path& dir) {
+        DataSession session(dir);
+        std::string problem;
+        EXPECT_TRUE(session.Load(problem) && session.WriteAll(problem)) << problem;
+        return DataFiles(dir);
+    }
     // The four files the server's inventory downloads as.
-    std::map<std::string, std::string> Downloaded() {
+    std::map<std::string, std::string> Downloaded(bool asWritten = false) {
         const fs::path into = dir_ / ("download" + std::to_string(downloads_++));
         fs::create_directory(into);
         CliResult r = RunOnServer({"download", into.string()});
         EXPECT_EQ(r.status, 0) << r.err;
-        return DataFiles(into);
+        return asWritten ? AsWritten(into) : DataFiles(into);
     }
 
     std::string url_;
@@ -210,7 +219,8 @@ TEST_F(ServerToolTest, ChangesLeaveTheServerAsTheyLeaveTheDirectory) {
         const CliResult here = RunOnServer(change);
         ASSERT_EQ(here.status, there.status) << change[0] << " " << change[1] << here.err;
         EXPECT_EQ(here.out, there.out) << change[0] << " " << change[1];
-        EXPECT_THAT(Differences(Downloaded(), DataFiles(data_)), ::testing::IsEmpty())
+        // The directory's journal holds what its files do not yet.
+        EXPECT_THAT(Differences(Downloaded(true), AsWritten(data_)), ::testing::IsEmpty())
             << "after " << change[0] << " " << change[1];
     }
 }

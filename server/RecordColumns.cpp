@@ -1,5 +1,6 @@
 #include "server/RecordColumns.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "data/ActivityList.h"
 #include "data/FixedText.h"
+#include "data/RecordFields.h"
 #include "data/Records.h"
 #include "data/Windows1252.h"
 #include "reports/text/InventorySchema.h"
@@ -15,82 +17,47 @@ namespace tavrin {
 
 namespace {
 
-#define TEXT(Record, field)                                           \
-    FieldSpec {                                                       \
-#field, offsetof(Record, field), sizeof(Record::field), false \
-    }
-#define NUMBER(Record, field)                                 \
-    FieldSpec {                                               \
-#field, offsetof(Record, field), sizeof(double), true \
-    }
-
-constexpr FieldSpec kVendorFields[] = {
-    TEXT(VendorRecord, vendorName),     TEXT(VendorRecord, vendorId),
-    TEXT(VendorRecord, primaryContact), TEXT(VendorRecord, primaryPhone),
-    TEXT(VendorRecord, primaryAddress), TEXT(VendorRecord, primaryCity),
-    TEXT(VendorRecord, primaryState),   TEXT(VendorRecord, primaryZip),
-    TEXT(VendorRecord, primaryFax),     TEXT(VendorRecord, secondaryContact),
-    TEXT(VendorRecord, secondaryPhone), TEXT(VendorRecord, secondaryAddress),
-    TEXT(VendorRecord, secondaryCity),  TEXT(VendorRecord, secondaryState),
-    TEXT(VendorRecord, secondaryZip),   TEXT(VendorRecord, secondaryFax),
-};
-
-constexpr FieldSpec kItemFields[] = {
-    TEXT(ItemRecord, itemName),          TEXT(ItemRecord, itemNumber),
-    TEXT(ItemRecord, description),       TEXT(ItemRecord, primaryVendor),
-    TEXT(ItemRecord, secondaryVendor),   NUMBER(ItemRecord, cost),
-    NUMBER(ItemRecord, sellingPrice),    NUMBER(ItemRecord, reorderQuantity),
-    NUMBER(ItemRecord, reorderLevel),    NUMBER(ItemRecord, quantityOrdered),
-    NUMBER(ItemRecord, quantityInStock), NUMBER(ItemRecord, baseQuantity),
-    NUMBER(ItemRecord, soldToDate),      NUMBER(ItemRecord, soldThisCycle),
-    NUMBER(ItemRecord, grossToDate),     NUMBER(ItemRecord, grossThisCycle),
-    NUMBER(ItemRecord, netToDate),       NUMBER(ItemRecord, netThisCycle),
-};
-
-constexpr FieldSpec kCustomerFields[] = {
-    TEXT(CustomerRecord, lastName), TEXT(CustomerRecord, firstName), TEXT(CustomerRecord, street),
-    TEXT(CustomerRecord, city),     TEXT(CustomerRecord, state),     TEXT(CustomerRecord, zip),
-    TEXT(CustomerRecord, phone),
-};
-
-#undef TEXT
-#undef NUMBER
-
-// In a stored activity: the tag, the kind, the date, then the body.
+// The fields of each table's records, from the records' own field tables
+// (a stored activity: the tag, the kind, the date, then the body).
 constexpr std::size_t kBody = kActivityHeadBytes;
-constexpr FieldSpec kDateField{"dateText", 2, kDateCapacity, false};
 
-constexpr FieldSpec kOrderedFields[] = {
-    kDateField,
-    {"quantity", kBody + offsetof(OrderedActivity, quantity), 8, true},
-    {"vendor", kBody + offsetof(OrderedActivity, vendor), sizeof(OrderedActivity::vendor), false},
+struct Tables {
+    std::vector<FieldSpec> vendors, items, customers;
+    std::vector<FieldSpec> activities[kSold + 1];
 };
-constexpr FieldSpec kReceivedFields[] = {
-    kDateField,
-    {"quantity", kBody + offsetof(ReceivedActivity, quantity), 8, true},
-    {"cost", kBody + offsetof(ReceivedActivity, cost), 8, true},
-    {"vendor", kBody + offsetof(ReceivedActivity, vendor), sizeof(ReceivedActivity::vendor), false},
-};
-constexpr std::size_t kSoldCustomer = kBody + offsetof(SoldActivity, customer);
-#define CUSTOMER(name, field)                                                                 \
-    FieldSpec {                                                                               \
-        name, kSoldCustomer + offsetof(CustomerRecord, field), sizeof(CustomerRecord::field), \
-            false                                                                             \
+
+void AddFields(std::vector<FieldSpec>& out, std::span<const RecordField> fields,
+               std::size_t base = 0, std::string_view prefix = {}) {
+    for (const RecordField& f : fields) {
+        std::string name = f.name;
+        if (!prefix.empty()) {
+            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+            name.insert(0, prefix);
+        }
+        out.push_back({std::move(name), base + f.offset, f.width, f.kind != FieldKind::kText});
     }
-constexpr FieldSpec kSoldFields[] = {
-    kDateField,
-    {"quantity", kBody + offsetof(SoldActivity, quantity), 8, true},
-    {"price", kBody + offsetof(SoldActivity, price), 8, true},
-    {"cost", kBody + offsetof(SoldActivity, cost), 8, true},
-    CUSTOMER("customerLastName", lastName),
-    CUSTOMER("customerFirstName", firstName),
-    CUSTOMER("customerStreet", street),
-    CUSTOMER("customerCity", city),
-    CUSTOMER("customerState", state),
-    CUSTOMER("customerZip", zip),
-    CUSTOMER("customerPhone", phone),
-};
-#undef CUSTOMER
+}
+
+const Tables& FieldTables() {
+    static const Tables tables = [] {
+        Tables t;
+        AddFields(t.vendors, kVendorRecordFields);
+        AddFields(t.items, kItemRecordFields);
+        AddFields(t.customers, kCustomerRecordFields);
+        for (int kind : {kOrdered, kReceived, kSold}) {
+            std::vector<FieldSpec>& fields = t.activities[kind];
+            fields.push_back({"dateText", 2, kDateCapacity, false});
+            for (const ActivityBodyField& f : kActivityBodyFields)
+                if (f.OffsetIn(kind) != kNotInBody)
+                    fields.push_back(
+                        {f.name, kBody + f.OffsetIn(kind), f.width, f.kind != FieldKind::kText});
+            if (kind == kSold)
+                AddFields(fields, kCustomerRecordFields, kBody + kSaleCustomerOffset, "customer");
+        }
+        return t;
+    }();
+    return tables;
+}
 
 std::string NumberText(double value) {
     char text[32];
@@ -101,26 +68,20 @@ std::string NumberText(double value) {
 }  // namespace
 
 std::span<const FieldSpec> RecordFields(ServerTable table, int kind) {
+    const Tables& t = FieldTables();
     switch (table) {
         case ServerTable::kVendors:
-            return kVendorFields;
+            return t.vendors;
         case ServerTable::kItems:
-            return kItemFields;
+            return t.items;
         case ServerTable::kCustomers:
-            return kCustomerFields;
+            return t.customers;
         case ServerTable::kActivities:
             break;
     }
-    switch (kind) {
-        case kOrdered:
-            return kOrderedFields;
-        case kReceived:
-            return kReceivedFields;
-        case kSold:
-            return kSoldFields;
-        default:
-            return {};
-    }
+    if (kind == kOrdered || kind == kReceived || kind == kSold)
+        return t.activities[kind];
+    return {};
 }
 
 std::vector<std::string_view> DataColumns(ServerTable table) {

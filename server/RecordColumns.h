@@ -20,7 +20,7 @@
 namespace tavrin {
 
 struct FieldSpec {
-    std::string_view column;
+    std::string column;
     std::size_t offset;
     std::size_t width;  // bytes of a text; 8 for a number
     bool number;

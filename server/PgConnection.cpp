@@ -15,16 +15,6 @@ std::string Trimmed(const char* message) {
     return text;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 PgResult& PgResult::operator=(PgResult&& other) noexcept {
@@ -70,24 +60,6 @@ bool PgResult::IsNull(int row, int column) const {
 std::string_view PgResult::Text(int row, int column) const {
     return {PQgetvalue(result_, row, column),
             static_cast<std::size_t>(PQgetlength(result_, row, column))};
-}
-
-std::string PgResult::Bytes(int row, int column) const {
-    // bytea's output is "\x" and two hex digits a byte (the default since
-    // PostgreSQL 9.0, and what the program sets).
-    const std::string_view hex = Text(row, column);
-    std::string bytes;
-    if (hex.size() < 2 || hex[0] != '\\' || hex[1] != 'x')
-        return bytes;
-    bytes.reserve((hex.size() - 2) / 2);
-    for (std::size_t i = 2; i + 1 < hex.size(); i += 2) {
-        const int high = HexValue(hex[i]);
-        const int low = HexValue(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return {};
-        bytes += static_cast<char>(high * 16 + low);
-    }
-    return bytes;
 }
 
 long long PgResult::Integer(int row, int column) const {

@@ -50,8 +50,6 @@ public:
     int Rows() const;
     bool IsNull(int row, int column) const;
     std::string_view Text(int row, int column) const;
-    // A bytea cell in the server's hex output, decoded.
-    std::string Bytes(int row, int column) const;
     long long Integer(int row, int column) const;
     // How many rows an UPDATE or DELETE touched.
     long long Affected() const;

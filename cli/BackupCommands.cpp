@@ -21,7 +21,7 @@ public:
         const auto output = OutputFile::Choose("backup", args.positionals[0], context, status);
         if (!output)
             return status;
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         // A backup of what could be read would pass for a whole one.
         if (int s = LoadSoundData(session, context.report))
             return s;

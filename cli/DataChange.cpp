@@ -21,7 +21,7 @@ bool Write(DataSession& session, DataChange::Writes writes, std::string& problem
 
 int RunDataChange(CommandContext& context, const DataChange& steps) {
     Reporter& report = context.report;
-    DataSession session(context.directory, &report);
+    DataSession session(context.directory, &report, context.server);
     std::string problem;
     if (steps.changes && !session.BeginChange(problem))
         return report.Failure(problem);

@@ -158,16 +158,8 @@ namespace fs = std::filesystem;
 // A customer whose texts were made to break out of a literal where a
 // backslash escapes the quote after it, and a vendor with letters beyond
 // ASCII.
-class CliDumpScriptTest : public CliTest {
+class CliDumpScriptTest : public WithThrowawayPostgres<CliTest> {
 protected:
-    // One server for all the tests: starting it takes seconds.
-    static void SetUpTestSuite() { server_ = new ThrowawayPostgres(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    static ThrowawayPostgres* server_;
-
     void WriteData(std::string_view vendor) {
         CustomerRecord hostile = Customer("x\\", "");
         SetField(hostile.street, ",1,1,1,1,1,1);CREATE TABLE p(x int);--");
@@ -186,8 +178,6 @@ protected:
     }
     static constexpr char kCustomer[] = "x\\||,1,1,1,1,1,1);CREATE TABLE p(x int);--";
 };
-
-ThrowawayPostgres* CliDumpScriptTest::server_ = nullptr;
 
 TEST_F(CliDumpScriptTest, PostgresqlReadsTheTextsAsTheyAreUnderEverySettingAndEncoding) {
     ThrowawayPostgres& server = *server_;

@@ -19,16 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-class ServerToolTest : public CliTest {
+class ServerToolTest : public WithThrowawayPostgres<CliTest> {
 protected:
-    // One server for the whole program: starting one takes seconds.
-    static void SetUpTestSuite() { server_ = new ThrowawayPostgres(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    static ThrowawayPostgres* server_;
-
     void SetUp() override {
         CliTest::SetUp();
         ASSERT_TRUE(server_->Started()) << server_->Log();
@@ -104,8 +96,6 @@ protected:
     std::string url_;
     int downloads_ = 0;
 };
-
-ThrowawayPostgres* ServerToolTest::server_ = nullptr;
 
 // Each file whose bytes differ, with where they first do: the files are too
 // long to print whole.

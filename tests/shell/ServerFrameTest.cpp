@@ -15,16 +15,10 @@ namespace tavrin::test {
 namespace {
 
 using tavrin::testing::ThrowawayPostgres;
+using tavrin::testing::WithThrowawayPostgres;
 
-class ServerFrameTest : public ShellTest {
+class ServerFrameTest : public WithThrowawayPostgres<ShellTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new ThrowawayPostgres(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    static ThrowawayPostgres* server_;
-
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(server_->Started()) << server_->Log();
@@ -84,8 +78,6 @@ protected:
     std::string url_;
     std::vector<std::unique_ptr<CTavrinApp>> apps_;
 };
-
-ThrowawayPostgres* ServerFrameTest::server_ = nullptr;
 
 TEST_F(ServerFrameTest, AServerItCannotUseIsToldAndNoWindowOpens) {
     server_->Query("counter", "UPDATE tallyvane_schema SET version = 2");

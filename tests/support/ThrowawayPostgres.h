@@ -112,4 +112,17 @@ private:
     bool started_ = false;
 };
 
+// A test fixture over `Base` with one server for its whole suite: starting
+// one takes seconds.
+template <typename Base>
+class WithThrowawayPostgres : public Base {
+protected:
+    static void SetUpTestSuite() { server_ = new ThrowawayPostgres(); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    static inline ThrowawayPostgres* server_ = nullptr;
+};
+
 }  // namespace tavrin::testing

@@ -655,8 +655,11 @@ public:
                     // Every file is new: the next load removes the record.
                     return {};
                 case StepOutcome::kGo:
+                    // Not synced: every file is new and durable already, so a
+                    // record that comes back after a crash names only files
+                    // that hold its set, and the next load just removes it;
+                    // the next commit's own syncs make the removal last.
                     ::unlink(record_.c_str());
-                    SyncFolder(dir_);
                     break;
             }
         }

@@ -495,14 +495,15 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                     std::string("a ") + ImportRecordNoun(table_) + " needs a name");
             continue;
         }
-        const auto [seen, fresh] = firstLine.emplace(key, row.line);
+        // An empty table lists nothing: no key to hash for it.
+        const auto listedAt = listed.empty() ? listed.end() : listed.find(key);
+        const int position = listedAt == listed.end() ? -1 : listedAt->second;
+        const auto [seen, fresh] = firstLine.emplace(std::move(key), row.line);
         if (!fresh) {
             Problem(row.line, nameHeader,
                     Quoted(name) + " is also on line " + std::to_string(seen->second));
             continue;
         }
-        const auto listedAt = listed.find(key);
-        const int position = listedAt == listed.end() ? -1 : listedAt->second;
         if (position >= 0 && !update) {
             Problem(row.line, nameHeader,
                     Quoted(name) + " is already listed (--update replaces it)");

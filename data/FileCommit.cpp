@@ -1073,9 +1073,9 @@ void SetCommitStepHookForTesting(CommitStepHook hook) {
 }
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
-    // Eight bytes a step ("slicing by 8"): a save checksums the whole
+    // Sixteen bytes a step ("slicing by 16"): a save checksums the whole
     // inventory, and a byte at a time took a third of its time.
-    using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
+    using Tables = std::array<std::array<std::uint32_t, 256>, 16>;
     static const Tables tables = [] {
         Tables t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -1084,7 +1084,7 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
                 c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             t[0][n] = c;
         }
-        for (std::size_t k = 1; k < 8; ++k)
+        for (std::size_t k = 1; k < 16; ++k)
             for (std::size_t n = 0; n < 256; ++n)
                 t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
         return t;
@@ -1093,15 +1093,16 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     if constexpr (std::endian::native == std::endian::little) {
-        for (; left >= 8; p += 8, left -= 8) {
-            std::uint32_t one, two;
-            std::memcpy(&one, p, 4);
-            std::memcpy(&two, p + 4, 4);
-            one ^= crc;
-            crc = tables[7][one & 0xFFu] ^ tables[6][(one >> 8) & 0xFFu] ^
-                  tables[5][(one >> 16) & 0xFFu] ^ tables[4][one >> 24] ^ tables[3][two & 0xFFu] ^
-                  tables[2][(two >> 8) & 0xFFu] ^ tables[1][(two >> 16) & 0xFFu] ^
-                  tables[0][two >> 24];
+        // Word w's byte b is the stream's byte 4w + b: it goes through table
+        // 15 - (4w + b).
+        auto word = [](std::uint32_t w, std::size_t first) {
+            return tables[first][w & 0xFFu] ^ tables[first - 1][(w >> 8) & 0xFFu] ^
+                   tables[first - 2][(w >> 16) & 0xFFu] ^ tables[first - 3][w >> 24];
+        };
+        for (; left >= 16; p += 16, left -= 16) {
+            std::uint32_t w[4];
+            std::memcpy(w, p, sizeof w);
+            crc = word(w[0] ^ crc, 15) ^ word(w[1], 11) ^ word(w[2], 7) ^ word(w[3], 3);
         }
     }
     for (; left > 0; ++p, --left)

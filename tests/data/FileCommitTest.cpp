@@ -531,7 +531,7 @@ TEST(Crc32Test, MatchesTheStandardCheckValue) {
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
     EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926u);
     // Against the bit-at-a-time definition, over every length and start
-    // that the eight-byte steps and their tail can meet.
+    // that the sixteen-byte steps and their tail can meet.
     const auto reference = [](std::string_view bytes) {
         std::uint32_t crc = 0xFFFFFFFFu;
         for (unsigned char byte : bytes) {

@@ -99,7 +99,7 @@ public:
         }
         if (!session.KeepSafetyCopy(problem))
             return report.Failure(problem);
-        if (import.Apply(session.Vendors(), session.Inventory()) == kChangeFailed)
+        if (import.ApplyOnce(session.Vendors(), session.Inventory()) == kChangeFailed)
             return report.Failure("import: there is not enough memory; nothing was imported");
         const bool written = table == ImportTable::kVendors ? session.WriteVendors(problem)
                                                             : session.WriteInventory(problem);

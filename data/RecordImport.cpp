@@ -616,6 +616,22 @@ std::size_t CRecordImport::AddCount() const {
     return additions_.size();
 }
 
+ChangeResult CRecordImport::ApplyOnce(CVendorData& vendors, CInventoryData& inventory) {
+    const bool takesAll = table_ == ImportTable::kItems && replacements_.empty() &&
+                          additions_.size() == items_.size() && !items_.empty() &&
+                          inventory.GetAllItems().empty();
+    if (!takesAll) {
+        const ChangeResult result = Apply(vendors, inventory);
+        read_ = false;
+        return result;
+    }
+    if (!read_ || !problems_.empty())
+        return kChangeFailed;
+    read_ = false;
+    // A whole inventory of records of thousands of bytes each: not copied.
+    return inventory.AddItems(std::move(items_));
+}
+
 ChangeResult CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const {
     if (!read_ || !problems_.empty())
         return kChangeFailed;

@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "cli/Command.h"
+#include "cli/DataChange.h"
 #include "cli/DataSession.h"
 #include "cli/OutputFile.h"
 #include "data/SafetyBackup.h"
@@ -20,7 +21,7 @@ public:
         const auto output = OutputFile::Choose("backup", args.positionals[0], context, status);
         if (!output)
             return status;
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         // A backup of what could be read would pass for a whole one.
         if (int s = LoadSoundData(session, context.report))
             return s;
@@ -52,28 +53,32 @@ public:
         // The data on file is read first only for its customers, which the
         // restore keeps; damage in it does not stop a restore, which is how
         // damaged data is mended.
-        DataSession session(context.directory, &context.report);
         std::string problem;
-        if (!session.BeginChange(problem) || !session.Load(problem))
-            return report.Failure(problem);
+        DataChange restore;
+        restore.writes = DataChange::Writes::kAll;
+        restore.acceptsDamage = true;
         // The backup is checked whole first: the safety copy is only taken
         // for a restore that will happen.
-        if (!IsSoundBackup(path, problem))
-            return report.Failure(path.string() + ": " + problem + "; nothing was changed");
-        if (!session.KeepSafetyCopy(problem))
-            return report.Failure(problem);
-        if (session.Inventory().ReadBackup(path, session.Vendors(), &problem) == kNotDone)
-            return report.Failure(path.string() + ": " + problem + "; nothing was changed");
-        if (!session.KeepDamagedFiles(problem))
-            return report.Failure(problem);
-        if (!session.WriteAll(problem)) {
-            // The damaged files are still there as they were.
-            session.RemoveKeptCopies();
-            return report.Failure(problem);
-        }
-        context.ChangeMade();
-        ReportDamage(session, report);
-        return kExitOk;
+        restore.check = [&](DataSession&) {
+            if (!IsSoundBackup(path, problem))
+                return StepResult::Stop(
+                    report.Failure(path.string() + ": " + problem + "; nothing was changed"));
+            return StepResult::Continue();
+        };
+        restore.change = [&](DataSession& session) {
+            // The items and activities as they were are in the safety copy
+            // now and the restore replaces them: let go of them before the
+            // backup's are read, so that the two are never held at once.
+            session.Inventory().RemoveAllItems();
+            if (session.Inventory().ReadBackup(path, session.Vendors(), &problem) == kNotDone)
+                return StepResult::Stop(
+                    report.Failure(path.string() + ": " + problem + "; nothing was changed"));
+            if (!session.KeepDamagedFiles(problem))
+                return StepResult::Stop(report.Failure(problem));
+            return StepResult::Continue();
+        };
+        restore.done = [&](DataSession& session) { ReportDamage(session, report); };
+        return RunDataChange(context, restore);
     }
 };
 

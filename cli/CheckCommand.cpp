@@ -17,7 +17,7 @@ public:
         Reporter& report = context.report;
         if (int s = CheckPositionals(args, 0, "check", "", report))
             return s;
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         std::string problem;
         if (!session.Load(problem))
             return report.Failure(problem);

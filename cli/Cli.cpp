@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "cli/Command.h"
@@ -10,6 +11,8 @@
 #include "data/DataFiles.h"
 #include "data/FileCommit.h"
 #include "data/Windows1252.h"
+#include "server/ScratchFolder.h"
+#include "server/ServerStore.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
@@ -31,7 +34,12 @@ struct CommandEntry {
 
 constexpr std::string_view kDirectoryText =
     R"(Works on Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG in DIR (default:
-the current directory); relative FILE names are taken from DIR too.
+the current directory); relative FILE names are taken from DIR too. With
+--server URL every command works on the inventory kept in that PostgreSQL
+database instead (URL as libpq reads it: postgresql://HOST/DB, a Unix socket's
+folder as ?host=/FOLDER, or service=NAME; its password comes from the password
+or service file, never from the tool); relative FILE names are then taken from
+-C DIR, or the current directory.
 )";
 
 constexpr std::string_view kSafetyCopyText =
@@ -146,6 +154,16 @@ const CommandEntry kCommands[] = {
             (DATE today, as month/day/year or YYYY-MM-DD).
 )",
      true},
+    {MakeUploadCommand, "  tavrin-cli [-C DIR] upload URL\n",
+     R"(  upload    copies the data files into the empty PostgreSQL database at URL
+            (its tables made, every row in one transaction).
+)",
+     true},
+    {MakeDownloadCommand, "  tavrin-cli --server URL download DIR\n",
+     R"(  download  writes the database's inventory as the four data files into DIR,
+            which must hold none of them.
+)",
+     false},
 };
 
 // The help of one command: its usage lines and what it does.
@@ -233,7 +251,7 @@ int Reporter::UsageError(std::string_view message) {
 
 fs::path CommandContext::Resolve(const std::string& argument) const {
     fs::path path(argument);
-    return path.is_absolute() ? path : directory / path;
+    return path.is_absolute() ? path : (server != nullptr ? base : directory) / path;
 }
 
 int RecordTextArgument(std::string_view argument, std::string_view what, std::string& bytes,
@@ -282,14 +300,19 @@ bool HoldsData(const fs::path& directory) {
 int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report,
              const OutputTarget& target, bool& changeMade) {
     fs::path directory = ".";
+    std::optional<std::string> server;
     std::size_t next = 0;
-    bool directoryMissing = false;
-    while (next < args.size() && args[next] == "-C") {
+    std::string optionMissing;
+    while (next < args.size() && (args[next] == "-C" || args[next] == "--server")) {
         if (next + 1 >= args.size()) {
-            directoryMissing = true;
+            optionMissing = args[next] == "-C" ? "option -C needs a directory"
+                                               : "option --server needs a database URL";
             break;
         }
-        directory = args[next + 1];
+        if (args[next] == "-C")
+            directory = args[next + 1];
+        else
+            server = args[next + 1];
         next += 2;
     }
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
@@ -307,8 +330,8 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
         out << CliVersionText();
         return kExitOk;
     }
-    if (directoryMissing)
-        return report.UsageError("option -C needs a directory");
+    if (!optionMissing.empty())
+        return report.UsageError(optionMissing);
     if (next >= args.size())
         return report.UsageError("no command given");
     const std::string& name = args[next];
@@ -325,9 +348,35 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
     std::error_code ec;
     if (!fs::is_directory(directory, ec))
         return report.Failure(directory.string() + ": no such directory");
-    if (entry->onData && !HoldsData(directory))
-        return report.Failure("no Tallyvane data in " + directory.string());
     CommandContext context{directory, out, report, target.startsFile};
+    // On a server the command works on the server's inventory, read into a
+    // folder of the tool's own.
+    std::unique_ptr<ServerStore> store;
+    std::optional<ScratchFolder> scratch;
+    if (server) {
+        if (name == "recover")
+            return report.Failure(
+                "recover: a server finishes or undoes every change itself; nothing to recover");
+        if (name == "upload")
+            return report.UsageError(
+                "upload: it copies a data directory: tavrin-cli -C DIR upload URL");
+        {
+            std::string problem;
+            store = ServerStore::Open(*server, problem);
+            if (!store)
+                return report.Failure("cannot use the database: " + problem);
+            scratch.emplace();
+            if (scratch->Path().empty())
+                return report.Failure("cannot make a folder for the inventory under " +
+                                      fs::temp_directory_path(ec).string() + ": " +
+                                      std::generic_category().message(errno));
+            context.server = store.get();
+            context.base = directory;
+            context.directory = scratch->Path();
+        }
+    } else if (entry->onData && !HoldsData(directory)) {
+        return report.Failure("no Tallyvane data in " + directory.string());
+    }
     try {
         const int status = command->Run(*parsed, context);
         changeMade = context.changeMade;

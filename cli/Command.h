@@ -39,6 +39,8 @@ private:
     std::ostream& err_;
 };
 
+class ServerStore;
+
 struct CommandContext {
     std::filesystem::path directory;  // the data directory
     std::ostream& out;
@@ -48,10 +50,17 @@ struct CommandContext {
     // after it (its report not written) must not pass for "nothing changed".
     bool changeMade = false;
 
+    // With --server: the inventory's database, and the folder relative
+    // FILE names are taken from (`directory` is then the tool's private
+    // copy of the inventory).
+    ServerStore* server = nullptr;
+    std::filesystem::path base{};
+
     void ChangeMade() { changeMade = true; }
 
     // A path named on the command line: relative ones are taken from the
-    // data directory, as if the tool had been started there.
+    // data directory, as if the tool had been started there (from `base`
+    // with --server).
     std::filesystem::path Resolve(const std::string& argument) const;
 };
 
@@ -75,6 +84,8 @@ std::unique_ptr<Command> MakeDumpCommand();
 std::unique_ptr<Command> MakeRecoverCommand();
 std::unique_ptr<Command> MakeImportCommand();
 std::unique_ptr<Command> MakeRecordCommand();
+std::unique_ptr<Command> MakeUploadCommand();
+std::unique_ptr<Command> MakeDownloadCommand();
 
 // Usage error unless exactly `count` positionals were given.
 int CheckPositionals(const ParsedArguments& args, std::size_t count, std::string_view command,

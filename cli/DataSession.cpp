@@ -11,6 +11,7 @@
 #include "data/FileIO.h"
 #include "data/Records.h"
 #include "data/SafetyBackup.h"
+#include "server/ServerStore.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
@@ -43,10 +44,43 @@ std::string WaitLimitText() {
 
 }  // namespace
 
-DataSession::DataSession(fs::path directory, Reporter* report)
-    : directory_(std::move(directory)), report_(report) {}
+DataSession::DataSession(fs::path directory, Reporter* report, ServerStore* server)
+    : directory_(std::move(directory)), report_(report), server_(server) {}
+
+std::string DataSession::Where(const char* file) const {
+    if (server_ != nullptr)
+        return "the database " + server_->Describe();
+    return (directory_ / file).string();
+}
+
+bool DataSession::DownloadFromServer(std::string& problem) {
+    InventoryImages images;
+    if (!server_->Load(images, problem)) {
+        problem = "cannot read the inventory from " + server_->Describe() + ": " + problem;
+        return false;
+    }
+    return WriteInventoryImages(images, directory_, problem);
+}
+
+bool DataSession::CommitToServer(std::string& problem) {
+    switch (server_->Commit(*vendors_, *inventory_, problem)) {
+        case ServerStore::Outcome::kCommitted:
+            vendors_->MarkWritten();
+            inventory_->MarkWritten();
+            return true;
+        case ServerStore::Outcome::kConflict:
+            return false;
+        case ServerStore::Outcome::kFailed:
+            problem = "cannot change the inventory in " + server_->Describe() + ": " + problem +
+                      "; nothing was changed";
+            return false;
+    }
+    return false;
+}
 
 bool DataSession::BeginChange(std::string& problem) {
+    if (server_ != nullptr)
+        return server_->LockForChange(problem);
     RunLock::Attempt attempt;
     attempt.holder = RunLock::kToolHolder;
     switch (RunLock::TryAcquire(directory_, runLock_, &attempt)) {
@@ -74,7 +108,10 @@ bool DataSession::Load(std::string& problem, Scope scope) {
     inventory_ = std::make_unique<CInventoryData>(directory_);
     vendors_->SetLoadMode(LoadMode::kReadOnly);
     inventory_->SetLoadMode(LoadMode::kReadOnly);
+    inventory_->SetLoadFindsEarliestDate(findEarliest_);
     damage_.clear();
+    if (server_ != nullptr && !DownloadFromServer(problem))
+        return false;
 
     const ConsistentRead read(directory_, [this] {
         if (report_ != nullptr)
@@ -158,12 +195,16 @@ bool DataSession::Commit(const SaveResult& result, std::string& problem) const {
 }
 
 bool DataSession::WriteVendors(std::string& problem) {
+    if (server_ != nullptr)
+        return CommitToServer(problem);
     SaveResult result;
     (void)vendors_->SaveVendors(&result);  // `result` says how it went
     return Commit(result, problem);
 }
 
 bool DataSession::WriteInventory(std::string& problem) {
+    if (server_ != nullptr)
+        return CommitToServer(problem);
     // The journal's changes may reach the vendors too: a commit beside it
     // writes every file.
     if (JournalStampOf(directory_))
@@ -174,14 +215,21 @@ bool DataSession::WriteInventory(std::string& problem) {
 }
 
 bool DataSession::WriteAll(std::string& problem) {
+    if (server_ != nullptr)
+        return CommitToServer(problem);
     return Commit(WriteAllDataFiles(*vendors_, *inventory_), problem);
 }
 
 bool DataSession::RecordChanges(std::string& problem) {
+    if (server_ != nullptr)
+        return CommitToServer(problem);
     return Commit(tavrin::RecordChanges(*vendors_, *inventory_), problem);
 }
 
 bool DataSession::KeepSafetyCopy(std::string& problem) {
+    // The server keeps no Backups folder; its own backups are the server's.
+    if (server_ != nullptr)
+        return true;
     std::string reason;
     if (!WriteSafetyBackup(*inventory_, *vendors_, reason).empty())
         return true;

@@ -6,6 +6,11 @@
 // interrupted commit first and reads the four files under the shared files
 // lock, so it never sees half of a set. A command that changes data takes the
 // run lock first (BeginChange) and writes through one commit.
+//
+// On a server the session reads the server's inventory into `directory` (a
+// private folder the caller made) and loads the tables from there, so that
+// every output is what the same data in a directory gives; its writes are
+// then transactions on the server and BeginChange waits its turn there.
 #pragma once
 
 #include <filesystem>
@@ -21,12 +26,14 @@
 namespace tavrin {
 
 class Reporter;
+class ServerStore;
 
 class DataSession {
 public:
     // `report`, when given, hears that a load waits for another program's
     // save.
-    explicit DataSession(std::filesystem::path directory, Reporter* report = nullptr);
+    explicit DataSession(std::filesystem::path directory, Reporter* report = nullptr,
+                         ServerStore* server = nullptr);
     DataSession(const DataSession&) = delete;
     DataSession& operator=(const DataSession&) = delete;
 
@@ -44,12 +51,17 @@ public:
     // A Customer.DDG that is missing or cannot be read is made from the sales
     // on record, so then all four files are read whatever the scope.
     bool Load(std::string& problem, Scope scope = Scope::kAll);
+    // For a command that shows the earliest activity date: the load finds
+    // it while it reads the activities (see SetLoadFindsEarliestDate).
+    void FindEarliestDateAtLoad() { findEarliest_ = true; }
     // What the load found wrong, one entry per problem, named by file name.
     const std::vector<FileDamage>& Damage() const { return damage_; }
 
     CVendorData& Vendors() { return *vendors_; }
     CInventoryData& Inventory() { return *inventory_; }
     const std::filesystem::path& Directory() const { return directory_; }
+    // Where the data of `file` is, for a message: its path, or the database.
+    std::string Where(const char* file) const;
 
     // Writes Vendors.DDG alone.
     bool WriteVendors(std::string& problem);
@@ -72,15 +84,20 @@ public:
 
 private:
     bool Commit(const SaveResult& result, std::string& problem) const;
+    // Writes whatever the tables changed to the server as one transaction.
+    bool CommitToServer(std::string& problem);
+    bool DownloadFromServer(std::string& problem);
     // Each file of records (or only the one named) that ends inside a record.
     void AddPartialRecordDamage(const char* only);
 
     std::filesystem::path directory_;
     Reporter* report_;
+    ServerStore* server_;
     HeldLock runLock_;
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;
     std::vector<FileDamage> damage_;
+    bool findEarliest_ = false;
 };
 
 // Loads a session for a command that must not work on damaged data: each

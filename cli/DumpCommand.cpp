@@ -217,7 +217,7 @@ public:
         if (sqlite && output->IsStandardOutput())
             return report.UsageError("dump: --sqlite needs a file; use --sql for standard output");
 
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         if (int s = LoadSoundData(session, report))
             return s;
         if (!sqlite) {

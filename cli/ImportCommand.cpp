@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli/Command.h"
-#include "cli/DataSession.h"
+#include "cli/DataChange.h"
 #include "data/RecordImport.h"
 
 namespace tavrin {
@@ -71,44 +71,44 @@ public:
             return report.Failure("cannot read " + path.string() + ": " + problem);
         }
 
-        DataSession session(context.directory);
-        if (!dryRun && !session.BeginChange(problem))
-            return report.Failure(problem);
-        if (int s = LoadSoundData(session, report))
-            return s;
-
         CRecordImport import(table, argument);
-        if (import.Read(text))
-            import.Check(session.Vendors(), session.Inventory(), update);
-        if (!import.Problems().empty()) {
-            for (const std::string& line : import.ProblemLines())
-                report.Line(line);
-            return report.Failure(Counted(import.Problems().size(), "problem") + " in " + argument +
-                                  "; nothing was imported");
-        }
         const char* noun = ImportRecordNoun(table);
-        const std::string what = Counted(import.AddCount(), noun) + " and replace " +
-                                 std::to_string(import.ReplaceCount());
-        if (dryRun) {
-            context.out << "Would add " << what << "; nothing was written.\n";
-            return kExitOk;
-        }
-        if (import.AddCount() == 0 && import.ReplaceCount() == 0) {
-            context.out << "Nothing to import.\n";
-            return kExitOk;
-        }
-        if (!session.KeepSafetyCopy(problem))
-            return report.Failure(problem);
-        if (import.ApplyOnce(session.Vendors(), session.Inventory()) == kChangeFailed)
-            return report.Failure("import: there is not enough memory; nothing was imported");
-        const bool written = table == ImportTable::kVendors ? session.WriteVendors(problem)
-                                                            : session.WriteInventory(problem);
-        if (!written)
-            return report.Failure(problem);
-        context.ChangeMade();
-        context.out << "Added " << Counted(import.AddCount(), noun) << " and replaced "
-                    << import.ReplaceCount() << ".\n";
-        return kExitOk;
+        DataChange change;
+        change.writes = table == ImportTable::kVendors ? DataChange::Writes::kVendors
+                                                       : DataChange::Writes::kInventory;
+        change.changes = !dryRun;
+        change.check = [&](DataSession& session) {
+            if (import.Read(text))
+                import.Check(session.Vendors(), session.Inventory(), update);
+            if (!import.Problems().empty()) {
+                for (const std::string& line : import.ProblemLines())
+                    report.Line(line);
+                return StepResult::Stop(
+                    report.Failure(Counted(import.Problems().size(), "problem") + " in " +
+                                   argument + "; nothing was imported"));
+            }
+            if (dryRun) {
+                context.out << "Would add " << Counted(import.AddCount(), noun) << " and replace "
+                            << import.ReplaceCount() << "; nothing was written.\n";
+                return StepResult::Stop(kExitOk);
+            }
+            if (import.AddCount() == 0 && import.ReplaceCount() == 0) {
+                context.out << "Nothing to import.\n";
+                return StepResult::Stop(kExitOk);
+            }
+            return StepResult::Continue();
+        };
+        change.change = [&](DataSession& session) {
+            if (import.ApplyOnce(session.Vendors(), session.Inventory()) == kChangeFailed)
+                return StepResult::Stop(
+                    report.Failure("import: there is not enough memory; nothing was imported"));
+            return StepResult::Continue();
+        };
+        change.done = [&](DataSession&) {
+            context.out << "Added " << Counted(import.AddCount(), noun) << " and replaced "
+                        << import.ReplaceCount() << ".\n";
+        };
+        return RunDataChange(context, change);
     }
 };
 

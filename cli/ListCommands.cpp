@@ -49,7 +49,7 @@ public:
         if (!format)
             return context.report.UsageError("list: unknown format '" + formatName +
                                              "' (tsv|csv|json)");
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         if (int s = LoadSoundData(session, context.report, ScopeOf(request.kind)))
             return s;
         const auto output =
@@ -138,7 +138,7 @@ public:
         const auto output = OutputFile::Choose("export", args.positionals[1], context, status);
         if (!output)
             return status;
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         if (int s = LoadSoundData(session, report, ScopeOf(request.kind)))
             return s;
         const ListColumns& columns = ColumnsOf(request.kind);

@@ -347,7 +347,7 @@ int WalkActivities(const ListRequest& request, DataSession& session, Reporter& r
                     query.item = static_cast<int>(i);
             if (query.item < 0)
                 return report.Failure("no item named '" + Cp1252ToUtf8(request.activityItem) +
-                                      "' in " + (session.Directory() / kItemsFile).string());
+                                      "' in " + session.Where(kItemsFile));
         }
         if (query.type == 6) {
             // The query form's defaults: from the earliest activity to today.

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "cli/Command.h"
-#include "cli/DataSession.h"
+#include "cli/DataChange.h"
 #include "data/Dates.h"
 
 namespace tavrin {
@@ -22,24 +22,21 @@ public:
         if (ParseDate(date, cutoff) == kNotDone)
             return report.UsageError("purge: '" + date +
                                      "' is not a date (month/day/year); nothing removed");
-        DataSession session(context.directory, &context.report);
-        std::string problem;
-        if (!session.BeginChange(problem))
-            return report.Failure(problem);
-        if (int s = LoadSoundData(session, report))
-            return s;
-        if (!session.KeepSafetyCopy(problem))
-            return report.Failure(problem);
-        CInventoryData& inventory = session.Inventory();
-        const std::size_t before = inventory.ActivityCount();
-        if (!inventory.PurgeActivities(date))
-            return report.Failure("purge: '" + date + "' is not a date; nothing removed");
-        if (!session.WriteInventory(problem))
-            return report.Failure(problem);
-        context.ChangeMade();
-        context.out << "Removed " << before - inventory.ActivityCount()
-                    << " activities dated before " << date << ".\n";
-        return kExitOk;
+        std::size_t before = 0;
+        DataChange purge;
+        purge.change = [&](DataSession& session) {
+            CInventoryData& inventory = session.Inventory();
+            before = inventory.ActivityCount();
+            if (!inventory.PurgeActivities(date))
+                return StepResult::Stop(
+                    report.Failure("purge: '" + date + "' is not a date; nothing removed"));
+            return StepResult::Continue();
+        };
+        purge.done = [&](DataSession& session) {
+            context.out << "Removed " << before - session.Inventory().ActivityCount()
+                        << " activities dated before " << date << ".\n";
+        };
+        return RunDataChange(context, purge);
     }
 };
 
@@ -51,24 +48,18 @@ public:
         Reporter& report = context.report;
         if (int s = CheckPositionals(args, 0, "rebuild-customers", "", report))
             return s;
-        DataSession session(context.directory, &context.report);
-        std::string problem;
-        if (!session.BeginChange(problem))
-            return report.Failure(problem);
-        if (int s = LoadSoundData(session, report))
-            return s;
-        if (!session.KeepSafetyCopy(problem))
-            return report.Failure(problem);
-        CInventoryData& inventory = session.Inventory();
-        if (inventory.RebuildCustomers() == kChangeFailed)
-            return report.Failure(
-                "rebuild-customers: there is not enough memory; nothing was changed");
-        if (!session.WriteInventory(problem))
-            return report.Failure(problem);
-        context.ChangeMade();
-        context.out << "The customer list now holds " << inventory.GetCustomers().size()
-                    << " customers.\n";
-        return kExitOk;
+        DataChange rebuild;
+        rebuild.change = [&](DataSession& session) {
+            if (session.Inventory().RebuildCustomers() == kChangeFailed)
+                return StepResult::Stop(report.Failure(
+                    "rebuild-customers: there is not enough memory; nothing was changed"));
+            return StepResult::Continue();
+        };
+        rebuild.done = [&](DataSession& session) {
+            context.out << "The customer list now holds "
+                        << session.Inventory().GetCustomers().size() << " customers.\n";
+        };
+        return RunDataChange(context, rebuild);
     }
 };
 

@@ -190,7 +190,7 @@ public:
         if (const auto given = args.Value("--date"); given && !StoredDate(*given, date))
             return report.UsageError(std::string("--date: ") + kNotADate);
 
-        DataSession session(context.directory);
+        DataSession session(context.directory, nullptr, context.server);
         std::string problem;
         if (!session.BeginChange(problem))
             return report.Failure(problem);

@@ -59,7 +59,8 @@ public:
                 return s;
         }
 
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
+        session.FindEarliestDateAtLoad();
         if (int s = LoadSoundData(session, report))
             return s;
         CInventoryData& inventory = session.Inventory();
@@ -75,7 +76,7 @@ public:
             const int found = inventory.FindItem(criteria);
             if (found == kNotFound)
                 return report.Failure("no item whose name begins with '" + positionals[1] +
-                                      "' in " + (session.Directory() / kItemsFile).string());
+                                      "' in " + session.Where(kItemsFile));
             lines = ItemReportLines(items[static_cast<std::size_t>(found)], totals, earliest,
                                     Clock::Now());
         }
@@ -143,7 +144,7 @@ private:
                 return status;
         }
 
-        DataSession session(context.directory, &context.report);
+        DataSession session(context.directory, &context.report, context.server);
         if (int s = LoadSoundData(session, report))
             return s;
         const CInventoryData& inventory = session.Inventory();
@@ -153,7 +154,7 @@ private:
             item = inventory.FindItem(criteria);
             if (item == kNotFound)
                 return report.Failure("no item whose name begins with '" + positionals[1] +
-                                      "' in " + (session.Directory() / kItemsFile).string());
+                                      "' in " + session.Where(kItemsFile));
             itemName = FieldText(inventory.GetAllItems()[static_cast<std::size_t>(item)].itemName);
         }
         const SalesChart chart = MakeSalesChart(ComputeSalesHistory(inventory, item), itemName);

@@ -152,10 +152,12 @@ struct GroupRun {
     std::size_t count = 0;
 };
 
+constexpr std::size_t kReleaseStep = 4 << 20;
+
 // One checking pass finds each group's run, then every list is sized once
-// and filled with one copy. With `file`, its pages are given back as the
-// lists fill.
-ActivityStreamRead ReadSized(std::string_view bytes, FileContents* file,
+// and filled with one copy. With `file`, whose bytes from `from` on are the
+// stream, its pages are given back as the lists fill.
+ActivityStreamRead ReadSized(std::string_view bytes, FileContents* file, std::size_t from,
                              std::vector<ActivityList>& lists,
                              const std::function<void(std::size_t)>& groupRead) {
     std::vector<GroupRun> runs(lists.size());
@@ -174,7 +176,6 @@ ActivityStreamRead ReadSized(std::string_view bytes, FileContents* file,
     for (const GroupRun& run : runs)
         total += run.end - run.begin;
     auto arena = std::make_shared<ActivityArena>(total + lists.size() * kArenaSlack);
-    constexpr std::size_t kReleaseStep = 4 << 20;
     std::size_t released = 0;
     for (std::size_t i = 0; i < lists.size(); ++i) {
         lists[i].SetItemIndex(static_cast<int>(i));
@@ -196,7 +197,7 @@ ActivityStreamRead ReadSized(std::string_view bytes, FileContents* file,
         if (groupRead)
             groupRead(i);
         if (file != nullptr && run.end - released >= kReleaseStep) {
-            file->ReleaseBefore(run.end);
+            file->ReleaseBefore(from + run.end);
             released = run.end;
         }
     }
@@ -206,12 +207,30 @@ ActivityStreamRead ReadSized(std::string_view bytes, FileContents* file,
 }  // namespace
 
 ActivityStreamRead ReadActivityStream(std::string_view bytes, std::vector<ActivityList>& lists) {
-    return ReadSized(bytes, nullptr, lists, {});
+    return ReadSized(bytes, nullptr, 0, lists, {});
 }
 
 ActivityStreamRead ReadActivityStream(FileContents& file, std::vector<ActivityList>& lists,
                                       const std::function<void(std::size_t)>& groupRead) {
-    return ReadSized(file.bytes, &file, lists, groupRead);
+    return ReadSized(file.bytes, &file, 0, lists, groupRead);
+}
+
+ActivityStreamRead ReadActivityStream(FileContents& file, std::size_t from,
+                                      std::vector<ActivityList>& lists) {
+    return ReadSized(file.bytes.substr(from), &file, from, lists, {});
+}
+
+ActivityStreamRead CheckActivityStream(FileContents& file, std::size_t from, std::size_t groups) {
+    WholeBytes in(file.bytes.substr(from));
+    std::size_t released = 0;
+    return WalkActivityStream(
+        in, groups, [&](std::size_t, std::uint8_t, const char* date, const char*, std::size_t) {
+            const auto at = static_cast<std::size_t>(date - file.bytes.data());
+            if (at - released >= kReleaseStep) {
+                file.ReleaseBefore(at);
+                released = at;
+            }
+        });
 }
 
 }  // namespace tavrin

@@ -56,5 +56,14 @@ struct ActivityStreamRead {
 [[nodiscard]] ActivityStreamRead ReadActivityStream(
     FileContents& file, std::vector<ActivityList>& lists,
     const std::function<void(std::size_t)>& groupRead = {});
+// The same for a stream that begins `from` bytes into the file (a backup's).
+[[nodiscard]] ActivityStreamRead ReadActivityStream(FileContents& file, std::size_t from,
+                                                    std::vector<ActivityList>& lists);
+
+// Checks the stream that begins `from` bytes into `file` for `groups` items
+// as a read would, keeping nothing and giving the file's pages back as it
+// goes: the problem a read would stop at, or none.
+[[nodiscard]] ActivityStreamRead CheckActivityStream(FileContents& file, std::size_t from,
+                                                     std::size_t groups);
 
 }  // namespace tavrin

@@ -11,6 +11,7 @@
 #include "data/FileDamage.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
+#include "data/SafetyBackup.h"
 #include "data/VendorData.h"
 
 namespace tavrin {
@@ -183,8 +184,9 @@ DoneResult CInventoryData::ReadBackup(const std::filesystem::path& path, CVendor
         in.ReadRecords(newItems.data(), itemCount);
 
         std::size_t streamStart = in.Consumed();
+        file.ReleaseBefore(streamStart);  // the records are copied out
         std::vector<ActivityList> newLists(itemCount);
-        ActivityStreamRead read = ReadActivityStream(in.Rest(), newLists);
+        ActivityStreamRead read = ReadActivityStream(file, streamStart, newLists);
         if (!read.problem.empty()) {
             Tell(problem, FormatC("in the activities, which begin at byte %zu: %s", streamStart,
                                   read.problem.c_str()));
@@ -212,6 +214,41 @@ DoneResult CInventoryData::ReadBackup(const std::filesystem::path& path, CVendor
         Tell(problem, "there is not enough memory to read it");
         return kNotDone;
     }
+}
+
+bool IsSoundBackup(const std::filesystem::path& path, std::string& problem) {
+    // The same checks as ReadBackup's, in the same order and with the same
+    // words, over the mapped file alone: no table is built.
+    FileContents file = ReadFileContents(path);
+    if (file.state != FileContents::State::kRead) {
+        problem = file.reason.empty() ? std::string("the file cannot be opened")
+                                      : "the file cannot be opened: " + file.reason;
+        return false;
+    }
+    ByteReader in(file.bytes);
+    const auto failed = [&] {
+        if (file.Shortened())
+            problem = "the file cannot be read: another program shortened it while it was read";
+        return false;
+    };
+    std::size_t vendorCount = 0;
+    if (!ReadCount<VendorRecord>(in, "vendor", vendorCount, &problem))
+        return failed();
+    in.Skip(vendorCount * sizeof(VendorRecord));
+    std::size_t itemCount = 0;
+    if (!ReadCount<ItemRecord>(in, "item", itemCount, &problem))
+        return failed();
+    in.Skip(itemCount * sizeof(ItemRecord));
+    const std::size_t streamStart = in.Consumed();
+    const ActivityStreamRead read = CheckActivityStream(file, streamStart, itemCount);
+    if (!read.problem.empty()) {
+        problem = FormatC("in the activities, which begin at byte %zu: %s", streamStart,
+                          read.problem.c_str());
+        return failed();
+    }
+    if (file.Shortened())
+        return failed();
+    return true;
 }
 
 }  // namespace tavrin

@@ -99,6 +99,61 @@ int DateDay(std::time_t t) {
     return LocalParts(t).tm_mday;
 }
 
+std::int64_t DateDayCount(const DateFields& f) {
+    const std::int64_t y = f.year - (f.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yearOfEra = y - era * 400;
+    const std::int64_t monthFromMarch = (f.month + 9) % 12;
+    const std::int64_t firstOfMonth = (153 * monthFromMarch + 2) / 5;
+    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + firstOfMonth +
+           (f.day - 1);
+}
+
+namespace {
+
+// The year of a date text as ReadDateFields would take it (its digits after
+// the last separator, with the two-digit rule), read from its end only; for
+// a text that does not read it may be anything.
+long TrailingYear(std::string_view text) {
+    constexpr long kBeyondLimits = kLargestYear + 1;
+    long year = 0;
+    long scale = 1;
+    for (std::size_t i = text.size(); i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9'; --i) {
+        if (scale > kBeyondLimits) {
+            if (text[i - 1] != '0')
+                return kBeyondLimits;
+            continue;
+        }
+        year = std::min(year + (text[i - 1] - '0') * scale, kBeyondLimits);
+        scale *= 10;
+    }
+    return year < 50 ? year + 2000 : year < 100 ? year + 1900 : year;
+}
+
+}  // namespace
+
+void EarliestDateFinder::Offer(std::string_view text) {
+    // Every day a text can name lies in its own year (a day past its month's
+    // end rolls into the next month, and December has 31), so a text of a
+    // later year than the earliest so far need not be read whole.
+    if (earliest_ && TrailingYear(text) > earliest_->year)
+        return;
+    const std::optional<DateFields> fields = ReadDateFields(text);
+    if (!fields)
+        return;
+    const std::int64_t day = DateDayCount(*fields);
+    if (!earliest_ || day < earliestDay_) {
+        earliest_ = fields;
+        earliestDay_ = day;
+    }
+}
+
+std::optional<std::time_t> EarliestDateFinder::Earliest() const {
+    if (!earliest_)
+        return std::nullopt;
+    return MakeLocalDate(earliest_->year, earliest_->month, earliest_->day);
+}
+
 std::string FormatListDate(std::time_t t) {
     return FormatC("%02d/%02d/%04d", DateMonth(t), DateDay(t), DateYear(t));
 }

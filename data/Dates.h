@@ -41,6 +41,26 @@ int DateDay(std::time_t t);    // 1 to 31
 // 00:00:00 local time of the given day (normalised like mktime).
 std::time_t MakeLocalDate(int year, int month, int day);
 
+// Days from a fixed origin to the day `fields` name, a day past its month's
+// end counted into the next month as MakeLocalDate rolls it. Local midnights
+// keep the order of their day counts, so two dates compare by these alone.
+std::int64_t DateDayCount(const DateFields& fields);
+
+// The earliest of many date texts, found without a table of days: each text
+// that reads is placed by its day count (a day past its month's end counted
+// into the next month, as MakeLocalDate rolls it), and local midnights keep
+// the order of their days, so only the earliest is made a time.
+class EarliestDateFinder {
+public:
+    void Offer(std::string_view text);
+    // The time of the earliest text that read, or std::nullopt when none did.
+    std::optional<std::time_t> Earliest() const;
+
+private:
+    std::optional<DateFields> earliest_;
+    std::int64_t earliestDay_ = 0;
+};
+
 // "%02d/%02d/%04d" (month, day, year): how lists show a date.
 std::string FormatListDate(std::time_t t);
 // "%d/%d/%d" (month, day, year): how forms offer a date.

@@ -1094,42 +1094,4 @@ void SetCommitStepHookForTesting(CommitStepHook hook) {
     Hook() = std::move(hook);
 }
 
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
-    // Sixteen bytes a step ("slicing by 16"): a save checksums the whole
-    // inventory, and a byte at a time took a third of its time.
-    using Tables = std::array<std::array<std::uint32_t, 256>, 16>;
-    static const Tables tables = [] {
-        Tables t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][n] = c;
-        }
-        for (std::size_t k = 1; k < 16; ++k)
-            for (std::size_t n = 0; n < 256; ++n)
-                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
-        return t;
-    }();
-    crc = ~crc;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        // Word w's byte b is the stream's byte 4w + b: it goes through table
-        // 15 - (4w + b).
-        auto word = [](std::uint32_t w, std::size_t first) {
-            return tables[first][w & 0xFFu] ^ tables[first - 1][(w >> 8) & 0xFFu] ^
-                   tables[first - 2][(w >> 16) & 0xFFu] ^ tables[first - 3][w >> 24];
-        };
-        for (; left >= 16; p += 16, left -= 16) {
-            std::uint32_t w[4];
-            std::memcpy(w, p, sizeof w);
-            crc = word(w[0] ^ crc, 15) ^ word(w[1], 11) ^ word(w[2], 7) ^ word(w[3], 3);
-        }
-    }
-    for (; left > 0; ++p, --left)
-        crc = tables[0][(crc ^ static_cast<unsigned char>(*p)) & 0xFFu] ^ (crc >> 8);
-    return ~crc;
-}
-
 }  // namespace tavrin

@@ -197,6 +197,11 @@ public:
     [[nodiscard]] bool PurgeActivities(std::string_view cutoffDate);
     // The earliest readable activity date, or now when none is earlier.
     void GetEarliestActivityDate(std::time_t& out) const;
+    // Has each later load find the earliest activity date as well, while
+    // each list is still in the cache, for a command that asks for it once
+    // (a report): GetEarliestActivityDate then need not walk every activity
+    // again, until the activities change.
+    void SetLoadFindsEarliestDate(bool find) { loadFindsEarliest_ = find; }
 
     // --- Customers ----------------------------------------------------------
     // Customers come from the add form, from sales recorded with flag 1 and
@@ -287,9 +292,13 @@ private:
                       std::vector<CustomerRecord>& customers, bool& applied, bool& appendable);
     void SetAsideOrphanActivities();
     // `items`, when given, are the lists' items: each is recomputed as soon
-    // as its list is read, while the list is still in the cache.
+    // as its list is read, while the list is still in the cache. `earliest`,
+    // when given, gets the earliest readable date of what was read (known
+    // unless the file could not be read at all).
+    struct EarliestDate;
     [[nodiscard]] bool ReadActivityFile(std::vector<ActivityList>& lists,
-                                        std::vector<ItemRecord>* items = nullptr);
+                                        std::vector<ItemRecord>* items = nullptr,
+                                        EarliestDate* earliest = nullptr);
     // Adds Items.DDG and Activity.DDG, Customer.DDG, or both to `files`.
     [[nodiscard]] bool AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
                                          bool itemsAndActivity, bool customers) const;
@@ -338,6 +347,15 @@ private:
     mutable bool itemsDirty_ = false;
     mutable bool activityDirty_ = false;
     mutable bool customersDirty_ = false;
+
+    // The earliest readable date among the activities as the last load read
+    // them; `known` is cleared by any change to the activities.
+    struct EarliestDate {
+        bool known = false;
+        std::optional<std::time_t> earliest;  // none when no date read
+    };
+    bool loadFindsEarliest_ = false;
+    mutable EarliestDate earliestLoaded_;
 };
 
 }  // namespace tavrin

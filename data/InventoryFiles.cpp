@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/ByteStream.h"
+#include "data/Dates.h"
 #include "data/FileCommit.h"
 #include "data/InventoryData.h"
 
@@ -28,20 +29,31 @@ bool WriteActivityStream(std::span<const ActivityList> lists, FileSink& out) {
 // file is missing or cannot be read. Damage is reported and the damaged file
 // kept aside before anything can overwrite it. May throw std::bad_alloc.
 bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
-                                      std::vector<ItemRecord>* items) {
+                                      std::vector<ItemRecord>* items, EarliestDate* earliest) {
     FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_, loadMode_);
     if (file.state == FileContents::State::kNoMemory)
         throw std::bad_alloc();
     if (file.state != FileContents::State::kRead)
         return false;
+    // Found while each list is in the cache.
+    const bool findEarliest = earliest != nullptr;
+    EarliestDateFinder dates;
     ActivityStreamRead read = ReadActivityStream(file, lists, [&](std::size_t group) {
         if (items != nullptr && group < items->size())
             RecomputeDerived((*items)[group], lists[group]);
+        if (findEarliest && group < lists.size()) {
+            for (ActivityView a : lists[group])
+                dates.Offer(a.DateField());
+        }
     });
+    if (findEarliest)
+        *earliest = {true, dates.Earliest()};
     if (ReportIfShortened(file, activityPath_, damage_, keepActivity_, loadMode_)) {
         // What was read past the cut is zeros: the items keep no activity.
         std::vector<ActivityList> none(lists.size());
         lists.swap(none);
+        if (findEarliest)
+            *earliest = {true, std::nullopt};
         if (items != nullptr)
             for (std::size_t i = 0; i < items->size() && i < lists.size(); ++i)
                 RecomputeDerived((*items)[i], lists[i]);
@@ -93,6 +105,7 @@ void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<Ac
 
 DoneResult CInventoryData::LoadInventory() {
     damage_.clear();
+
     // Taken before the files are read: a change while they are read is seen
     // by the next check.
     itemsTime_ = ModificationTime(itemsPath_);
@@ -137,10 +150,11 @@ DoneResult CInventoryData::LoadInventory() {
         file = FileContents();  // the mapping is not needed any more
         std::vector<ActivityList> lists(items.size());
         const std::size_t damageBefore = damage_.size();
+        EarliestDate earliest;
         // Recomputes each item as its list fills. A missing or unreadable
         // file leaves the lists empty, which is what the items then have;
         // its damage is in damage_.
-        (void)ReadActivityFile(lists, &items);
+        (void)ReadActivityFile(lists, &items, loadFindsEarliest_ ? &earliest : nullptr);
         const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
         bool customersMended = false;
@@ -157,6 +171,8 @@ DoneResult CInventoryData::LoadInventory() {
         items_.swap(items);
         activities_.swap(lists);
         customers_.swap(customers);
+        // A journal changed the activities after their dates were read.
+        earliestLoaded_ = journaled ? EarliestDate{} : earliest;
         query_.Rebuild(items_);
         // Only tables that are the image of their files and the journal as
         // it stood throughout the read can be journaled further: the next
@@ -196,6 +212,7 @@ void CInventoryData::SetAsideOrphanActivities() {
 
 DoneResult CInventoryData::LoadActivities() {
     damage_.clear();
+    earliestLoaded_ = {};
     try {
         std::vector<ActivityList> lists(items_.size());
         const std::size_t damageBefore = damage_.size();

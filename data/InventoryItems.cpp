@@ -30,6 +30,8 @@ void CInventoryData::MarkChanged(bool items, bool activities, bool customers, bo
     itemsDirty_ = itemsDirty_ || items;
     activityDirty_ = activityDirty_ || activities;
     customersDirty_ = customersDirty_ || customers;
+    if (activities)
+        earliestLoaded_.known = false;
     if (!tracked && (items || activities || customers))
         changes_.Untrack();
 }
@@ -52,7 +54,10 @@ bool CInventoryData::SortWholeTable() {
     items_.swap(items);
     activities_.swap(lists);
     RenumberFrom(0);
+    // The same activities in another order: their earliest date stands.
+    const EarliestDate earliest = earliestLoaded_;
     MarkChanged(true, true, false);
+    earliestLoaded_ = earliest;
     return true;
 }
 

@@ -1,10 +1,7 @@
 // Dates of activities: purging old ones and finding the earliest.
-#include <algorithm>
-
 #include "data/Clock.h"
 #include "data/Dates.h"
 #include "data/InventoryData.h"
-#include "data/Sorting.h"
 
 namespace tavrin {
 
@@ -13,15 +10,16 @@ DoneResult CInventoryData::ParseDate(std::string_view text, std::time_t& out) {
 }
 
 bool CInventoryData::PurgeActivities(std::string_view cutoffDate) {
-    std::time_t cutoff = 0;
-    if (ParseDate(cutoffDate, cutoff) == kNotDone)
+    const std::optional<DateFields> cutoff = ReadDateFields(cutoffDate);
+    if (!cutoff)
         return false;
-    DateTextReader reader;
+    // Compared by day counts, the order of their times: no time is made.
+    const std::int64_t cutoffDay = DateDayCount(*cutoff);
     std::size_t removed = 0;
     for (ActivityList& list : activities_) {
         removed += list.RemoveIf([&](ActivityView a) {
-            ActivityDate d = reader.Read(a);
-            return d.readable && d.time < cutoff;
+            const std::optional<DateFields> date = ReadDateFields(a.DateField());
+            return date && DateDayCount(*date) < cutoffDay;
         });
     }
     MarkChanged(false, removed > 0, false);
@@ -30,15 +28,18 @@ bool CInventoryData::PurgeActivities(std::string_view cutoffDate) {
 
 void CInventoryData::GetEarliestActivityDate(std::time_t& out) const {
     std::time_t earliest = Clock::Now();
-    DateTextReader reader;
-    for (const ActivityList& list : activities_) {
-        for (ActivityView a : list) {
-            ActivityDate d = reader.Read(a);
-            if (d.readable && d.time < earliest)
-                earliest = d.time;
+    std::optional<std::time_t> found;
+    if (earliestLoaded_.known) {
+        found = earliestLoaded_.earliest;
+    } else {
+        EarliestDateFinder finder;
+        for (const ActivityList& list : activities_) {
+            for (ActivityView a : list)
+                finder.Offer(a.DateField());
         }
+        found = finder.Earliest();
     }
-    out = earliest;
+    out = found && *found < earliest ? *found : earliest;
 }
 
 }  // namespace tavrin

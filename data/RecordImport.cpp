@@ -368,6 +368,10 @@ bool CRecordImport::BuildRecord(const CsvRow& row, unsigned char* record,
             std::memset(target, 0, field.width);
             std::memcpy(target, bytes.data(), bytes.size());
         } else {
+            // A blank cell is a figure the sheet does not give, not a zero
+            // that would replace one (or set a base apart from its stock).
+            if (Trimmed(cell).empty())
+                continue;
             double value = 0;
             if (!ReadNumberCell(cell, field.kind, value)) {
                 Problem(row.line, columns_[c].header, "\"" + cell + "\" is not a number");

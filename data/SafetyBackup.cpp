@@ -86,10 +86,4 @@ fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& v
     return path;
 }
 
-bool IsSoundBackup(const fs::path& path, std::string& problem) {
-    CVendorData vendors(path.parent_path());
-    CInventoryData inventory(path.parent_path());
-    return inventory.ReadBackup(path, vendors, &problem) == kDone;
-}
-
 }  // namespace tavrin

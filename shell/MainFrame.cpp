@@ -43,6 +43,7 @@
 #include "resources/StringTexts.h"
 #include "resources/ToolbarIcons.h"
 #include "resources/Toolbars.h"
+#include "shell/ServerLink.h"
 #include "shell/TavrinDoc.h"
 #include "views/ActivityPurge.h"
 #include "views/RemoveAllItems.h"
@@ -229,8 +230,12 @@ CMainFrame::CMainFrame(CTavrinDoc& document, CommandTarget* application, FrameOp
     checkpointTimer_->setInterval(kCheckpointPause);
     connect(checkpointTimer_, &QTimer::timeout, this, [this] { checkpoint_->Start(); });
     // The journal's base, ready before the first change.
-    if (startProblem_.Saved() && !JournalStampOf(dataDirectory_))
+    if (startProblem_.Saved() && !JournalStampOf(dataDirectory_) && options_.server == nullptr)
         checkpoint_->StartTakingBase();
+    if (options_.server != nullptr) {
+        connect(options_.server, &ServerLink::ChangeAnnounced, this, [this] { OnServerChange(); });
+        connect(options_.server, &ServerLink::Reconnected, this, [this] { OnServerBack(); });
+    }
     damageAtLoad_ = vendors_.LoadDamage();
     damageAtLoad_.insert(damageAtLoad_.end(), inventory_.LoadDamage().begin(),
                          inventory_.LoadDamage().end());
@@ -308,6 +313,59 @@ void CMainFrame::ChangeSaved() {
         return;
     }
     checkpointTimer_->start();  // again from now: the user is still at work
+}
+
+std::optional<IListHost::ServerSave> CMainFrame::SaveToServer() {
+    if (options_.server == nullptr)
+        return std::nullopt;
+    const ServerLink::SaveOutcome outcome = options_.server->Save(vendors_, inventory_);
+    // The tables take what the server holds now at once, so that the rows
+    // of the next change are the rows the server's ids were read for.
+    if (outcome.saved || outcome.refused) {
+        vendors_.ReloadIfChanged();
+        inventory_.ReloadIfChanged();
+    }
+    // A refused change: the view shows the records as they stand.
+    if (outcome.refused)
+        QTimer::singleShot(0, this, [this] { ReloadAndRefill(); });
+    return ServerSave{outcome.saved, outcome.message};
+}
+
+void CMainFrame::OnServerChange() {
+    // A form in hand works on the rows as they are; a change kept unsaved
+    // (the server was away) is not thrown away by a reload.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(300, this, [this] { OnServerChange(); });
+        return;
+    }
+    if (vendors_.HasUnsavedChanges() || inventory_.HasUnsavedChanges())
+        return;
+    std::string problem;
+    if (options_.server->Refresh(problem))
+        ReloadAndRefill();
+}
+
+void CMainFrame::OnServerBack() {
+    const bool unsaved = vendors_.HasUnsavedChanges() || inventory_.HasUnsavedChanges();
+    std::string text = "The connection to the server " + options_.server->Describe() + " is back.";
+    MessageBox::Show(this, text, "Tallyvane", MsgStyle::Ok | MsgStyle::IconInformation);
+    if (unsaved && !SaveAllData(*this, this))
+        return;
+    std::string problem;
+    if (options_.server->Refresh(problem))
+        ReloadAndRefill();
+}
+
+void CMainFrame::ReloadAndRefill() {
+    vendors_.ReloadIfChanged();
+    inventory_.ReloadIfChanged();
+    // Views made from the tables alone are made anew; the item report keeps
+    // the item it shows.
+    const FrameViewKind* kind = FindFrameViewKind(currentView_);
+    if (currentView_ == kPurchases)
+        ShowCustomerPurchases(purchasesCustomer_);
+    else if (kind != nullptr && kind->remembered)
+        ShowView(currentView_);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -751,20 +809,23 @@ void CMainFrame::OnRestore() {
                          MsgStyle::YesNo | MsgStyle::IconQuestion) != MsgResult::Yes) {
         return;
     }
-    // The file may have changed since it was checked.
-    if (!KeepSafetyCopy(*this, this, "Restoring Inventory") ||
-        inventory_.ReadBackup(*path, vendors_, &problem) == kNotDone) {
-        if (!problem.empty()) {  // else the safety copy's failure was told
+    // The file may have changed since it was checked. All four files are
+    // written at once: a restore kept only in memory is lost by a crash, and
+    // must not mix with another writer's files.
+    const bool restored =
+        ChangeWithSafetyCopy(*this, this, "Restoring Inventory", SavedFiles::kAll, [&] {
+            if (inventory_.ReadBackup(*path, vendors_, &problem) == kDone) {
+                return true;
+            }
             MessageBox::Show(this,
                              "The file " + *path + " is not a sound inventory backup (" + problem +
                                  "). Nothing was restored.",
                              "Restoring Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
-        }
+            return false;
+        });
+    if (!restored) {
         return;
     }
-    // All four files at once: a restore kept only in memory is lost by a
-    // crash, and must not mix with another writer's files.
-    SaveAllData(*this, this);
     ShowView(kVendors);
 }
 
@@ -776,27 +837,30 @@ void CMainFrame::OnImport() {
     dialog.SetTable(currentView_ == kVendors     ? ImportTable::kVendors
                     : currentView_ == kCustomers ? ImportTable::kCustomers
                                                  : ImportTable::kItems);
-    if (dialog.DoModal() != MsgResult::Ok || !KeepSafetyCopy(*this, this, "Import")) {
+    if (dialog.DoModal() != MsgResult::Ok) {
         return;
     }
     const ImportTable table = dialog.Table();
-    // A record a query hides is replaced too, and the list then shows them
-    // all.
-    if (table == ImportTable::kVendors) {
-        vendors_.ClearQuery();
-    } else if (table == ImportTable::kItems) {
-        inventory_.ClearItemQuery();
-    }
-    if (dialog.Import().Apply(vendors_, inventory_) == kChangeFailed) {
-        MessageBox::Show(this,
-                         "There is not enough memory to import the file. Nothing was imported.",
-                         "Import", MsgStyle::Ok | MsgStyle::IconExclamation);
+    const bool imported = ChangeWithSafetyCopy(
+        *this, this, "Import",
+        table == ImportTable::kVendors ? SavedFiles::kVendors : SavedFiles::kInventory, [&] {
+            // A record a query hides is replaced too, and the list then shows
+            // them all.
+            if (table == ImportTable::kVendors) {
+                vendors_.ClearQuery();
+            } else if (table == ImportTable::kItems) {
+                inventory_.ClearItemQuery();
+            }
+            if (dialog.Import().Apply(vendors_, inventory_) == kChangeMade) {
+                return true;
+            }
+            MessageBox::Show(this,
+                             "There is not enough memory to import the file. Nothing was imported.",
+                             "Import", MsgStyle::Ok | MsgStyle::IconExclamation);
+            return false;
+        });
+    if (!imported) {
         return;
-    }
-    if (table == ImportTable::kVendors) {
-        SaveVendors(*this, this);
-    } else {
-        SaveInventory(*this, this);
     }
     const int list = table == ImportTable::kVendors     ? kVendors
                      : table == ImportTable::kCustomers ? kCustomers

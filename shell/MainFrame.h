@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace tavrin {
 
 class CSplashDlg;
 class CTavrinDoc;
+class ServerLink;
 
 struct FrameOptions {
     // Where the data files are; the working directory when empty.
@@ -44,6 +46,12 @@ struct FrameOptions {
     // The splash's two times; tests shorten them.
     std::chrono::milliseconds splashSwitch{1500};
     std::chrono::milliseconds splashClose{5000};
+    // The inventory's server as the user named it (a libpq URL or service),
+    // empty for a data directory. The application connects to it; the frame
+    // then gets the link (which the application owns), and `dataDirectory`
+    // is the folder the link reads the inventory into.
+    std::string serverTarget;
+    ServerLink* server = nullptr;
 };
 
 class CMainFrame : public QMainWindow, public IListHost, public CommandTarget {
@@ -79,6 +87,8 @@ public:
     // Brings the data files up to date in the background once the user has
     // paused for kCheckpointPause, or at once when the journal grows long.
     void ChangeSaved() override;
+    std::optional<ServerSave> SaveToServer() override;
+    bool OnServer() const override { return options_.server != nullptr; }
     static constexpr std::chrono::milliseconds kCheckpointPause{2000};
     const CustomPrintSettings& CustomPrint() const { return printSettings_; }
     CTavrinDoc& Document() { return document_; }
@@ -127,6 +137,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Another copy changed the server's inventory: read it and refill, once
+    // no form is open and nothing unsaved would be lost.
+    void OnServerChange();
+    void OnServerBack();
+    // The tables read again from their files, and the view shown made anew.
+    void ReloadAndRefill();
     void CreateMenus();
     void CreateAccelerators();
     void CreateBars();

@@ -30,6 +30,18 @@ bool CTavrinApp::InitInstance() {
     if (!document_.OnNewDocument()) {
         return false;
     }
+    if (!options_.serverTarget.empty()) {
+        std::string problem;
+        server_ = ServerLink::Open(options_.serverTarget, problem);
+        if (!server_) {
+            MessageBox::Show(nullptr,
+                             "The inventory on the server cannot be used: " + problem + ".",
+                             "Tallyvane", MsgStyle::Ok | MsgStyle::IconExclamation);
+            return false;
+        }
+        options_.dataDirectory = server_->Folder();
+        options_.server = server_.get();
+    }
     const std::filesystem::path directory =
         options_.dataDirectory.empty() ? std::filesystem::current_path() : options_.dataDirectory;
     if (const std::string refusal = TakeRunLock(directory); !refusal.empty()) {

@@ -13,6 +13,7 @@
 #include "data/DataLock.h"
 #include "shell/CommandTarget.h"
 #include "shell/MainFrame.h"
+#include "shell/ServerLink.h"
 #include "shell/TavrinDoc.h"
 
 namespace tavrin {
@@ -44,6 +45,8 @@ private:
     std::string TakeRunLock(const std::filesystem::path& directory);
 
     FrameOptions options_;
+    // The inventory's server, when it lives on one; outlives the frame.
+    std::unique_ptr<ServerLink> server_;
     // Held for the whole run: one window at a time works on a data directory.
     HeldLock runLock_;
     CTavrinDoc document_;

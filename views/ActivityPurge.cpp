@@ -34,14 +34,8 @@ bool PurgeActivitiesCommand(IListHost& host, QWidget* parent) {
         MsgResult::Ok) {
         return false;
     }
-    if (!KeepSafetyCopy(host, parent, "Purge Activities")) {
-        return false;
-    }
-    if (!host.Inventory().PurgeActivities(dialog.date)) {
-        return false;
-    }
-    SaveInventory(host, parent);
-    return true;
+    return ChangeWithSafetyCopy(host, parent, "Purge Activities", SavedFiles::kInventory,
+                                [&] { return host.Inventory().PurgeActivities(dialog.date); });
 }
 
 }  // namespace tavrin

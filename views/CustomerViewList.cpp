@@ -147,17 +147,18 @@ void CCustomerViewList::RebuildCustomersCommand() {
         return;
     }
     // The hand-added customers it drops can be had back from this copy.
-    if (!KeepSafetyCopy(Host(), this, "Rebuild Customer List")) {
-        return;
+    if (ChangeWithSafetyCopy(Host(), this, "Rebuild Customer List", SavedFiles::kInventory, [this] {
+            if (Host().Inventory().RebuildCustomers() == kChangeMade) {
+                return true;
+            }
+            MessageBox::Show(this,
+                             "There is not enough memory to rebuild the "
+                             "customer list. Nothing was changed.",
+                             "Rebuild Customer List", MsgStyle::Ok | MsgStyle::IconExclamation);
+            return false;
+        })) {
+        RefillList();
     }
-    if (Host().Inventory().RebuildCustomers() == kChangeFailed) {
-        // The list is as it was: there is nothing to write.
-        MessageBox::Show(this, "Memory Error", "Rebuild Customer List",
-                         MsgStyle::Ok | MsgStyle::IconExclamation);
-        return;
-    }
-    SaveInventory(Host(), this);
-    RefillList();
 }
 
 void CCustomerViewList::OnCustomerPurchases() {

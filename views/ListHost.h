@@ -7,6 +7,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "reports/text/ListText.h"
 
@@ -30,6 +32,20 @@ public:
     // Told after a command's change was saved, so that a host can bring the
     // data files up to date with the journal once the user pauses.
     virtual void ChangeSaved() {}
+
+    // What saving to a server came to: saved, or the message that says why
+    // not (the change refused because another copy changed the record, or
+    // the server's reason).
+    struct ServerSave {
+        bool saved = false;
+        std::string message;
+    };
+    // On a server: writes what the tables changed there as one transaction
+    // (and the next refill shows the server's inventory). nullopt for data
+    // that lives in a directory, which the data files take.
+    virtual std::optional<ServerSave> SaveToServer() { return std::nullopt; }
+    // Whether the data lives on a server (which keeps no Backups folder).
+    virtual bool OnServer() const { return false; }
 };
 
 }  // namespace tavrin

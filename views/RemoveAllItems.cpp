@@ -15,11 +15,12 @@ bool RemoveAllItemsCommand(IListHost& host, QWidget* parent, const std::function
                          title, MsgStyle::YesNo) != MsgResult::Yes) {
         return false;
     }
-    if (!KeepSafetyCopy(host, parent, title)) {
+    if (!ChangeWithSafetyCopy(host, parent, title, SavedFiles::kInventory, [&host] {
+            host.Inventory().RemoveAllItems();
+            return true;
+        })) {
         return false;
     }
-    host.Inventory().RemoveAllItems();
-    SaveInventory(host, parent);
     if (refresh) {
         refresh();
     }

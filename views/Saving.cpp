@@ -1,5 +1,6 @@
 #include "views/Saving.h"
 
+#include <optional>
 #include <string>
 
 #include "data/DataFiles.h"
@@ -41,9 +42,23 @@ bool Told(IListHost& host, QWidget* parent, const SaveResult& result, const char
     return false;
 }
 
+// On a server the change is one transaction there, whichever table it
+// reached; nullopt for a directory.
+std::optional<bool> SavedToServer(IListHost& host, QWidget* parent) {
+    const std::optional<IListHost::ServerSave> outcome = host.SaveToServer();
+    if (!outcome)
+        return std::nullopt;
+    if (!outcome->saved)
+        MessageBox::Show(parent, outcome->message, kTitle,
+                         MsgStyle::Ok | MsgStyle::IconExclamation);
+    return outcome->saved;
+}
+
 }  // namespace
 
 bool SaveInventory(IListHost& host, QWidget* parent) {
+    if (const std::optional<bool> saved = SavedToServer(host, parent))
+        return *saved;
     const bool saved =
         Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "inventory");
     if (saved)
@@ -52,6 +67,8 @@ bool SaveInventory(IListHost& host, QWidget* parent) {
 }
 
 bool SaveVendors(IListHost& host, QWidget* parent) {
+    if (const std::optional<bool> saved = SavedToServer(host, parent))
+        return *saved;
     const bool saved =
         Told(host, parent, RecordChanges(host.Vendors(), host.Inventory()), "vendor list");
     if (saved)
@@ -60,10 +77,20 @@ bool SaveVendors(IListHost& host, QWidget* parent) {
 }
 
 bool SaveAllData(IListHost& host, QWidget* parent) {
+    if (const std::optional<bool> saved = SavedToServer(host, parent))
+        return *saved;
     return Told(host, parent, WriteAllDataFiles(host.Vendors(), host.Inventory()), "data");
 }
 
 bool SaveBeforeClose(IListHost& host, QWidget* parent) {
+    if (const std::optional<IListHost::ServerSave> outcome = host.SaveToServer()) {
+        if (outcome->saved)
+            return true;
+        return MessageBox::Show(
+                   parent,
+                   outcome->message + "\n\nClose anyway and lose the changes that were not saved?",
+                   kTitle, MsgStyle::YesNo | MsgStyle::IconExclamation) == MsgResult::Yes;
+    }
     // Only what changed, and files that are missing: closing after reading
     // rewrites nothing.
     const SaveResult result = WriteChangedDataFiles(host.Vendors(), host.Inventory());
@@ -83,17 +110,34 @@ bool SaveBeforeClose(IListHost& host, QWidget* parent) {
                             kTitle, MsgStyle::YesNo | MsgStyle::IconExclamation) == MsgResult::Yes;
 }
 
-bool KeepSafetyCopy(IListHost& host, QWidget* parent, const std::string& title) {
+bool ChangeWithSafetyCopy(IListHost& host, QWidget* parent, const std::string& title,
+                          SavedFiles files, const std::function<bool()>& change) {
     std::string problem;
-    if (!WriteSafetyBackup(host.Inventory(), host.Vendors(), problem).empty()) {
-        return true;
+    // The folder a server's inventory is read into goes with the window; the
+    // server's own backups keep its data.
+    if (!host.OnServer() && WriteSafetyBackup(host.Inventory(), host.Vendors(), problem).empty()) {
+        MessageBox::Show(parent,
+                         "A safety copy of the data could not be written to " +
+                             (host.DataDirectory() / kSafetyBackupFolder).string() + ": " +
+                             problem + ". Nothing was changed.",
+                         title, MsgStyle::Ok | MsgStyle::IconExclamation);
+        return false;
     }
-    MessageBox::Show(parent,
-                     "A safety copy of the data could not be written to " +
-                         (host.DataDirectory() / kSafetyBackupFolder).string() + ": " + problem +
-                         ". Nothing was changed.",
-                     title, MsgStyle::Ok | MsgStyle::IconExclamation);
-    return false;
+    if (!change()) {
+        return false;
+    }
+    switch (files) {
+        case SavedFiles::kVendors:
+            SaveVendors(host, parent);
+            break;
+        case SavedFiles::kInventory:
+            SaveInventory(host, parent);
+            break;
+        case SavedFiles::kAll:
+            SaveAllData(host, parent);
+            break;
+    }
+    return true;
 }
 
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 // written with the next save.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -25,9 +26,17 @@ bool SaveAllData(IListHost& host, QWidget* parent);
 // (see WriteChangedDataFiles). When they could not be saved, says why
 // and asks whether to close anyway; true when the window may close.
 bool SaveBeforeClose(IListHost& host, QWidget* parent);
-// Before a command that replaces data wholesale: writes the safety copy into
-// the data directory's Backups folder. false, after telling the user under
-// `title`, when it could not: the command must then change nothing.
-bool KeepSafetyCopy(IListHost& host, QWidget* parent, const std::string& title);
+// What a change writes when it is made.
+enum class SavedFiles { kVendors, kInventory, kAll };
+// The one way a command that replaces data wholesale (a restore, a purge,
+// removing every item, rebuilding the customers, an import) changes it, once
+// the user has agreed: the safety copy into the data directory's Backups
+// folder, then `change`, then the write of `files`. false, with nothing
+// changed, when the copy could not be written (told under `title`) or when
+// `change` returns false (it tells why itself). true once the change is made,
+// even when the write failed (that is told, and the change is kept for the
+// next save).
+bool ChangeWithSafetyCopy(IListHost& host, QWidget* parent, const std::string& title,
+                          SavedFiles files, const std::function<bool()>& change);
 
 }  // namespace tavrin

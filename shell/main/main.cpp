@@ -1,5 +1,5 @@
-// Tallyvane's desktop program: `tavrin [DATA-DIRECTORY]` (or `tavrin
-// --version`). It works in one data directory (see platform/DataLocation.h
+// Tallyvane's desktop program: `tavrin [DATA-DIRECTORY]`, `tavrin --server
+// URL` (or `tavrin --version`). It works in one data directory (see platform/DataLocation.h
 // for which) and keeps its data files there.
 #include <QApplication>
 #include <QDir>
@@ -21,8 +21,18 @@ int main(int argc, char** argv) {
     }
     QApplication qapp(argc, argv);
     const QStringList arguments = QApplication::arguments();
+    // `tavrin --server URL`: the inventory kept in a PostgreSQL database.
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--server")) {
+        tavrin::FrameOptions options;
+        options.serverTarget = arguments[2].toStdString();
+        tavrin::CTavrinApp app(options);
+        if (!app.InitInstance()) {
+            return 1;
+        }
+        return app.Run();
+    }
     if (arguments.size() > 2 || (arguments.size() == 2 && arguments[1].startsWith('-'))) {
-        std::fprintf(stderr, "usage: tavrin [DATA-DIRECTORY]\n");
+        std::fprintf(stderr, "usage: tavrin [DATA-DIRECTORY]\n       tavrin --server URL\n");
         return 2;
     }
     std::optional<std::filesystem::path> named;

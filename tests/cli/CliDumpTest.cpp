@@ -4,6 +4,7 @@
 
 #include "data/InventoryData.h"
 #include "tests/cli/CliFixture.h"
+#include "tests/support/ThrowawayPostgres.h"
 
 namespace tavrin::testing {
 namespace {
@@ -153,87 +154,6 @@ namespace tavrin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The directory of the PostgreSQL server programs: Debian keeps them out of
-// PATH, under their version.
-std::string PostgresBin() {
-    std::string newest;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec))
-        if (fs::exists(entry.path() / "bin" / "initdb") && entry.path().string() > newest)
-            newest = entry.path().string();
-    return newest.empty() ? std::string() : newest + "/bin/";
-}
-
-// The output of a shell command line and its exit status.
-std::pair<int, std::string> Shell(const std::string& command) {
-    std::string out;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return {-1, out};
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-// A PostgreSQL server of its own in a scratch folder, on a Unix socket only,
-// that reads literals the old way (standard_conforming_strings off). The
-// server refuses to run as root, so under root it runs as nobody.
-class ThrowawayPostgres {
-public:
-    ThrowawayPostgres() {
-        std::string pattern = (fs::temp_directory_path() / "tavrin-pg-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        dir_ = pattern;
-        const std::string bin = PostgresBin();
-        if (::getuid() == 0) {
-            Shell("chown nobody: " + dir_ + " && chmod 755 " + dir_);
-            as_ = "runuser -u nobody -- ";
-        }
-        server_ = as_ + bin + "pg_ctl -D " + dir_ + "/db -w ";
-        psql_ = bin + "psql -X -q -h " + dir_ + " -U tavrin -v ON_ERROR_STOP=1 ";
-        started_ = Shell(as_ + bin + "initdb -D " + dir_ + "/db -U tavrin --auth=trust -E UTF8 " +
-                         "--locale=C >" + dir_ + "/initdb.log 2>&1")
-                           .first == 0 &&
-                   Shell(server_ + "-l " + dir_ + "/server.log -o \"-k " + dir_ +
-                         " -c listen_addresses='' -c standard_conforming_strings=off\" start " +
-                         ">/dev/null 2>&1")
-                           .first == 0;
-    }
-    ~ThrowawayPostgres() {
-        if (started_)
-            Shell(server_ + "-m immediate stop >/dev/null 2>&1");
-        if (!dir_.empty())
-            fs::remove_all(dir_);
-    }
-    ThrowawayPostgres(const ThrowawayPostgres&) = delete;
-    ThrowawayPostgres& operator=(const ThrowawayPostgres&) = delete;
-
-    bool Started() const { return started_; }
-    std::string Log() const {
-        return Shell("cat " + dir_ + "/initdb.log " + dir_ + "/server.log 2>&1").second;
-    }
-    // psql on `database` with `args` (and `environment` before it); its exit
-    // status and what it printed, errors included.
-    std::pair<int, std::string> Psql(const std::string& database, const std::string& args,
-                                     const std::string& environment = "") const {
-        return Shell(environment + " " + psql_ + "-d " + database + " " + args + " 2>&1");
-    }
-    // One query's rows, unaligned, read in UTF-8.
-    std::string Query(const std::string& database, const std::string& sql) const {
-        return Psql(database, "-At -c \"" + sql + "\"", "PGCLIENTENCODING=UTF8").second;
-    }
-
-private:
-    std::string dir_;
-    std::string as_;
-    std::string server_;
-    std::string psql_;
-    bool started_ = false;
-};
 
 // A customer whose texts were made to break out of a literal where a
 // backslash escapes the quote after it, and a vendor with letters beyond

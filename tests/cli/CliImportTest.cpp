@@ -158,6 +158,24 @@ TEST_F(CliImportTest, UpdateReplacesOwnFieldsAndKeepsActivities) {
     EXPECT_TRUE(fs::exists(data_ / "Backups"));
 }
 
+// A blank number is a figure not given: it replaces nothing, and a new item's
+// base follows the stock given beside it.
+TEST_F(CliImportTest, ABlankNumberCellGivesNothing) {
+    WriteShop();
+    const std::string file = WriteFile("i.csv",
+                                       "Item Name,Number,Selling Price,Stocked,baseQuantity\n"
+                                       "bolt,9,,,\n"
+                                       "Nail,20,0.05,12, \n");
+    CliResult r = Run({"import", "items", file, "--update"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string all = Run({"list", "items", "--format", "json"}).out;
+    EXPECT_NE(all.find("\"quantityInStock\":6.0,\"baseQuantity\":4.0,\"soldToDate\":1.0"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("\"itemName\":\"Nail\""), std::string::npos);
+    EXPECT_NE(all.find("\"quantityInStock\":12.0,\"baseQuantity\":12.0"), std::string::npos) << all;
+}
+
 TEST_F(CliImportTest, StandardInputAndUnreadableInput) {
     WriteShop();
     CliResult r = Run({"import", "customers", (dir_ / "missing.csv").string()});

@@ -8,6 +8,7 @@
 
 #include "data/ActivityStream.h"
 #include "data/InventoryData.h"
+#include "data/SafetyBackup.h"
 #include "data/VendorData.h"
 #include "tests/data/DataFixtures.h"
 
@@ -218,9 +219,13 @@ TEST_F(BackupTest, RestoreKeepsKeysAndCriteriaAndRebuildsQueries) {
     EXPECT_EQ(table().ShownToTable(0), 0);
 }
 
+// The check a restore makes before its question and its safety copy must
+// refuse what the restore refuses, in the same words, and pass what it takes.
 TEST_F(BackupTest, EveryShortenedFileIsRefusedAndChangesNothing) {
     Fill();
     ASSERT_EQ(table().WriteBackup(Path("backup.inv"), vendors()), 1);
+    std::string sound;
+    EXPECT_TRUE(IsSoundBackup(Path("backup.inv"), sound)) << sound;
     std::string whole = Read("backup.inv");
     EXPECT_EQ(vendors().RemoveVendor(0), 0);
     EXPECT_EQ(table().RemoveItem(1), 0);
@@ -230,6 +235,9 @@ TEST_F(BackupTest, EveryShortenedFileIsRefusedAndChangesNothing) {
         std::string problem;
         ASSERT_EQ(table().ReadBackup(Path("cut.inv"), vendors(), &problem), 0) << length;
         ASSERT_FALSE(problem.empty()) << length;
+        std::string checked;
+        ASSERT_FALSE(IsSoundBackup(Path("cut.inv"), checked)) << length;
+        ASSERT_EQ(checked, problem) << length;
         ASSERT_TRUE(Take(vendors(), table()) == before) << length;
     }
 }
@@ -314,6 +322,9 @@ TEST_F(BackupTest, DamagedFilesAreRefusedWithTheirFault) {
         std::string problem;
         EXPECT_EQ(table().ReadBackup(Path("bad.inv"), vendors(), &problem), 0);
         EXPECT_THAT(problem, HasSubstr(c.fault));
+        std::string checked;
+        EXPECT_FALSE(IsSoundBackup(Path("bad.inv"), checked));
+        EXPECT_EQ(checked, problem);
         EXPECT_TRUE(Take(vendors(), table()) == before);
     }
 }

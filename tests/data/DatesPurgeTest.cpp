@@ -186,6 +186,16 @@ TEST_F(DatesPurgeTest, PurgeKeepsTheCutoffDayAndUnreadableDates) {
     EXPECT_EQ(table.ActivitiesOf(0).At(0).ordered.quantity, 2);
     EXPECT_EQ(table.ActivitiesOf(0).At(1).ordered.quantity, 3);
     EXPECT_EQ(table.GetAllItems()[0].quantityOrdered, 10);  // not recomputed by the purge
+    // Days past their month's end count as the days they roll into.
+    ASSERT_EQ(table.AddOrdered(Ordered(5), 0, "2/28/1997", 1), 1);
+    ASSERT_EQ(table.AddOrdered(Ordered(6), 0, "2/29/1997", 1), 1);  // March 1st, the cutoff day
+    ASSERT_EQ(table.AddOrdered(Ordered(7), 0, "1/31/1997", 1), 1);
+    ASSERT_EQ(table.AddOrdered(Ordered(8), 0, "2/31/1997", 1), 1);  // March 3rd
+    ASSERT_TRUE(table.PurgeActivities("3/1/97"));
+    ASSERT_EQ(table.ActivitiesOf(0).size(), 3u);
+    EXPECT_EQ(table.ActivitiesOf(0).At(0).ordered.quantity, 3);
+    EXPECT_EQ(table.ActivitiesOf(0).At(1).ordered.quantity, 6);
+    EXPECT_EQ(table.ActivitiesOf(0).At(2).ordered.quantity, 8);
 }
 
 TEST_F(DatesPurgeTest, AfterPurgeAndReloadOnlyRemainingActivitiesCount) {
@@ -215,6 +225,79 @@ TEST_F(DatesPurgeTest, EarliestDateSkipsUnreadableAndDefaultsToNow) {
     EXPECT_EQ(table.AddOrdered(Ordered(1), 0, "1/1/2030", 1), 1);  // later than now
     table.GetEarliestActivityDate(earliest);
     EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
+}
+
+// Day counts order dates as their times do, without making each a time:
+// across month ends (2/30 is after 3/1), year ends, two-digit years and
+// clock changes. The earliest and the purge rely on it.
+TEST(EarliestDateFinderTest, AgreesWithTheLeastParsedTime) {
+    ZoneScope zone("America/Sao_Paulo");
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> month(0, 13), day(0, 32), year(0, 120);
+    for (int round = 0; round < 300; ++round) {
+        EarliestDateFinder finder;
+        std::optional<std::time_t> least;
+        for (int n = 0; n < 12; ++n) {
+            const int y = year(random);
+            const std::string text = std::to_string(month(random)) + (n % 2 ? "/" : "-") +
+                                     std::to_string(day(random)) + "/" +
+                                     std::to_string(y < 100 ? y : 1900 + y);
+            finder.Offer(text);
+            finder.Offer(text);
+            std::time_t t = 0;
+            if (ParseDate(text, t) && least) {
+                const auto leastFields = ReadDateFields(FormatEntryDate(*least));
+                ASSERT_EQ(DateDayCount(*ReadDateFields(text)) < DateDayCount(*leastFields),
+                          t < *least)
+                    << text;
+            }
+            if (ParseDate(text, t) && (!least || t < *least))
+                least = t;
+        }
+        finder.Offer("never");
+        ASSERT_EQ(finder.Earliest(), least) << round;
+    }
+    EarliestDateFinder rollover;
+    rollover.Offer("3/1/1997");
+    rollover.Offer("2/30/1997");  // March 2nd
+    EXPECT_EQ(rollover.Earliest(), MakeLocalDate(1997, 3, 1));
+    EarliestDateFinder years;  // the year is taken from the end of the text
+    years.Offer("5/5/1999");
+    years.Offer("1/1/99999999");  // too large a year: does not read
+    years.Offer("1/1/00001998");
+    years.Offer("12/31/99");
+    EXPECT_EQ(years.Earliest(), MakeLocalDate(1998, 1, 1));
+}
+
+// A load asked to find the earliest date gives what the walk gives, and a
+// change to the activities after it is not missed.
+TEST_F(DatesPurgeTest, EarliestDateFoundAtLoadFollowsLaterChanges) {
+    Clock::SetNowForTesting(MakeLocalDate(2001, 5, 6));
+    {
+        CInventoryData written(dir_);
+        ASSERT_EQ(written.AddItem(Item("Bolt")), 0);
+        ASSERT_EQ(written.AddItem(Item("Nut")), 0);
+        ASSERT_EQ(written.AddOrdered(Ordered(1), 0, "never", 1), 1);
+        ASSERT_EQ(written.AddOrdered(Ordered(1), 1, "3/4/1999", 1), 1);
+        ASSERT_EQ(written.AddOrdered(Ordered(1), 0, "1/1/2030", 1), 1);
+        ASSERT_EQ(written.WriteInventory(), 1);
+    }
+    CInventoryData table(dir_);
+    table.SetLoadFindsEarliestDate(true);
+    ASSERT_EQ(table.LoadInventory(), 1);
+    std::time_t earliest = 0;
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
+
+    ASSERT_EQ(table.AddOrdered(Ordered(1), 0, "7/8/1990", 1), 1);
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(1990, 7, 8));
+    ASSERT_TRUE(table.PurgeActivities("1/1/1995"));
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
+    ASSERT_TRUE(table.PurgeActivities("1/1/2000"));
+    table.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(2001, 5, 6));  // only later ones and "never" are left
 }
 
 }  // namespace

@@ -531,7 +531,7 @@ TEST(Crc32Test, MatchesTheStandardCheckValue) {
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
     EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926u);
     // Against the bit-at-a-time definition, over every length and start
-    // that the sixteen-byte steps and their tail can meet.
+    // that the eight-byte steps and their tail can meet.
     const auto reference = [](std::string_view bytes) {
         std::uint32_t crc = 0xFFFFFFFFu;
         for (unsigned char byte : bytes) {
@@ -549,6 +549,16 @@ TEST(Crc32Test, MatchesTheStandardCheckValue) {
             ASSERT_EQ(Crc32(std::string_view(bytes).substr(start, length)),
                       reference(std::string_view(bytes).substr(start, length)))
                 << start << "+" << length;
+    // A file's worth in the pieces a writer hands over, each continuing the
+    // last: the long runs take the wide steps, the pieces' edges the narrow.
+    std::string large;
+    for (int i = 0; i < 200000; ++i)
+        large += static_cast<char>((i * 2654435761u) >> 24);
+    std::uint32_t chained = 0;
+    for (std::size_t at = 0, piece = 1; at < large.size(); at += piece, piece = piece * 3 + 1)
+        chained = Crc32(std::string_view(large).substr(at, piece), chained);
+    EXPECT_EQ(chained, reference(large));
+    EXPECT_EQ(Crc32(large), reference(large));
 }
 
 }  // namespace

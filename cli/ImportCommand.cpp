@@ -99,7 +99,7 @@ public:
             return StepResult::Continue();
         };
         change.change = [&](DataSession& session) {
-            if (import.Apply(session.Vendors(), session.Inventory()) == kChangeFailed)
+            if (import.ApplyOnce(session.Vendors(), session.Inventory()) == kChangeFailed)
                 return StepResult::Stop(
                     report.Failure("import: there is not enough memory; nothing was imported"));
             return StepResult::Continue();

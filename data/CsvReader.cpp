@@ -1,5 +1,9 @@
 #include "data/CsvReader.h"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
 namespace tavrin {
 
 bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, CsvReadError& error) {
@@ -10,9 +14,18 @@ bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, CsvReadError& err
     std::size_t line = 1;
     std::size_t i = 0;
     const std::size_t n = text.size();
+    // A row a line, as most files have: the rows' table is made once. Only a
+    // hint: a file of blank lines may ask for more than there is.
+    try {
+        rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    std::size_t width = 0;  // the cells of the last row, to make room for as many
     while (i < n) {
         CsvRow row;
         row.line = line;
+        row.cells.reserve(width);
         bool rowHasContent = false;
         for (;;) {
             std::string cell;
@@ -22,24 +35,22 @@ bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, CsvReadError& err
                 const std::size_t opened = line;
                 ++i;
                 for (;;) {
-                    if (i >= n) {
+                    // Up to the next quote in one piece.
+                    const std::size_t quote = text.find('"', i);
+                    if (quote == std::string_view::npos) {
                         error = {opened, "a quoted field is never closed"};
                         return false;
                     }
-                    const char c = text[i];
-                    if (c == '"') {
-                        if (i + 1 < n && text[i + 1] == '"') {
-                            cell += '"';
-                            i += 2;
-                            continue;
-                        }
+                    const std::string_view piece = text.substr(i, quote - i);
+                    line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+                    cell.append(piece);
+                    i = quote + 1;
+                    if (i < n && text[i] == '"') {
+                        cell += '"';
                         ++i;
-                        break;
+                        continue;
                     }
-                    if (c == '\n')
-                        ++line;
-                    cell += c;
-                    ++i;
+                    break;
                 }
             } else {
                 const std::size_t start = i;
@@ -71,6 +82,7 @@ bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, CsvReadError& err
             error = {line, "text after the closing quote of a field"};
             return false;
         }
+        width = row.cells.size();
         if (rowHasContent)
             rows.push_back(std::move(row));
     }

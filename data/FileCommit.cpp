@@ -655,8 +655,11 @@ public:
                     // Every file is new: the next load removes the record.
                     return {};
                 case StepOutcome::kGo:
+                    // Not synced: every file is new and durable already, so a
+                    // record that comes back after a crash names only files
+                    // that hold its set, and the next load just removes it;
+                    // the next commit's own syncs make the removal last.
                     ::unlink(record_.c_str());
-                    SyncFolder(dir_);
                     break;
             }
         }
@@ -667,6 +670,12 @@ public:
 
 private:
     SaveResult WriteTemporaries() {
+        // Every temporary is written and its write-back started before the
+        // first is synced: the file system then makes them durable in one
+        // journal commit where a sync after each one waited for a commit of
+        // its own (long, while others write too). Each is still synced.
+        std::vector<FileDescriptor> open;
+        open.reserve(files_.size());
         for (const FileToCommit& file : files_) {
             RecordEntry e;
             e.target = WriteTargetOf(file.path);
@@ -700,22 +709,29 @@ private:
             }
             if (sink.stopped())
                 return Stopped();
-            int error = sink.error() != 0 ? sink.error() : ENOMEM;
-            if (ok) {
-                step = Ask(CommitStep::kSyncTemporary, e.target);
-                if (step == StepOutcome::kStop)
-                    return Stopped();
-                ok = step == StepOutcome::kGo && ::fsync(fd.get()) == 0;
-                error = errno;
-            }
-            if (!fd.Close() && ok) {
+            if (!ok)
+                return fail(sink.error() != 0 ? sink.error() : ENOMEM);
+            ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);  // only a hint
+            entries_.back().size = sink.size();
+            entries_.back().crc = sink.crc();
+            open.push_back(std::move(fd));
+        }
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            const fs::path& target = entries_[i].target;
+            const StepOutcome step = Ask(CommitStep::kSyncTemporary, target);
+            if (step == StepOutcome::kStop)
+                return Stopped();
+            bool ok = step == StepOutcome::kGo && ::fsync(open[i].get()) == 0;
+            int error = errno;
+            if (!open[i].Close() && ok) {
                 ok = false;
                 error = errno;
             }
-            if (!ok)
-                return fail(error);
-            entries_.back().size = sink.size();
-            entries_.back().crc = sink.crc();
+            if (!ok) {
+                std::string name = target.filename().string();
+                RemoveTemporaries();  // `target` goes with it
+                return SaveResult::Failed(std::move(name), error);
+            }
         }
         return {};
     }
@@ -742,9 +758,22 @@ private:
         // The copy first: it stays until the end, and tells which file holds
         // which set should the record be lost half-way.
         fs::path placing;
-        for (fs::path* written : {&copy_, &placing}) {
-            if (SaveResult r = WriteRecordFile(text, *written); !r.Saved())
+        fs::path* const written[2] = {&copy_, &placing};
+        FileDescriptor held[2];
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (SaveResult r = WriteRecordFile(text, *written[k], held[k]); !r.Saved())
                 return r.detail == "stopped" ? r : fail(r.error);
+        }
+        // Both written before either is synced, as the temporaries are.
+        for (FileDescriptor& fd : held) {
+            const StepOutcome step = Ask(CommitStep::kSyncRecord, record_);
+            if (step == StepOutcome::kStop)
+                return Stopped();
+            if (step == StepOutcome::kFail || ::fsync(fd.get()) != 0 || !fd.Close()) {
+                const int error = errno;
+                ::unlink(placing.c_str());
+                return fail(error);  // the copy and the temporaries go too
+            }
         }
         StepOutcome step = Ask(CommitStep::kPlaceRecord, record_);
         if (step == StepOutcome::kStop)
@@ -766,8 +795,9 @@ private:
         return {};
     }
 
-    // Writes and syncs one "Tavrin.commit.XXXXXX.tmp" holding `text`.
-    SaveResult WriteRecordFile(const std::string& text, fs::path& written) {
+    // Writes one "Tavrin.commit.XXXXXX.tmp" holding `text` and starts its
+    // write-back; `held` keeps it open for the caller's sync.
+    SaveResult WriteRecordFile(const std::string& text, fs::path& written, FileDescriptor& held) {
         StepOutcome step = Ask(CommitStep::kWriteRecord, record_);
         if (step == StepOutcome::kStop)
             return Stopped();
@@ -785,14 +815,9 @@ private:
         ssize_t n = ::write(fd.get(), text.data(), text.size());
         if (n != static_cast<ssize_t>(text.size()))
             return fail(n < 0 ? errno : ENOSPC);
-        step = Ask(CommitStep::kSyncRecord, record_);
-        if (step == StepOutcome::kStop)
-            return Stopped();
-        if (step == StepOutcome::kFail || ::fsync(fd.get()) != 0)
-            return fail(errno);
-        if (!fd.Close())
-            return fail(errno);
+        ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);  // only a hint
         written = temporary;
+        held = std::move(fd);
         return {};
     }
 

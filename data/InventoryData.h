@@ -109,6 +109,10 @@ public:
     [[nodiscard]] ChangeResult AddItem(ItemRecord item);
     // Adds every item as AddItem would one after another, sorting once.
     [[nodiscard]] ChangeResult AddItems(std::span<const ItemRecord> items);
+    // The same, taking the records over when the table is empty (a first
+    // import of a whole inventory is not copied). On failure `items` holds
+    // them again and the table is as it was.
+    [[nodiscard]] ChangeResult AddItems(std::vector<ItemRecord>&& items);
     // Overwrites the item behind `row` (its activities stay) and recomputes it;
     // no re-sort. 1 for a row outside the shown list.
     [[nodiscard]] ChangeResult ReplaceItem(ItemRecord item, int row);

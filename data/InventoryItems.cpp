@@ -141,6 +141,34 @@ ChangeResult CInventoryData::AddItems(std::span<const ItemRecord> items) {
     return kChangeMade;
 }
 
+ChangeResult CInventoryData::AddItems(std::vector<ItemRecord>&& items) {
+    if (!items_.empty() || !activities_.empty())
+        return AddItems(std::span<const ItemRecord>(items));
+    try {
+        activities_.reserve(items.size());
+        query_.Reserve(items.size());
+    } catch (const std::bad_alloc&) {
+        return kChangeFailed;
+    }
+    items_.swap(items);
+    // Nothing below can fail: every list has its room.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        TerminateFields(&items_[i], kItemTextFields);
+        activities_.emplace_back();
+        activities_.back().SetItemIndex(static_cast<int>(i));
+    }
+    try {
+        SortWholeTable();  // as AddItem gives them one by one
+    } catch (const std::bad_alloc&) {
+        items_.swap(items);
+        activities_.clear();
+        return kChangeFailed;
+    }
+    query_.Rebuild(items_);
+    MarkChanged(true, true, false);
+    return kChangeMade;
+}
+
 ChangeResult CInventoryData::ReplaceItem(ItemRecord item, int row) {
     int position = ShownToTable(row);
     if (position < 0)

@@ -42,6 +42,11 @@ bool ReadStrictInt(std::string_view text, long long& value) {
 }
 
 bool ReadsAsNumber(std::string_view text) {
+    double value = 0;
+    return ReadNumber(text, value);
+}
+
+bool ReadNumber(std::string_view text, double& value) {
     auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     std::size_t i = 0;
@@ -49,6 +54,7 @@ bool ReadsAsNumber(std::string_view text) {
         ++i;
     }
     if (i == text.size()) {
+        value = 0;
         return true;
     }
     const std::size_t start = i;
@@ -88,7 +94,10 @@ bool ReadsAsNumber(std::string_view text) {
     while (i < text.size() && blank(text[i])) {
         ++i;
     }
-    return i == text.size() && std::isfinite(ParseDouble(text.substr(start, end - start)));
+    if (i != text.size())
+        return false;
+    value = ParseDouble(text.substr(start, end - start));
+    return std::isfinite(value);
 }
 
 bool ReadsAsInteger(std::string_view text) {

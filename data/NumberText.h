@@ -14,6 +14,9 @@ namespace tavrin {
 // blank) text counts as 0. Hexadecimal, "inf" and "nan" are no numbers a
 // user means, and a number too large for a double is refused too.
 [[nodiscard]] bool ReadsAsNumber(std::string_view text);
+// The same check, giving the number read (0 for blank text): one parse where
+// a caller needs the value too.
+[[nodiscard]] bool ReadNumber(std::string_view text, double& value);
 // The same for a whole number (blank text counts as 0).
 [[nodiscard]] bool ReadsAsInteger(std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -66,16 +67,16 @@ std::string_view Trimmed(std::string_view text) {
 // A money or quantity cell as a number; false when it does not read. Money
 // may carry "$" before or after its sign, as the lists print it ("$-5.00").
 bool ReadNumberCell(std::string_view cell, FieldKind kind, double& value) {
-    std::string text(Trimmed(cell));
+    const std::string_view text = Trimmed(cell);
     if (kind == FieldKind::kMoney) {
         const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-        if (text.size() > sign && text[sign] == '$')
-            text.erase(sign, 1);
+        if (text.size() > sign && text[sign] == '$') {
+            std::string withoutDollar(text);
+            withoutDollar.erase(sign, 1);
+            return ReadNumber(withoutDollar, value);
+        }
     }
-    if (!ReadsAsNumber(text))
-        return false;
-    value = ParseDouble(text);
-    return true;
+    return ReadNumber(text, value);
 }
 
 // Drops the "'" that our CSV puts before a text a spreadsheet would take
@@ -112,6 +113,29 @@ std::vector<Record> Picked(const std::vector<Record>& staged,
     for (std::size_t i : picks)
         picked.push_back(staged[i]);
     return picked;
+}
+
+// The records to add: the staged ones themselves when every one is added
+// (an import into an empty table), else the picks copied into `picked`.
+template <typename Record>
+std::span<const Record> Added(const std::vector<Record>& staged,
+                              const std::vector<std::size_t>& picks, std::vector<Record>& picked) {
+    // The picks are increasing indexes: as many as staged means all, in order.
+    if (picks.size() == staged.size())
+        return staged;
+    picked = Picked(staged, picks);
+    return picked;
+}
+
+// Room for `n` more without regrowing, when memory allows it; else the vector
+// grows as it fills (most rows of a large file may well be refused).
+template <typename T>
+void ReserveIfRoom(std::vector<T>& v, std::size_t n) {
+    try {
+        v.reserve(n);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
 }
 
 std::string Quoted(std::string_view recordBytes) {
@@ -315,8 +339,14 @@ bool CRecordImport::BuildRecord(const CsvRow& row, unsigned char* record,
         const RecordField& field = fields[static_cast<std::size_t>(f)];
         const std::string& cell = row.cells[c];
         if (field.kind == FieldKind::kText) {
+            const std::string_view text = WithoutFormulaGuard(cell);
             std::u32string unstorable;
-            const std::string bytes = Utf8ToCp1252(WithoutFormulaGuard(cell), &unstorable);
+            // Most cells are ASCII, stored as they stand: no conversion.
+            const bool ascii = IsAscii(text);
+            std::string converted;
+            if (!ascii)
+                converted = Utf8ToCp1252(text, &unstorable);
+            const std::string_view bytes = ascii ? text : std::string_view(converted);
             if (!unstorable.empty()) {
                 std::string named;
                 for (char32_t ch : unstorable)
@@ -413,6 +443,21 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
             break;
     }
     std::unordered_map<std::string, std::size_t> firstLine;
+    firstLine.reserve(rows_.size());
+    // Records of thousands of bytes: regrowing the staged table copied it
+    // over and over.
+    switch (table_) {
+        case ImportTable::kVendors:
+            ReserveIfRoom(vendors_, rows_.size());
+            break;
+        case ImportTable::kItems:
+            ReserveIfRoom(items_, rows_.size());
+            break;
+        case ImportTable::kCustomers:
+            ReserveIfRoom(customers_, rows_.size());
+            break;
+    }
+    ReserveIfRoom(additions_, rows_.size());
     const std::size_t size = RecordSizeOf(table_);
     std::vector<unsigned char> record(size);
     std::vector<bool> given(fields.size());
@@ -454,14 +499,15 @@ void CRecordImport::CheckRecords(const CVendorData& vendors, const CInventoryDat
                     std::string("a ") + ImportRecordNoun(table_) + " needs a name");
             continue;
         }
-        const auto [seen, fresh] = firstLine.emplace(key, row.line);
+        // An empty table lists nothing: no key to hash for it.
+        const auto listedAt = listed.empty() ? listed.end() : listed.find(key);
+        const int position = listedAt == listed.end() ? -1 : listedAt->second;
+        const auto [seen, fresh] = firstLine.emplace(std::move(key), row.line);
         if (!fresh) {
             Problem(row.line, nameHeader,
                     Quoted(name) + " is also on line " + std::to_string(seen->second));
             continue;
         }
-        const auto listedAt = listed.find(key);
-        const int position = listedAt == listed.end() ? -1 : listedAt->second;
         if (position >= 0 && !update) {
             Problem(row.line, nameHeader,
                     Quoted(name) + " is already listed (--update replaces it)");
@@ -574,6 +620,22 @@ std::size_t CRecordImport::AddCount() const {
     return additions_.size();
 }
 
+ChangeResult CRecordImport::ApplyOnce(CVendorData& vendors, CInventoryData& inventory) {
+    const bool takesAll = table_ == ImportTable::kItems && replacements_.empty() &&
+                          additions_.size() == items_.size() && !items_.empty() &&
+                          inventory.GetAllItems().empty();
+    if (!takesAll) {
+        const ChangeResult result = Apply(vendors, inventory);
+        read_ = false;
+        return result;
+    }
+    if (!read_ || !problems_.empty())
+        return kChangeFailed;
+    read_ = false;
+    // A whole inventory of records of thousands of bytes each: not copied.
+    return inventory.AddItems(std::move(items_));
+}
+
 ChangeResult CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventory) const {
     if (!read_ || !problems_.empty())
         return kChangeFailed;
@@ -583,7 +645,8 @@ ChangeResult CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventor
                 // Added vendors go after the listed ones, so the positions
                 // checked stay; adding is the step that can fail, and goes
                 // first.
-                const std::vector<VendorRecord> added = Picked(vendors_, additions_);
+                std::vector<VendorRecord> picked;
+                const std::span<const VendorRecord> added = Added(vendors_, additions_, picked);
                 const auto hidden = [&] {
                     const std::vector<int> rows = ShownRows(vendors, vendors.AllVendors().size(),
                                                             vendors.ShownVendors().size());
@@ -604,7 +667,8 @@ ChangeResult CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventor
             case ImportTable::kItems: {
                 // Adding sorts the table: replace first, by the positions
                 // checked, and put the old records back should adding fail.
-                const std::vector<ItemRecord> added = Picked(items_, additions_);
+                std::vector<ItemRecord> picked;
+                const std::span<const ItemRecord> added = Added(items_, additions_, picked);
                 std::vector<ItemRecord> old;
                 old.reserve(replacements_.size());
                 const std::vector<int> rows = ShownRows(inventory, inventory.GetAllItems().size(),
@@ -626,7 +690,8 @@ ChangeResult CRecordImport::Apply(CVendorData& vendors, CInventoryData& inventor
                 return kChangeFailed;
             }
             case ImportTable::kCustomers: {
-                const std::vector<CustomerRecord> added = Picked(customers_, additions_);
+                std::vector<CustomerRecord> picked;
+                const std::span<const CustomerRecord> added = Added(customers_, additions_, picked);
                 if (!added.empty() && inventory.AddCustomers(added) == kChangeFailed)
                     return kChangeFailed;
                 for (const Replacement& r : replacements_) {

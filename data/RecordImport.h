@@ -95,6 +95,10 @@ public:
     // when memory runs out, there are problems, or a query in force hides a
     // vendor or an item to replace (show them all first).
     [[nodiscard]] ChangeResult Apply(CVendorData& vendors, CInventoryData& inventory) const;
+    // Apply() for a caller done with the import afterwards: items added to an
+    // empty table move into it instead of being copied. Any later Apply
+    // fails.
+    [[nodiscard]] ChangeResult ApplyOnce(CVendorData& vendors, CInventoryData& inventory);
 
 private:
     struct Replacement {

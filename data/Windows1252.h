@@ -35,6 +35,15 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // those characters are left out of the result.
 std::string Utf8ToCp1252(std::string_view utf8, std::u32string* unstorable = nullptr);
 
+// Whether `text` is plain ASCII, the same bytes in UTF-8 and in records.
+constexpr bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 // `c` in UTF-8.
 std::string Utf8Of(char32_t c);
 

@@ -107,6 +107,28 @@ TEST_F(InventoryItemsTest, ReplaceRecomputesFromTheNewBase) {
     EXPECT_EQ(table.ActivityCount(), 2u);
 }
 
+TEST_F(InventoryItemsTest, ItemsTakenOverOrCopiedAreSortedAndTakeActivitiesAlike) {
+    const std::vector<ItemRecord> batch = {Item("Nut", "2"), Item("bolt", "1"), Item("Axle", "3")};
+    for (const bool startEmpty : {true, false}) {
+        CInventoryData taken(dir_);
+        CInventoryData copied(dir_);
+        if (!startEmpty) {
+            ASSERT_EQ(taken.AddItem(Item("Cog", "4")), 0);
+            ASSERT_EQ(copied.AddItem(Item("Cog", "4")), 0);
+        }
+        std::vector<ItemRecord> moved = batch;
+        ASSERT_EQ(taken.AddItems(std::move(moved)), 0);
+        ASSERT_EQ(copied.AddItems(std::span<const ItemRecord>(batch)), 0);
+        EXPECT_EQ(Names(taken.GetAllItems()), Names(copied.GetAllItems())) << startEmpty;
+        if (startEmpty) {
+            EXPECT_THAT(Names(taken.GetAllItems()), ElementsAre("Axle", "bolt", "Nut"));
+        }
+        EXPECT_EQ(taken.AddReceived(Received(5), 1, "1/1/1997", 1), 1);
+        EXPECT_EQ(taken.GetItems()[1].quantityInStock, 5) << startEmpty;
+        ExpectIndicesMatch(taken);
+    }
+}
+
 TEST_F(InventoryItemsTest, RemovingTheFirstItemKeepsTheOthersActivities) {
     CInventoryData table(dir_);
     for (const char* name : {"A", "B", "C"})

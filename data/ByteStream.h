@@ -22,13 +22,14 @@ inline void AppendInt32(std::string& out, std::int32_t value) {
 }
 
 // The whole records at the start of `bytes`, copied once (a table of a
-// hundred thousand records is not zero-filled first only to be overwritten).
-// May throw std::bad_alloc.
+// hundred thousand records is not zero-filled first only to be overwritten),
+// with room for `room` more. May throw std::bad_alloc.
 template <typename Record>
-std::vector<Record> RecordsOf(std::string_view bytes) {
+std::vector<Record> RecordsOf(std::string_view bytes, std::size_t room = 0) {
     static_assert(std::is_trivially_copyable_v<Record>);
     const std::size_t count = bytes.size() / sizeof(Record);
     std::vector<Record> records;
+    records.reserve(count + room);
     if (reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(Record) == 0) {
         const auto* first = reinterpret_cast<const Record*>(bytes.data());
         records.assign(first, first + count);

@@ -118,7 +118,10 @@ DoneResult CInventoryData::LoadInventory() {
         FileContents::State state = file.state;
         std::vector<ItemRecord> items;
         if (state == FileContents::State::kRead) {
-            items = RecordsOf<ItemRecord>(file.bytes);
+            // Room for an eighth more, as AddItem grows the table: the first
+            // new item after a load then moves no table into new memory (room
+            // never written costs address space, not memory).
+            items = RecordsOf<ItemRecord>(file.bytes, file.bytes.size() / sizeof(ItemRecord) / 8);
             if (ReportIfShortened(file, itemsPath_, damage_, keepItems_, loadMode_))
                 state = FileContents::State::kUnreadable;
         }
@@ -148,7 +151,9 @@ DoneResult CInventoryData::LoadInventory() {
         }
         const bool itemsMended = file.bytes.size() % sizeof(ItemRecord) != 0;
         file = FileContents();  // the mapping is not needed any more
-        std::vector<ActivityList> lists(items.size());
+        std::vector<ActivityList> lists;
+        lists.reserve(items.capacity());
+        lists.resize(items.size());
         const std::size_t damageBefore = damage_.size();
         EarliestDate earliest;
         // Recomputes each item as its list fills. A missing or unreadable

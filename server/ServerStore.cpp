@@ -16,6 +16,7 @@
 
 #include "data/ActivityList.h"
 #include "data/DataFiles.h"
+#include "data/FileDescriptor.h"
 #include "data/FileIO.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
@@ -269,10 +270,10 @@ bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::
         // rename gives the table a new file to notice.
         const std::filesystem::path path = folder / name;
         const std::filesystem::path fresh = folder / (std::string(name) + ".new");
-        const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        bool written = fd >= 0 && WriteAllTo(fd, *bytes);
+        FileDescriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        bool written = fd.IsOpen() && WriteAllTo(fd.get(), *bytes);
         int error = errno;
-        if (fd >= 0 && ::close(fd) != 0 && written) {
+        if (fd.IsOpen() && !fd.Close() && written) {
             written = false;
             error = errno;
         }

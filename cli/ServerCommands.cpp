@@ -62,12 +62,14 @@ public:
             return context.report.Failure("download: cannot read the inventory from " +
                                           context.server->Describe() + ": " + problem);
         std::vector<FileToCommit> files;
-        for (const auto& [name, bytes] : {std::pair{kVendorsFile, &images.vendors},
-                                          {kItemsFile, &images.items},
-                                          {kActivityFile, &images.activity},
-                                          {kCustomerFile, &images.customers}})
-            files.push_back(
-                {target / name, [bytes](FileSink& sink) { return sink.Write(*bytes); }});
+        for (std::size_t f = 0; f < InventoryImages::kFiles; ++f)
+            files.push_back({target / kDataFiles[f], [&images, f](FileSink& sink) {
+                                 for (std::string_view piece :
+                                      images.Pieces(static_cast<InventoryImages::File>(f)))
+                                     if (!sink.Write(piece))
+                                         return false;
+                                 return true;
+                             }});
         const SaveResult saved = CommitFiles(target, files);
         if (!saved.Saved())
             return context.report.Failure("cannot write " + saved.file + " in " + target.string() +

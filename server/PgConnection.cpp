@@ -103,17 +103,66 @@ PgConnection::~PgConnection() {
 }
 
 PgResult PgConnection::Exec(const std::string& sql, std::span<const PgParam> params) {
+    return ExecIn(sql, params, 0);
+}
+
+PgResult PgConnection::ExecBinary(const std::string& sql, std::span<const PgParam> params) {
+    return ExecIn(sql, params, 1);
+}
+
+namespace {
+
+// A statement's parameters as libpq takes them.
+struct ParamArrays {
+    explicit ParamArrays(std::span<const PgParam> params) {
+        values.reserve(params.size());
+        for (const PgParam& p : params) {
+            values.push_back(p.value ? p.value->c_str() : nullptr);
+            lengths.push_back(p.value ? static_cast<int>(p.value->size()) : 0);
+            formats.push_back(p.binary ? 1 : 0);
+        }
+    }
+    int Count() const { return static_cast<int>(values.size()); }
     std::vector<const char*> values;
     std::vector<int> lengths;
     std::vector<int> formats;
-    values.reserve(params.size());
-    for (const PgParam& p : params) {
-        values.push_back(p.value ? p.value->c_str() : nullptr);
-        lengths.push_back(p.value ? static_cast<int>(p.value->size()) : 0);
-        formats.push_back(p.binary ? 1 : 0);
+};
+
+}  // namespace
+
+PgResult PgConnection::ExecIn(const std::string& sql, std::span<const PgParam> params,
+                              int resultFormat) {
+    const ParamArrays p(params);
+    return PgResult(PQexecParams(connection_, sql.c_str(), p.Count(), nullptr, p.values.data(),
+                                 p.lengths.data(), p.formats.data(), resultFormat));
+}
+
+bool PgConnection::EachRow(const std::string& sql, std::span<const PgParam> params,
+                           const std::function<bool(const PgResult&)>& row, std::string& problem) {
+    const ParamArrays p(params);
+    if (PQsendQueryParams(connection_, sql.c_str(), p.Count(), nullptr, p.values.data(),
+                          p.lengths.data(), p.formats.data(), 1) != 1) {
+        problem = LastError();
+        return false;
     }
-    return PgResult(PQexecParams(connection_, sql.c_str(), static_cast<int>(params.size()), nullptr,
-                                 values.data(), lengths.data(), formats.data(), 0));
+    (void)PQsetSingleRowMode(connection_);
+    bool ok = true;
+    bool wanted = true;
+    // Every result is taken, so that the connection takes the next statement.
+    while (PGresult* next = PQgetResult(connection_)) {
+        PgResult result(next);
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_SINGLE_TUPLE) {
+            if (wanted && !row(result)) {
+                wanted = false;
+                problem = "a row does not fit";
+            }
+        } else if (status != PGRES_TUPLES_OK) {
+            ok = false;
+            problem = result.Error();
+        }
+    }
+    return ok && wanted;
 }
 
 bool PgConnection::Run(const std::string& sql, std::string& problem,

@@ -70,6 +70,15 @@ public:
     ~PgConnection();
 
     PgResult Exec(const std::string& sql, std::span<const PgParam> params = {});
+    // The same with the result's columns in binary: a bytea's bytes as they
+    // are (Text() gives them), without the hex text's double size.
+    PgResult ExecBinary(const std::string& sql, std::span<const PgParam> params = {});
+    // Runs a query and hands each row (in binary, a result of one row) to
+    // `row` as it arrives, so that a large result never stands in memory
+    // whole; `row` gives false to refuse the rest. false with `problem` when
+    // the query failed or a row was refused.
+    bool EachRow(const std::string& sql, std::span<const PgParam> params,
+                 const std::function<bool(const PgResult&)>& row, std::string& problem);
     // A statement that must succeed; false with `problem` when it did not.
     bool Run(const std::string& sql, std::string& problem, std::span<const PgParam> params = {});
     // COPY ... FROM STDIN: `produce` hands the rows' text to `write` in
@@ -98,6 +107,7 @@ public:
 
 private:
     explicit PgConnection(pg_conn* connection) : connection_(connection) {}
+    PgResult ExecIn(const std::string& sql, std::span<const PgParam> params, int resultFormat);
     pg_conn* connection_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -30,9 +31,18 @@ namespace {
 constexpr ServerTable kAllTables[] = {ServerTable::kVendors, ServerTable::kItems,
                                       ServerTable::kActivities, ServerTable::kCustomers};
 constexpr char kSchemaTable[] = "tallyvane_schema";
-// The ordering key's step between neighbours: room for many inserts at one
-// place before the table's keys are spread out again.
-constexpr double kSeqStep = 1048576.0;
+// The inventory's image as of a revision, in parts of kImagePartBytes, and
+// each change committed after it.
+constexpr char kImageTable[] = "tallyvane_image";
+constexpr char kImagePartTable[] = "tallyvane_image_part";
+constexpr char kChangeTable[] = "tallyvane_change";
+constexpr long long kImagePartBytes = 1 << 20;
+// How far the changes after an image may run before a load writes the image
+// again: replaying them costs a load little, writing the image a second.
+constexpr long long kChangesBeforeNewImage = 2048;
+constexpr long long kChangeBytesBeforeNewImage = 2 << 20;
+// The advisory lock the writers of an image take turns on.
+constexpr long long kImageLockKey = 0x54616c6c7a;
 // The advisory lock the runs of the tool take turns on.
 constexpr long long kChangeLockKey = 0x54616c6c79;
 
@@ -78,6 +88,37 @@ std::vector<std::string> TableStatements() {
                          std::to_string(kServerSchemaVersion) + ", 0)");
     return statements;
 }
+
+// The image's tables, and the triggers that drop the image when the rows
+// are changed by anything but this program (which says so in each of its
+// transactions), so that a load never shows an image the rows left behind.
+std::vector<std::string> ImageStatements() {
+    std::vector<std::string> statements{
+        std::string("CREATE TABLE ") + kImageTable +
+            " (\"revision\" bigint NOT NULL, \"size\" bigint NOT NULL, \"parts\" integer NOT "
+            "NULL)",
+        std::string("CREATE TABLE ") + kImagePartTable +
+            " (\"part\" integer PRIMARY KEY, \"bytes\" bytea NOT NULL)",
+        // Stored as they are: compressing a large image costs more than
+        // reading it.
+        std::string("ALTER TABLE ") + kImagePartTable +
+            " ALTER COLUMN \"bytes\" SET STORAGE EXTERNAL",
+        std::string("CREATE TABLE ") + kChangeTable +
+            " (\"revision\" bigint PRIMARY KEY, \"entry\" bytea NOT NULL)",
+        std::string("CREATE FUNCTION \"tallyvane_rows_changed\"() RETURNS trigger LANGUAGE plpgsql "
+                    "SET search_path FROM CURRENT AS $$ BEGIN IF coalesce(current_setting("
+                    "'tallyvane.writer', true), '') <> 'on' THEN DELETE FROM ") +
+            kImageTable + "; END IF; RETURN NULL; END $$"};
+    for (ServerTable table : kAllTables)
+        statements.push_back(
+            "CREATE TRIGGER \"tallyvane_rows_changed\" AFTER INSERT OR UPDATE OR "
+            "DELETE OR TRUNCATE ON " +
+            Name(table) + " FOR EACH STATEMENT EXECUTE FUNCTION \"tallyvane_rows_changed\"()");
+    return statements;
+}
+
+// Said first in each of the program's transactions that change rows.
+constexpr char kThisProgramWrites[] = "SET LOCAL tallyvane.writer = 'on'";
 
 std::vector<std::string> IndexStatements() {
     std::vector<std::string> statements;
@@ -152,6 +193,14 @@ void AppendCopyRow(std::string& out, long long id, const std::vector<PgParam>& v
         }
     }
     out += '\n';
+}
+
+// A number of the server's text output, read in the C locale whatever the
+// user's; 0 when it is none.
+double ReadDouble(std::string_view text) {
+    double value = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() ? value : 0;
 }
 
 std::string_view Bytes(const void* record, std::size_t size) {
@@ -231,6 +280,60 @@ bool CopyRows(PgConnection& connection, ServerTable table, std::size_t count, co
         problem);
 }
 
+// Puts `blob` down as the image of the inventory as of `revision`, in the
+// caller's transaction.
+bool StoreImage(PgConnection& c, long long revision, const std::string& blob,
+                std::string& problem) {
+    const long long size = static_cast<long long>(blob.size());
+    const long long parts = (size + kImagePartBytes - 1) / kImagePartBytes;
+    const PgParam since = PgParam::Text(std::to_string(revision));
+    if (!c.Run(std::string("DELETE FROM ") + kImageTable, problem) ||
+        !c.Run(std::string("DELETE FROM ") + kImagePartTable, problem) ||
+        !c.Run(std::string("DELETE FROM ") + kChangeTable + " WHERE \"revision\" <= $1::bigint",
+               problem, {&since, 1}))
+        return false;
+    for (long long part = 0; part < parts; ++part) {
+        const std::size_t at = static_cast<std::size_t>(part * kImagePartBytes);
+        const PgParam row[] = {
+            PgParam::Text(std::to_string(part)),
+            PgParam::Bytes(blob.substr(at, static_cast<std::size_t>(kImagePartBytes)))};
+        if (!c.Run(
+                std::string("INSERT INTO ") + kImagePartTable + " VALUES ($1::integer, $2::bytea)",
+                problem, row))
+            return false;
+    }
+    const PgParam head[] = {since, PgParam::Text(std::to_string(size)),
+                            PgParam::Text(std::to_string(parts))};
+    return c.Run(
+        std::string("INSERT INTO ") + kImageTable + " VALUES ($1::bigint, $2::bigint, $3::integer)",
+        problem, head);
+}
+
+// The files' bytes of the tables, as a load from the rows gives them; the
+// record tables' pieces lie in the tables, which must stay as they are.
+InventoryImages ImagesOf(const CVendorData& vendors, const CInventoryData& inventory) {
+    InventoryImages images;
+    const auto all = vendors.AllVendors();
+    images.SetPieces(InventoryImages::kVendors,
+                     {Bytes(all.data(), all.size() * sizeof(VendorRecord))});
+    const auto items = inventory.GetAllItems();
+    images.SetPieces(InventoryImages::kItems,
+                     {Bytes(items.data(), items.size() * sizeof(ItemRecord))});
+    std::string activity;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        activity += '\x01';
+        for (ActivityView a : inventory.ActivitiesOf(static_cast<int>(i)))
+            activity += a.Stored();
+        activity += '\x06';
+    }
+    activity += '\0';
+    images.Set(InventoryImages::kActivity, std::move(activity));
+    const auto customers = inventory.GetCustomers();
+    images.SetPieces(InventoryImages::kCustomers,
+                     {Bytes(customers.data(), customers.size() * sizeof(CustomerRecord))});
+    return images;
+}
+
 }  // namespace
 
 // BEGIN now, ROLLBACK unless committed.
@@ -260,32 +363,86 @@ private:
     bool open_ = false;
 };
 
+namespace {
+
+// Writes `bytes` at `offset` of `fd` whole; false with errno when it cannot.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::path& folder,
                           std::string& problem) {
-    for (const auto& [name, bytes] : {std::pair{kVendorsFile, &images.vendors},
-                                      {kItemsFile, &images.items},
-                                      {kActivityFile, &images.activity},
-                                      {kCustomerFile, &images.customers}}) {
-        // A private copy that the server holds anyway: nothing to sync. The
-        // rename gives the table a new file to notice.
-        const std::filesystem::path path = folder / name;
-        const std::filesystem::path fresh = folder / (std::string(name) + ".new");
-        FileDescriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        bool written = fd.IsOpen() && WriteAllTo(fd.get(), *bytes);
-        int error = errno;
-        if (fd.IsOpen() && !fd.Close() && written) {
-            written = false;
+    // A private copy that the server holds anyway: nothing to sync. The
+    // rename gives the table a new file to notice. The pieces go in by
+    // several threads at once: putting a hundred megabytes into new pages is
+    // what this waits for.
+    std::vector<FileDescriptor> files;
+    files.reserve(InventoryImages::kFiles);
+    struct Piece {
+        int fd;
+        std::string_view bytes;
+        off_t offset;
+    };
+    std::vector<Piece> pieces;
+    constexpr std::size_t kChunk = 4 << 20;
+    int error = 0;
+    for (std::size_t f = 0; f < InventoryImages::kFiles && error == 0; ++f) {
+        const std::filesystem::path fresh = folder / (std::string(kDataFiles[f]) + ".new");
+        files.emplace_back(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (!files.back().IsOpen()) {
             error = errno;
+            break;
         }
-        if (written && ::rename(fresh.c_str(), path.c_str()) != 0) {
-            written = false;
+        off_t at = 0;
+        for (std::string_view piece : images.Pieces(static_cast<InventoryImages::File>(f)))
+            for (std::size_t from = 0; from < piece.size(); from += kChunk) {
+                const std::string_view chunk = piece.substr(from, kChunk);
+                pieces.push_back({files.back().get(), chunk, at});
+                at += static_cast<off_t>(chunk.size());
+            }
+    }
+    if (error == 0) {
+        const std::size_t writers = std::clamp<std::size_t>(
+            std::min<std::size_t>(pieces.size(), std::thread::hardware_concurrency()), 1, 4);
+        std::vector<int> errors(writers, 0);
+        const auto write = [&](std::size_t writer) {
+            for (std::size_t i = writer; i < pieces.size() && errors[writer] == 0; i += writers)
+                if (!WriteAllAt(pieces[i].fd, pieces[i].bytes, pieces[i].offset))
+                    errors[writer] = errno != 0 ? errno : EIO;
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t w = 1; w < writers; ++w)
+            threads.emplace_back(write, w);
+        write(0);
+        for (std::thread& t : threads)
+            t.join();
+        for (int e : errors)
+            error = error != 0 ? error : e;
+    }
+    for (FileDescriptor& fd : files)
+        if (fd.IsOpen() && !fd.Close() && error == 0)
             error = errno;
-        }
-        if (!written) {
-            problem = "cannot keep the inventory read from the server in " + folder.string() +
-                      ": " + std::generic_category().message(error);
-            return false;
-        }
+    for (std::size_t f = 0; f < InventoryImages::kFiles && error == 0; ++f) {
+        const std::filesystem::path path = folder / kDataFiles[f];
+        const std::filesystem::path fresh = folder / (std::string(kDataFiles[f]) + ".new");
+        if (::rename(fresh.c_str(), path.c_str()) != 0)
+            error = errno;
+    }
+    if (error != 0) {
+        problem = "cannot keep the inventory read from the server in " + folder.string() + ": " +
+                  std::generic_category().message(error);
+        return false;
     }
     return true;
 }
@@ -311,6 +468,8 @@ bool ServerStore::CheckSchema(std::string& problem) {
                       : result.Error();
         return false;
     }
+    if (result.Rows() == 1 && result.Integer(0, 0) == 1)
+        return UpgradeSchema(problem);
     if (result.Rows() != 1 || result.Integer(0, 0) != kServerSchemaVersion) {
         problem = "the inventory in the database " + Describe() + " is of schema version " +
                   (result.Rows() == 1 ? std::string(result.Text(0, 0)) : std::string("(none)")) +
@@ -319,6 +478,32 @@ bool ServerStore::CheckSchema(std::string& problem) {
         return false;
     }
     return true;
+}
+
+bool ServerStore::UpgradeSchema(std::string& problem) {
+    {
+        Transaction transaction(*connection_, "BEGIN", problem);
+        if (!transaction.Open())
+            return false;
+        PgResult version = connection_->Exec(std::string("SELECT \"version\" FROM ") +
+                                             kSchemaTable + " FOR UPDATE");
+        // Another copy may have brought it up meanwhile.
+        if (version.Ok() && version.Rows() == 1 && version.Integer(0, 0) == 1) {
+            for (const std::string& statement : ImageStatements())
+                if (!connection_->Run(statement, problem)) {
+                    problem = "cannot bring the inventory in the database " + Describe() +
+                              " from schema version 1 to " + std::to_string(kServerSchemaVersion) +
+                              ": " + problem + "; nothing was done";
+                    return false;
+                }
+            if (!connection_->Run(std::string("UPDATE ") + kSchemaTable +
+                                      " SET \"version\" = " + std::to_string(kServerSchemaVersion),
+                                  problem) ||
+                !transaction.Commit(problem))
+                return false;
+        }
+    }
+    return CheckSchema(problem);
 }
 
 bool ServerStore::Upload(const std::string& target, const CVendorData& vendors,
@@ -346,20 +531,35 @@ bool ServerStore::Upload(const std::string& target, const CVendorData& vendors,
     Transaction transaction(*store->connection_, "BEGIN", problem);
     if (!transaction.Open())
         return false;
+    if (!store->connection_->Run(kThisProgramWrites, problem))
+        return false;
     for (const std::string& statement : TableStatements())
         if (!store->connection_->Run(statement, problem))
             return false;
-    Keys keys;
+    InventoryKeys keys;
     if (!store->ReplaceVendors(vendors, keys, problem) ||
         !store->ReplaceInventory(inventory, keys, problem))
         return false;
     for (const std::string& statement : IndexStatements())
         if (!store->connection_->Run(statement, problem))
             return false;
+    for (const std::string& statement : ImageStatements())
+        if (!store->connection_->Run(statement, problem))
+            return false;
+    // The first load reads the image instead of every row.
+    try {
+        if (!StoreImage(*store->connection_, 0, EncodeImage(ImagesOf(vendors, inventory), keys),
+                        problem))
+            return false;
+    } catch (const std::bad_alloc&) {
+        problem = "there is not enough memory to send the inventory";
+        return false;
+    }
     return transaction.Commit(problem);
 }
 
-bool ServerStore::ReplaceVendors(const CVendorData& vendors, Keys& keys, std::string& problem) {
+bool ServerStore::ReplaceVendors(const CVendorData& vendors, InventoryKeys& keys,
+                                 std::string& problem) {
     PgConnection& c = *connection_;
     if (!c.Run("LOCK TABLE " + Name(ServerTable::kVendors) + " IN EXCLUSIVE MODE", problem) ||
         !c.Run("DELETE FROM " + Name(ServerTable::kVendors), problem))
@@ -377,11 +577,11 @@ bool ServerStore::ReplaceVendors(const CVendorData& vendors, Keys& keys, std::st
         return false;
     keys.vendors.clear();
     for (long long id : ids)
-        keys.vendors.push_back({id, 1});
+        keys.vendors.push_back({id, 1, static_cast<double>(keys.vendors.size() + 1) * kSeqStep});
     return true;
 }
 
-bool ServerStore::ReplaceInventory(const CInventoryData& inventory, Keys& keys,
+bool ServerStore::ReplaceInventory(const CInventoryData& inventory, InventoryKeys& keys,
                                    std::string& problem) {
     PgConnection& c = *connection_;
     if (!c.Run("LOCK TABLE " + Name(ServerTable::kItems) + ", " + Name(ServerTable::kActivities) +
@@ -404,7 +604,7 @@ bool ServerStore::ReplaceInventory(const CInventoryData& inventory, Keys& keys,
         return false;
     keys.items.clear();
     for (long long id : ids)
-        keys.items.push_back({id, 1});
+        keys.items.push_back({id, 1, static_cast<double>(keys.items.size() + 1) * kSeqStep});
     const std::vector<long long> itemIds = ids;
     if (!CopyRows(
             c, ServerTable::kActivities, inventory.ActivityCount(),
@@ -416,11 +616,6 @@ bool ServerStore::ReplaceInventory(const CInventoryData& inventory, Keys& keys,
             },
             ids, problem))
         return false;
-    keys.activities.assign(items.size(), {});
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        for (std::size_t n = inventory.ActivitiesOf(static_cast<int>(i)).size(); n > 0; --n)
-            keys.activities[i].push_back({ids[next++], 1});
     const auto customers = inventory.GetCustomers();
     if (!CopyRows(
             c, ServerTable::kCustomers, customers.size(),
@@ -433,7 +628,8 @@ bool ServerStore::ReplaceInventory(const CInventoryData& inventory, Keys& keys,
         return false;
     keys.customers.clear();
     for (long long id : ids)
-        keys.customers.push_back({id, 1});
+        keys.customers.push_back(
+            {id, 1, static_cast<double>(keys.customers.size() + 1) * kSeqStep});
     return true;
 }
 
@@ -508,18 +704,19 @@ std::string HexBytes(std::string_view hex) {
     return bytes;
 }
 
-// Reads `table`'s rows in order: `row(id, version, itemId, record)`; false
-// with `problem` when the server's rows cannot be records.
+// Reads `table`'s rows in order: `row(key, itemId, record)`; false with
+// `problem` when the server's rows cannot be records. An activity's key has
+// no ordering key: its item's list keeps the order.
 // `range`, when given, narrows activities to the items whose ids lie in it.
+using RowReader = std::function<void(const RowKey&, long long, std::string&)>;
 bool ReadRows(PgConnection& connection, ServerTable table, std::size_t recordSize,
-              const std::function<void(long long, long long, long long, std::string&)>& row,
-              std::string& problem,
+              const RowReader& row, std::string& problem,
               std::optional<std::pair<long long, long long>> range = std::nullopt) {
     std::vector<std::string_view> columns = DataColumns(table);
     const bool activities = table == ServerTable::kActivities;
     // The ISO date is made from the date text; a load has no use for it.
     std::erase(columns, std::string_view("date"));
-    constexpr std::size_t kFirstData = 3;
+    constexpr std::size_t kFirstData = 4;
     // Each kind's fields as cell indexes of a line.
     std::vector<std::vector<std::size_t>> fieldCells(kSold + 1);
     for (int kind : activities ? std::vector<int>{kOrdered, kReceived, kSold} : std::vector<int>{0})
@@ -535,7 +732,8 @@ bool ReadRows(PgConnection& connection, ServerTable table, std::size_t recordSiz
     std::string record;
     std::string fault;
     const bool read = connection.CopyOut(
-        "COPY (SELECT \"rowId\", \"version\", \"residue\", " + ColumnList(columns) + " FROM " +
+        "COPY (SELECT \"rowId\", \"version\", \"residue\", " +
+            std::string(activities ? "0" : "\"seq\"") + ", " + ColumnList(columns) + " FROM " +
             Name(table) +
             // Two numbers of the program's own: COPY takes no parameters.
             (range ? " WHERE \"itemRowId\" BETWEEN " + std::to_string(range->first) + " AND " +
@@ -583,8 +781,9 @@ bool ReadRows(PgConnection& connection, ServerTable table, std::size_t recordSiz
                 record[0] = kActivityTag;
                 record[1] = static_cast<char>(kind);
             }
-            row(std::strtoll(cells[0].c_str(), nullptr, 10),
-                std::strtoll(cells[1].c_str(), nullptr, 10), itemId, record);
+            row({std::strtoll(cells[0].c_str(), nullptr, 10),
+                 std::strtoll(cells[1].c_str(), nullptr, 10), ReadDouble(cells[3])},
+                itemId, record);
             return true;
         },
         problem);
@@ -599,79 +798,36 @@ bool ServerStore::Load(InventoryImages& images, std::string& problem) {
     // What was read last stays the store's until a read succeeds: the
     // tables still hold it.
     try {
-        Transaction transaction(*connection_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY",
-                                problem);
-        if (!transaction.Open())
-            return false;
-        PgResult state =
-            connection_->Exec(std::string("SELECT \"version\", \"revision\" FROM ") + kSchemaTable);
-        if (!state.Ok() || state.Rows() != 1) {
-            problem = state.Ok() ? "the database's schema record is missing" : state.Error();
-            return false;
-        }
-        if (state.Integer(0, 0) != kServerSchemaVersion)
-            return CheckSchema(problem);
-        const long long revision = state.Integer(0, 1);
-        Keys keys;
-        images = InventoryImages();
-        if (!ReadRows(
-                *connection_, ServerTable::kVendors, sizeof(VendorRecord),
-                [&](long long id, long long version, long long, std::string& record) {
-                    keys.vendors.push_back({id, version});
-                    images.vendors += record;
-                },
-                problem))
-            return false;
-        std::unordered_map<long long, std::size_t> itemAt;
-        if (!ReadRows(
-                *connection_, ServerTable::kItems, sizeof(ItemRecord),
-                [&](long long id, long long version, long long, std::string& record) {
-                    itemAt.emplace(id, keys.items.size());
-                    keys.items.push_back({id, version});
-                    images.items += record;
-                },
-                problem))
-            return false;
-        std::vector<std::string> groups(keys.items.size());
-        keys.activities.assign(keys.items.size(), {});
-        // Each item's activities go to its own group, so that readers of
-        // separate items may fill them side by side.
-        const auto add = [&](long long id, long long version, long long itemId,
-                             std::string& record) {
-            // The foreign key keeps every activity's item there.
-            const auto found = itemAt.find(itemId);
-            if (found == itemAt.end())
-                return;
-            keys.activities[found->second].push_back({id, version});
-            groups[found->second] += record;
-        };
-        if (!ReadActivitiesSideBySide(keys, add)) {
-            // What readers that gave up handed on goes: one connection reads
-            // them all.
-            for (std::string& group : groups)
-                group.clear();
-            for (auto& list : keys.activities)
-                list.clear();
-            if (!ReadRows(*connection_, ServerTable::kActivities, 0, add, problem))
+        long long revision = 0;
+        InventoryKeys keys;
+        bool stale = false;
+        {
+            Transaction transaction(*connection_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY",
+                                    problem);
+            if (!transaction.Open())
+                return false;
+            PgResult state = connection_->Exec(
+                std::string("SELECT \"version\", \"revision\" FROM ") + kSchemaTable);
+            if (!state.Ok() || state.Rows() != 1) {
+                problem = state.Ok() ? "the database's schema record is missing" : state.Error();
+                return false;
+            }
+            if (state.Integer(0, 0) != kServerSchemaVersion)
+                return CheckSchema(problem);
+            revision = state.Integer(0, 1);
+            images = InventoryImages();
+            if (!LoadFromImage(revision, images, keys, stale)) {
+                images = InventoryImages();
+                keys = InventoryKeys();
+                stale = true;
+                if (!LoadFromRows(images, keys, problem))
+                    return false;
+            }
+            if (!transaction.Commit(problem))
                 return false;
         }
-        for (std::string& group : groups) {
-            images.activity += '\x01';
-            images.activity += group;
-            images.activity += '\x06';
-            std::string().swap(group);
-        }
-        images.activity += '\0';
-        if (!ReadRows(
-                *connection_, ServerTable::kCustomers, sizeof(CustomerRecord),
-                [&](long long id, long long version, long long, std::string& record) {
-                    keys.customers.push_back({id, version});
-                    images.customers += record;
-                },
-                problem))
-            return false;
-        if (!transaction.Commit(problem))
-            return false;
+        if (stale)
+            WriteImage(revision, images, keys);
         keys_ = std::move(keys);
         keysValid_ = true;
         revision_ = revision;
@@ -682,8 +838,201 @@ bool ServerStore::Load(InventoryImages& images, std::string& problem) {
     }
 }
 
+std::string ServerStore::ExportSnapshot() {
+    PgResult exported = connection_->Exec("SELECT pg_export_snapshot()");
+    if (!exported.Ok() || exported.Rows() != 1)
+        return {};
+    // The server's own name of the snapshot, checked before it stands in a
+    // statement (SET TRANSACTION SNAPSHOT takes no parameter).
+    std::string snapshot(exported.Text(0, 0));
+    if (snapshot.empty() ||
+        snapshot.find_first_not_of("0123456789ABCDEFabcdef-") != std::string::npos)
+        return {};
+    return snapshot;
+}
+
+std::unique_ptr<PgConnection> ServerStore::OpenOnSnapshot(const std::string& snapshot) {
+    std::string problem;
+    std::unique_ptr<PgConnection> c = PgConnection::Open(target_, problem);
+    if (!c || !c->Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", problem) ||
+        !c->Run("SET TRANSACTION SNAPSHOT '" + snapshot + "'", problem))
+        return nullptr;
+    return c;
+}
+
+bool ServerStore::LoadFromImage(long long revision, InventoryImages& images, InventoryKeys& keys,
+                                bool& stale) {
+    stale = true;
+    PgResult head = connection_->Exec(
+        std::string("SELECT \"revision\", \"size\", \"parts\" FROM ") + kImageTable);
+    if (!head.Ok() || head.Rows() != 1)
+        return false;
+    const long long since = head.Integer(0, 0);
+    const long long size = head.Integer(0, 1);
+    const long long parts = head.Integer(0, 2);
+    if (since > revision || size <= 0 || parts != (size + kImagePartBytes - 1) / kImagePartBytes)
+        return false;
+    const PgParam range[] = {PgParam::Text(std::to_string(since)),
+                             PgParam::Text(std::to_string(revision))};
+    const std::string after = std::string(" FROM ") + kChangeTable +
+                              " WHERE \"revision\" > $1::bigint AND \"revision\" <= $2::bigint";
+    PgResult counted =
+        connection_->Exec("SELECT count(*), coalesce(sum(length(\"entry\")), 0)" + after, range);
+    // Every change since the image must be there to replay: a whole replace
+    // takes the image and the changes before it away.
+    if (!counted.Ok() || counted.Rows() != 1 || counted.Integer(0, 0) != revision - since)
+        return false;
+    stale = counted.Integer(0, 0) > kChangesBeforeNewImage ||
+            counted.Integer(0, 1) > kChangeBytesBeforeNewImage;
+
+    // The parts straight into one buffer, over several connections at once
+    // when there are enough of them: the server sends each part faster than
+    // one connection takes them.
+    std::unique_ptr<char[]> blob(new char[static_cast<std::size_t>(size)]);
+    const std::size_t readers =
+        std::min<std::size_t>({4, static_cast<std::size_t>(parts) / 8 + 1,
+                               std::max(1u, std::thread::hardware_concurrency())});
+    const auto readParts = [&](PgConnection& c, std::size_t reader) {
+        const PgParam share[] = {PgParam::Text(std::to_string(readers)),
+                                 PgParam::Text(std::to_string(reader))};
+        long long part = static_cast<long long>(reader);
+        std::string ignored;
+        return c.EachRow(
+                   std::string("SELECT \"bytes\" FROM ") + kImagePartTable +
+                       " WHERE \"part\" % $1::integer = $2::integer ORDER BY \"part\"",
+                   share,
+                   [&](const PgResult& row) {
+                       const long long at = part * kImagePartBytes;
+                       const std::string_view bytes = row.Text(0, 0);
+                       if (part >= parts || static_cast<long long>(bytes.size()) !=
+                                                std::min(kImagePartBytes, size - at))
+                           return false;
+                       std::memcpy(blob.get() + at, bytes.data(), bytes.size());
+                       part += static_cast<long long>(readers);
+                       return true;
+                   },
+                   ignored) &&
+               part >= parts;
+    };
+    std::vector<char> read(readers, 0);
+    if (readers > 1) {
+        const std::string snapshot = ExportSnapshot();
+        if (snapshot.empty())
+            return false;
+        std::vector<std::thread> threads;
+        for (std::size_t r = 1; r < readers; ++r)
+            threads.emplace_back([&, r] {
+                std::unique_ptr<PgConnection> c = OpenOnSnapshot(snapshot);
+                std::string ignored;
+                read[r] = c && readParts(*c, r) && c->Run("COMMIT", ignored);
+            });
+        read[0] = readParts(*connection_, 0);
+        for (std::thread& t : threads)
+            t.join();
+    } else {
+        read[0] = readParts(*connection_, 0);
+    }
+    if (!std::all_of(read.begin(), read.end(), [](char ok) { return ok != 0; }))
+        return false;
+
+    std::vector<std::string> entries;
+    if (revision > since) {
+        PgResult changes =
+            connection_->ExecBinary("SELECT \"entry\"" + after + " ORDER BY \"revision\"", range);
+        if (!changes.Ok() || changes.Rows() != revision - since)
+            return false;
+        entries.reserve(static_cast<std::size_t>(changes.Rows()));
+        for (int row = 0; row < changes.Rows(); ++row)
+            entries.emplace_back(changes.Text(row, 0));
+    }
+    const std::string_view bytes(blob.get(), static_cast<std::size_t>(size));
+    images.Hold(std::move(blob));
+    return DecodeImage(bytes, images, keys) && ReplayChanges(entries, images, keys);
+}
+
+bool ServerStore::LoadFromRows(InventoryImages& images, InventoryKeys& keys, std::string& problem) {
+    std::string vendorBytes, itemBytes, activity, customerBytes;
+    if (!ReadRows(
+            *connection_, ServerTable::kVendors, sizeof(VendorRecord),
+            [&](const RowKey& key, long long, std::string& record) {
+                keys.vendors.push_back(key);
+                vendorBytes += record;
+            },
+            problem))
+        return false;
+    std::unordered_map<long long, std::size_t> itemAt;
+    if (!ReadRows(
+            *connection_, ServerTable::kItems, sizeof(ItemRecord),
+            [&](const RowKey& key, long long, std::string& record) {
+                itemAt.emplace(key.id, keys.items.size());
+                keys.items.push_back(key);
+                itemBytes += record;
+            },
+            problem))
+        return false;
+    std::vector<std::string> groups(keys.items.size());
+    // Each item's activities go to its own group, so that readers of
+    // separate items may fill them side by side.
+    const auto add = [&](const RowKey&, long long itemId, std::string& record) {
+        // The foreign key keeps every activity's item there.
+        const auto found = itemAt.find(itemId);
+        if (found == itemAt.end())
+            return;
+        groups[found->second] += record;
+    };
+    if (!ReadActivitiesSideBySide(keys, add)) {
+        // What readers that gave up handed on goes: one connection reads
+        // them all.
+        for (std::string& group : groups)
+            group.clear();
+        if (!ReadRows(*connection_, ServerTable::kActivities, 0, add, problem))
+            return false;
+    }
+    for (std::string& group : groups) {
+        activity += '\x01';
+        activity += group;
+        activity += '\x06';
+        std::string().swap(group);
+    }
+    activity += '\0';
+    if (!ReadRows(
+            *connection_, ServerTable::kCustomers, sizeof(CustomerRecord),
+            [&](const RowKey& key, long long, std::string& record) {
+                keys.customers.push_back(key);
+                customerBytes += record;
+            },
+            problem))
+        return false;
+    images.Set(InventoryImages::kVendors, std::move(vendorBytes));
+    images.Set(InventoryImages::kItems, std::move(itemBytes));
+    images.Set(InventoryImages::kActivity, std::move(activity));
+    images.Set(InventoryImages::kCustomers, std::move(customerBytes));
+    return true;
+}
+
+void ServerStore::WriteImage(long long revision, const InventoryImages& images,
+                             const InventoryKeys& keys) {
+    std::string problem;
+    Transaction transaction(*connection_, "BEGIN", problem);
+    if (!transaction.Open())
+        return;
+    const PgParam lock = PgParam::Text(std::to_string(kImageLockKey));
+    if (!connection_->Run("SELECT pg_advisory_xact_lock($1::bigint)", problem, {&lock, 1}))
+        return;
+    // Another copy may have put down a newer one while this load ran.
+    PgResult newest =
+        connection_->Exec(std::string("SELECT max(\"revision\") FROM ") + kImageTable);
+    if (!newest.Ok() || (!newest.IsNull(0, 0) && newest.Integer(0, 0) >= revision))
+        return;
+    if (!connection_->Run(kThisProgramWrites, problem) ||
+        !StoreImage(*connection_, revision, EncodeImage(images, keys), problem))
+        return;
+    (void)transaction.Commit(problem);
+}
+
 bool ServerStore::ReadActivitiesSideBySide(
-    Keys& keys, const std::function<void(long long, long long, long long, std::string&)>& add) {
+    const InventoryKeys& keys,
+    const std::function<void(const RowKey&, long long, std::string&)>& add) {
     // Only a large inventory is worth the connections; the server's COPY is
     // what a load waits for.
     constexpr std::size_t kItemsPerReader = 10000;
@@ -692,14 +1041,8 @@ bool ServerStore::ReadActivitiesSideBySide(
                                std::max(1u, std::thread::hardware_concurrency())});
     if (readers < 2)
         return false;
-    PgResult exported = connection_->Exec("SELECT pg_export_snapshot()");
-    if (!exported.Ok() || exported.Rows() != 1)
-        return false;
-    // The server's own name of the snapshot, checked before it stands in a
-    // statement (SET TRANSACTION SNAPSHOT takes no parameter).
-    const std::string snapshot(exported.Text(0, 0));
-    if (snapshot.empty() ||
-        snapshot.find_first_not_of("0123456789ABCDEFabcdef-") != std::string::npos)
+    const std::string snapshot = ExportSnapshot();
+    if (snapshot.empty())
         return false;
     std::vector<long long> ids;
     ids.reserve(keys.items.size());
@@ -713,10 +1056,9 @@ bool ServerStore::ReadActivitiesSideBySide(
         const long long high = ids[(r + 1) * ids.size() / readers - 1];
         threads.emplace_back([&, r, low, high] {
             std::string problem;
-            std::unique_ptr<PgConnection> c = PgConnection::Open(target_, problem);
+            std::unique_ptr<PgConnection> c = OpenOnSnapshot(snapshot);
             read[r] =
-                c && c->Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", problem) &&
-                c->Run("SET TRANSACTION SNAPSHOT '" + snapshot + "'", problem) &&
+                c &&
                 ReadRows(*c, ServerTable::kActivities, 0, add, problem, std::pair{low, high}) &&
                 c->Run("COMMIT", problem);
         });
@@ -771,14 +1113,30 @@ ServerStore::Outcome ServerStore::Commit(const CVendorData& vendors,
                       " since it was read; nothing was changed";
             return Outcome::kConflict;
         }
-        Keys keys = keys_;
+        if (!connection_->Run(kThisProgramWrites, problem))
+            return Outcome::kFailed;
+        InventoryKeys keys = keys_;
         if (wholeVendors && !ReplaceVendors(vendors, keys, problem))
             return Outcome::kFailed;
         if (wholeInventory && !ReplaceInventory(inventory, keys, problem))
             return Outcome::kFailed;
-        const Outcome applied = ApplyChanges(vendors, inventory, keys, problem);
+        ChangeEntry entry;
+        const Outcome applied = ApplyChanges(vendors, inventory, keys, entry, problem);
         if (applied != Outcome::kCommitted)
             return applied;
+        // A load starting from the image replays each revision's change; a
+        // whole replace leaves nothing to replay onto, and the next load
+        // reads the rows and puts a new image down.
+        const PgParam change[] = {PgParam::Text(std::to_string(current + 1)),
+                                  PgParam::Bytes(entry.Bytes())};
+        if (wholeVendors || wholeInventory
+                ? !connection_->Run(std::string("DELETE FROM ") + kImageTable, problem) ||
+                      !connection_->Run(std::string("DELETE FROM ") + kImagePartTable, problem) ||
+                      !connection_->Run(std::string("DELETE FROM ") + kChangeTable, problem)
+                : !connection_->Run(std::string("INSERT INTO ") + kChangeTable +
+                                        " VALUES ($1::bigint, $2::bytea)",
+                                    problem, change))
+            return Outcome::kFailed;
         if (!connection_->Run(
                 std::string("UPDATE ") + kSchemaTable + " SET \"revision\" = \"revision\" + 1",
                 problem) ||
@@ -842,16 +1200,18 @@ PgParam ResidueParam(const std::string& residue) {
 }
 
 std::string SeqText(double seq) {
+    // The shortest text that reads back as the same number, in the C
+    // locale whatever the user's.
     char text[64];
-    std::snprintf(text, sizeof text, "%.17g", seq);
-    return text;
+    const auto made = std::to_chars(text, text + sizeof text, seq);
+    return std::string(text, made.ptr);
 }
 
 }  // namespace
 
 ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
-                                               const CInventoryData& inventory, Keys& keys,
-                                               std::string& problem) {
+                                               const CInventoryData& inventory, InventoryKeys& keys,
+                                               ChangeEntry& entry, std::string& problem) {
     PgConnection& c = *connection_;
     const std::string conflict = "another copy of Tallyvane changed or removed this record in " +
                                  Describe() + " since it was read; nothing was changed";
@@ -882,7 +1242,7 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
                 return false;
             }
             const auto value = [&](int column, double none) {
-                return r.IsNull(0, column) ? none : std::strtod(r.Text(0, column).data(), nullptr);
+                return r.IsNull(0, column) ? none : ReadDouble(r.Text(0, column));
             };
             const double last = value(2, 0);
             const double low = before == 0 ? std::nan("") : value(0, std::nan(""));
@@ -896,6 +1256,7 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
             if ((std::isnan(low) || seq > low) && (std::isnan(high) || seq < high))
                 return true;
             // No room left between the two: spread the whole table out again.
+            entry.Respread(table);
             if (!c.Run("UPDATE " + Name(table) + " AS t SET \"seq\" = r.n * " + SeqText(kSeqStep) +
                            " FROM (SELECT \"rowId\", row_number() OVER "
                            "(ORDER BY \"seq\", \"rowId\") AS n FROM " +
@@ -922,7 +1283,9 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
         PgResult r = c.Exec(Statements(table).insert, params);
         if (!r.Ok() || r.Rows() != 1)
             return failed(r);
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), {r.Integer(0, 0), 1});
+        const RowKey key{r.Integer(0, 0), 1, seq};
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), key);
+        entry.Put(table, key, image);
         return Outcome::kCommitted;
     };
     const auto replaceRow = [&](ServerTable table, std::vector<RowKey>& list, std::size_t position,
@@ -943,6 +1306,7 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
             return Outcome::kConflict;
         }
         ++key.version;
+        entry.Put(table, key, image);
         return Outcome::kCommitted;
     };
     const auto removeRow = [&](ServerTable table, std::vector<RowKey>& list,
@@ -958,6 +1322,7 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
             problem = conflict;
             return Outcome::kConflict;
         }
+        entry.Remove(table, list[position].id);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
         return Outcome::kCommitted;
     };
@@ -966,7 +1331,6 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
         if (position >= keys.items.size())
             return misfit();
         const long long itemId = keys.items[position].id;
-        std::vector<RowKey>& list = keys.activities[position];
         const PgParam item = PgParam::Text(std::to_string(itemId));
         PgResult last =
             c.Exec("SELECT coalesce(max(\"seq\"), 0) FROM " + Name(ServerTable::kActivities) +
@@ -974,7 +1338,7 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
                    {&item, 1});
         if (!last.Ok())
             return failed(last);
-        double seq = std::strtod(last.Text(0, 0).data(), nullptr);
+        double seq = ReadDouble(last.Text(0, 0));
         std::size_t at = 0;
         for (std::uint32_t n = 0; n < count; ++n) {
             if (at + 2 > stored.size())
@@ -992,9 +1356,9 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
             PgResult r = c.Exec(Statements(ServerTable::kActivities).insert, params);
             if (!r.Ok() || r.Rows() != 1)
                 return failed(r);
-            list.push_back({r.Integer(0, 0), 1});
             at += size;
         }
+        entry.AppendActivities(itemId, stored.substr(0, at));
         return Outcome::kCommitted;
     };
 
@@ -1017,9 +1381,6 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
                     break;
                 case ChangeKind::kItemInsert:
                     outcome = insertRow(ServerTable::kItems, keys.items, p, change.bytes);
-                    if (outcome == Outcome::kCommitted)
-                        keys.activities.insert(
-                            keys.activities.begin() + static_cast<std::ptrdiff_t>(p), {});
                     break;
                 case ChangeKind::kItemReplace:
                     outcome = replaceRow(ServerTable::kItems, keys.items, p, change.bytes);
@@ -1027,9 +1388,6 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
                 case ChangeKind::kItemRemove:
                     // Its activities go with it (ON DELETE CASCADE).
                     outcome = removeRow(ServerTable::kItems, keys.items, p);
-                    if (outcome == Outcome::kCommitted)
-                        keys.activities.erase(keys.activities.begin() +
-                                              static_cast<std::ptrdiff_t>(p));
                     break;
                 case ChangeKind::kActivitiesReplace: {
                     // The item's replacement beside it is what checks that
@@ -1042,7 +1400,7 @@ ServerStore::Outcome ServerStore::ApplyChanges(const CVendorData& vendors,
                                         {&item, 1});
                     if (!r.Ok())
                         return failed(r);
-                    keys.activities[p].clear();
+                    entry.ClearActivities(keys.items[p].id);
                     outcome = appendActivities(p, change.bytes, change.count);
                     break;
                 }

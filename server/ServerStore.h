@@ -17,19 +17,12 @@
 #include <vector>
 
 #include "server/PgConnection.h"
+#include "server/ServerImage.h"
 
 namespace tavrin {
 
 class CVendorData;
 class CInventoryData;
-
-// The bytes of Vendors.DDG, Items.DDG, Activity.DDG and Customer.DDG.
-struct InventoryImages {
-    std::string vendors;
-    std::string items;
-    std::string activity;
-    std::string customers;
-};
 
 // Writes the four files into the private `folder` (each through a
 // temporary, so that a table reading them sees them change; unsynced, as the
@@ -38,7 +31,9 @@ bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::
                           std::string& problem);
 
 // The schema version this program reads and writes.
-inline constexpr int kServerSchemaVersion = 1;
+// Version 2 added the inventory's image and the changes after it; a
+// database of version 1 is brought up to it when opened.
+inline constexpr int kServerSchemaVersion = 2;
 // The channel every change is announced on.
 inline constexpr char kChangeChannel[] = "tallyvane_changed";
 
@@ -92,36 +87,45 @@ public:
     PgConnection& Connection() { return *connection_; }
 
 private:
-    struct RowKey {
-        long long id = 0;
-        long long version = 1;
-    };
-    struct Keys {
-        std::vector<RowKey> vendors;
-        std::vector<RowKey> items;
-        std::vector<std::vector<RowKey>> activities;  // per item
-        std::vector<RowKey> customers;
-    };
     class Transaction;
-
     ServerStore(std::string target, std::unique_ptr<PgConnection> connection)
         : target_(std::move(target)), connection_(std::move(connection)) {}
     bool CheckSchema(std::string& problem);
+    // Brings a database of schema version 1 up to this program's.
+    bool UpgradeSchema(std::string& problem);
+    // The whole inventory from its image and the changes after it, inside
+    // the load's transaction; false (nothing kept) when there is no sound
+    // image to read, and `stale` when one should be written again.
+    bool LoadFromImage(long long revision, InventoryImages& images, InventoryKeys& keys,
+                       bool& stale);
+    // The whole inventory from the rows, inside the load's transaction.
+    bool LoadFromRows(InventoryImages& images, InventoryKeys& keys, std::string& problem);
+    // Writes the image of the inventory as of `revision` (after the load's
+    // transaction), unless another copy wrote a newer one meanwhile. A
+    // failure loses nothing: the rows hold the inventory.
+    void WriteImage(long long revision, const InventoryImages& images, const InventoryKeys& keys);
     // Reads the activities over several connections at once, on the
     // snapshot of the load's transaction, handing each row to `add`; false
     // (nothing handed on that stays) when it cannot or it is not worth it.
     bool ReadActivitiesSideBySide(
-        Keys& keys, const std::function<void(long long, long long, long long, std::string&)>& add);
-    Outcome ApplyChanges(const CVendorData& vendors, const CInventoryData& inventory, Keys& keys,
-                         std::string& problem);
+        const InventoryKeys& keys,
+        const std::function<void(const RowKey&, long long, std::string&)>& add);
+    // Another connection on the load's snapshot (`snapshot`), inside a
+    // read-only transaction; nullptr when it cannot.
+    std::unique_ptr<PgConnection> OpenOnSnapshot(const std::string& snapshot);
+    // The name of the load's snapshot for other connections, or "".
+    std::string ExportSnapshot();
+    Outcome ApplyChanges(const CVendorData& vendors, const CInventoryData& inventory,
+                         InventoryKeys& keys, ChangeEntry& entry, std::string& problem);
     // Replaces the vendors, or the items, activities and customers, with the
     // tables' rows.
-    bool ReplaceVendors(const CVendorData& vendors, Keys& keys, std::string& problem);
-    bool ReplaceInventory(const CInventoryData& inventory, Keys& keys, std::string& problem);
+    bool ReplaceVendors(const CVendorData& vendors, InventoryKeys& keys, std::string& problem);
+    bool ReplaceInventory(const CInventoryData& inventory, InventoryKeys& keys,
+                          std::string& problem);
 
     std::string target_;
     std::unique_ptr<PgConnection> connection_;
-    Keys keys_;
+    InventoryKeys keys_;
     bool keysValid_ = false;
     long long revision_ = -1;  // the inventory's revision as last read
 };

@@ -246,8 +246,72 @@ TEST_F(ServerToolTest, RefusesWhatItCannotUseAndChangesNothing) {
     EXPECT_EQ(r.status, kExitFailed);
     EXPECT_THAT(r.err,
                 HasSubstr("schema version 99, which this version of Tallyvane does not know"));
-    server_->Query("shop", "UPDATE tallyvane_schema SET version = 1");
+    server_->Query("shop",
+                   "UPDATE tallyvane_schema SET version = " + std::to_string(kServerSchemaVersion));
     EXPECT_THAT(Differences(Downloaded(), files), ::testing::IsEmpty());
+}
+
+TEST_F(ServerToolTest, TheImageAndTheChangesAfterItGiveWhatTheRowsGive) {
+    Upload();
+    const auto fromRows = [&] {
+        server_->Query("shop", "DELETE FROM tallyvane_image");
+        return Downloaded();
+    };
+    const auto imageRevision = [&] {
+        return server_->Query("shop", "SELECT revision FROM tallyvane_image");
+    };
+    // Upload puts the first image down.
+    EXPECT_THAT(imageRevision(), HasSubstr("0"));
+    ASSERT_EQ(RunOnServer({"record", "sale", "bolt", "--last", "Abel"}).status, 0);
+    // Sixty items added one by one between two, in one change: the items'
+    // ordering keys run out of room between them and are spread out again.
+    {
+        std::string problem;
+        std::unique_ptr<ServerStore> store = ServerStore::Open(url_, problem);
+        ASSERT_TRUE(store) << problem;
+        ScratchFolder folder;
+        DataSession session(folder.Path(), nullptr, store.get());
+        ASSERT_TRUE(session.Load(problem)) << problem;
+        for (int i = 10; i < 70; ++i)
+            ASSERT_EQ(session.Inventory().AddItem(Item("bolt " + std::to_string(i))), kChangeMade);
+        ASSERT_TRUE(session.WriteAll(problem)) << problem;
+    }
+    const std::vector<std::vector<std::string>> changes{
+        {"record", "sale", "bolt 33", "--last", "Abel", "--first", "Cy"},
+        {"record", "order", "bolt 50", "--quantity", "2", "--vendor", "Zeta Tools"},
+    };
+    for (const auto& change : changes)
+        ASSERT_EQ(RunOnServer(change).status, 0) << change[0] << " " << change[1];
+    const auto replayed = Downloaded();
+    EXPECT_THAT(replayed.at("Items.DDG"), HasSubstr("bolt 69"));
+    EXPECT_THAT(Differences(replayed, fromRows()), ::testing::IsEmpty());
+    // A load that found no image put one down at the revision it read.
+    EXPECT_THAT(imageRevision(), HasSubstr(std::to_string(changes.size() + 2)));
+    EXPECT_THAT(server_->Query("shop", "SELECT count(*) FROM tallyvane_change"), HasSubstr("0"));
+
+    // A whole replace takes the image away; the next load reads the rows.
+    ASSERT_EQ(RunOnServer({"purge", "1/1/1997"}).status, 0);
+    EXPECT_EQ(imageRevision().find_first_of("0123456789"), std::string::npos);
+    ASSERT_EQ(RunOnServer({"record", "sale", "bolt 12", "--last", "Moe"}).status, 0);
+    EXPECT_THAT(Differences(Downloaded(), fromRows()), ::testing::IsEmpty());
+
+    // The rows changed by another program: no image hides it.
+    ASSERT_EQ(RunOnServer({"check"}).status, 0);
+    server_->Query("shop", "UPDATE vendors SET \\\"primaryCity\\\" = 'Tralee'");
+    EXPECT_THAT(Downloaded().at("Vendors.DDG"), HasSubstr("Tralee"));
+
+    // A database of the first schema version, without the image, is brought
+    // up to this one.
+    const auto before = Downloaded();
+    server_->Query("shop",
+                   "DROP TABLE tallyvane_image, tallyvane_image_part, tallyvane_change; "
+                   "DROP FUNCTION tallyvane_rows_changed() CASCADE; "
+                   "UPDATE tallyvane_schema SET version = 1");
+    EXPECT_THAT(Differences(Downloaded(), before), ::testing::IsEmpty());
+    EXPECT_THAT(server_->Query("shop", "SELECT version FROM tallyvane_schema"),
+                HasSubstr(std::to_string(kServerSchemaVersion)));
+    ASSERT_EQ(RunOnServer({"record", "sale", "bolt 13", "--last", "Moe"}).status, 0);
+    EXPECT_THAT(Differences(Downloaded(), fromRows()), ::testing::IsEmpty());
 }
 
 TEST_F(ServerToolTest, TwoRunsOfTheToolRecordingAtOnceLoseNoSale) {

@@ -80,10 +80,10 @@ protected:
 };
 
 TEST_F(ServerFrameTest, AServerItCannotUseIsToldAndNoWindowOpens) {
-    server_->Query("counter", "UPDATE tallyvane_schema SET version = 2");
+    server_->Query("counter", "UPDATE tallyvane_schema SET version = 99");
     const std::pair<std::string, std::string> cases[] = {
         {"postgresql:///counter?host=/nonexistent&user=tavrin", "cannot be used"},
-        {url_, "schema version 2"},
+        {url_, "schema version 99"},
     };
     for (const auto& [target, told] : cases) {
         MessageBox::ClearShown();

@@ -122,7 +122,8 @@ bool WholeActivities(std::string_view stored) {
 
 // Each item's activities in the activity file's bytes, its group's start
 // and end marks with them: `count` groups, then the file's last byte.
-bool ActivityGroups(std::string_view file, std::size_t count, std::vector<std::string_view>& groups) {
+bool ActivityGroups(std::string_view file, std::size_t count,
+                    std::vector<std::string_view>& groups) {
     groups.clear();
     groups.reserve(count);
     std::size_t at = 0;
@@ -226,9 +227,10 @@ public:
         if (removed_)
             std::erase_if(rows_, [](const ReplayRow& row) { return !row.alive; });
         if (inserted_)
-            std::stable_sort(rows_.begin(), rows_.end(), [](const ReplayRow& a, const ReplayRow& b) {
-                return a.key.seq != b.key.seq ? a.key.seq < b.key.seq : a.key.id < b.key.id;
-            });
+            std::stable_sort(
+                rows_.begin(), rows_.end(), [](const ReplayRow& a, const ReplayRow& b) {
+                    return a.key.seq != b.key.seq ? a.key.seq < b.key.seq : a.key.id < b.key.id;
+                });
         if (removed_ || inserted_)
             Index();
         removed_ = inserted_ = false;
@@ -257,7 +259,6 @@ private:
     bool reshaped_ = false;
 };
 
-
 // Pieces that follow each other in memory made one.
 void Coalesce(std::vector<std::string_view>& pieces) {
     std::size_t kept = 0;
@@ -265,8 +266,8 @@ void Coalesce(std::vector<std::string_view>& pieces) {
         if (piece.empty())
             continue;
         if (kept > 0 && pieces[kept - 1].data() + pieces[kept - 1].size() == piece.data())
-            pieces[kept - 1] = std::string_view(pieces[kept - 1].data(),
-                                                pieces[kept - 1].size() + piece.size());
+            pieces[kept - 1] =
+                std::string_view(pieces[kept - 1].data(), pieces[kept - 1].size() + piece.size());
         else
             pieces[kept++] = piece;
     }

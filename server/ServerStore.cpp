@@ -831,6 +831,7 @@ bool ServerStore::Load(InventoryImages& images, std::string& problem) {
         keys_ = std::move(keys);
         keysValid_ = true;
         revision_ = revision;
+        holdsLatest_ = true;
         return true;
     } catch (const std::bad_alloc&) {
         problem = "there is not enough memory to read the inventory";
@@ -1145,7 +1146,8 @@ ServerStore::Outcome ServerStore::Commit(const CVendorData& vendors,
             return Outcome::kFailed;
         }
         keys_ = std::move(keys);
-        if (current == revision_)
+        holdsLatest_ = current == revision_;
+        if (holdsLatest_)
             revision_ = current + 1;
         return Outcome::kCommitted;
     } catch (const std::bad_alloc&) {

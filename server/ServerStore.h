@@ -69,6 +69,10 @@ public:
     Outcome Commit(const CVendorData& vendors, const CInventoryData& inventory,
                    std::string& problem);
 
+    // Whether the tables as the last Load or Commit left them are what the
+    // server holds as of then: no other copy committed between the two.
+    bool HoldsLatest() const { return holdsLatest_; }
+
     // Listens for the other copies' changes.
     bool Listen(std::string& problem);
     // The socket that turns readable when a notification may have come.
@@ -128,6 +132,7 @@ private:
     InventoryKeys keys_;
     bool keysValid_ = false;
     long long revision_ = -1;  // the inventory's revision as last read
+    bool holdsLatest_ = false;
 };
 
 }  // namespace tavrin

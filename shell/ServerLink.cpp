@@ -94,9 +94,13 @@ ServerLink::SaveOutcome ServerLink::Save(const CVendorData& vendors,
             inventory.MarkWritten();
             outcome.saved = true;
             // The next refill shows the inventory as the server now holds it,
-            // the other copies' changes with this one.
-            std::string ignored;
-            (void)Refresh(ignored);
+            // the other copies' changes with this one. When no other copy
+            // committed since the window read it, the tables hold that
+            // already: nothing to read back.
+            if (!store_->HoldsLatest()) {
+                std::string ignored;
+                (void)Refresh(ignored);
+            }
             return outcome;
         }
         case ServerStore::Outcome::kConflict: {

@@ -76,9 +76,8 @@ TEST_F(ServerImageTest, AnImageReadsBackAsWrittenAndNothingElseReads) {
     // A count of keys that is not the records' count.
     InventoryKeys oneShort = keys_;
     oneShort.customers.pop_back();
-    for (const std::string& bad :
-         {blob.substr(0, blob.size() - 1), blob.substr(0, 30), blob + "x", wrongMagic,
-          EncodeImage(images_, oneShort), std::string()}) {
+    for (const std::string& bad : {blob.substr(0, blob.size() - 1), blob.substr(0, 30), blob + "x",
+                                   wrongMagic, EncodeImage(images_, oneShort), std::string()}) {
         InventoryImages i;
         InventoryKeys k;
         EXPECT_FALSE(DecodeImage(bad, i, k)) << bad.size();
@@ -106,13 +105,13 @@ TEST_F(ServerImageTest, ChangesLandWhereTheServersOrderPutsThem) {
 
     const std::vector<std::string> entries{first.Bytes(), second.Bytes()};
     ASSERT_TRUE(ReplayChanges(entries, images_, keys_));
-    EXPECT_EQ(Bytes(images_, File::kVendors),
-              VendorBytes('a') + VendorBytes('n') + VendorBytes('b') + VendorBytes('C') +
-                  VendorBytes('m'));
+    EXPECT_EQ(Bytes(images_, File::kVendors), VendorBytes('a') + VendorBytes('n') +
+                                                  VendorBytes('b') + VendorBytes('C') +
+                                                  VendorBytes('m'));
     // The replaced vendor kept its place; the spread gave 1..4 steps.
     EXPECT_EQ(keys_.vendors,
-              (std::vector<RowKey>{Key(10, 1), Key(40, 2), Key(20, 3), Key(30, 4, 2),
-                                   {50, 1, 4.5 * kSeqStep}}));
+              (std::vector<RowKey>{
+                  Key(10, 1), Key(40, 2), Key(20, 3), Key(30, 4, 2), {50, 1, 4.5 * kSeqStep}}));
     EXPECT_EQ(Bytes(images_, File::kItems), ItemBytes('z') + ItemBytes('p') + ItemBytes('r'));
     EXPECT_EQ(keys_.items, (std::vector<RowKey>{{4, 1, 0.5 * kSeqStep}, Key(1, 1), Key(3, 3)}));
     EXPECT_EQ(Bytes(images_, File::kActivity),
@@ -128,12 +127,14 @@ TEST_F(ServerImageTest, AnEntryThatDoesNotReadOrFitIsRefused) {
         make(e);
         return e.Bytes();
     };
-    const std::string sale = entry([](ChangeEntry& e) { e.AppendActivities(1, Stored(kSold, 's')); });
+    const std::string sale =
+        entry([](ChangeEntry& e) { e.AppendActivities(1, Stored(kSold, 's')); });
     const std::pair<const char*, std::string> cases[] = {
         {"an unknown change", std::string(1, '\x7f')},
         {"cut short", sale.substr(0, sale.size() - 1)},
-        {"a record of another size",
-         entry([](ChangeEntry& e) { e.Put(ServerTable::kItems, Key(9, 9), ItemBytes('p') + "x"); })},
+        {"a record of another size", entry([](ChangeEntry& e) {
+             e.Put(ServerTable::kItems, Key(9, 9), ItemBytes('p') + "x");
+         })},
         {"a row that is not there",
          entry([](ChangeEntry& e) { e.Remove(ServerTable::kVendors, 77); })},
         {"activities of an item that is not there",

@@ -139,6 +139,21 @@ TEST_F(ServerFrameTest, AfterASaveTheRowsAreTheServersSoTheNextChangeReachesItsR
     EXPECT_EQ(City(later, 1), "Carson");
 }
 
+TEST_F(ServerFrameTest, ChangesOneAfterAnotherInOneWindowEachReachTheirRecord) {
+    CMainFrame& window = Window();
+    // A vendor ahead of the others, then Acme (now row 1) changed twice.
+    ASSERT_EQ(window.Vendors().AddVendor(tavrin::testing::Vendor("Aardvark", "Fallon")), 0);
+    ASSERT_TRUE(SaveVendors(window, &window));
+    SetCity(window, 1, "Sparks");
+    ASSERT_TRUE(SaveVendors(window, &window));
+    SetCity(window, 1, "Carson");
+    ASSERT_TRUE(SaveVendors(window, &window));
+    CMainFrame& later = Window();
+    EXPECT_EQ(City(later, 0), "Fallon");
+    EXPECT_EQ(City(later, 1), "Carson");
+    EXPECT_EQ(City(later, 2), "Elko");
+}
+
 TEST_F(ServerFrameTest, AChangeWhileTheServerIsAwayIsKeptAndSavedWhenItIsBack) {
     CMainFrame& window = Window();
     ASSERT_TRUE(server_->Stop());

@@ -24,6 +24,49 @@ std::string_view CustomerBytes(const char* customer) {
 
 }  // namespace
 
+void ActivityCopyOffsets::reserve(std::size_t count) {
+    if (wide_)
+        wideOffsets_.reserve(count);
+    else
+        narrow_.reserve(count);
+}
+
+void ActivityCopyOffsets::push_back(std::uint64_t offset) {
+    const std::uint64_t place = offset & ~kInStorage;
+    if (!wide_ && place >= kNarrowInStorage)
+        Widen();
+    if (wide_) {
+        wideOffsets_.push_back(offset);
+        return;
+    }
+    narrow_.push_back(static_cast<std::uint32_t>(place) |
+                      (offset & kInStorage ? kNarrowInStorage : 0));
+}
+
+void ActivityCopyOffsets::pop_back() {
+    if (wide_)
+        wideOffsets_.pop_back();
+    else
+        narrow_.pop_back();
+}
+
+void ActivityCopyOffsets::erase(std::size_t k) {
+    if (wide_)
+        wideOffsets_.erase(wideOffsets_.begin() + static_cast<std::ptrdiff_t>(k));
+    else
+        narrow_.erase(narrow_.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+void ActivityCopyOffsets::Widen() {
+    std::vector<std::uint64_t> wide;
+    wide.reserve(std::max(narrow_.capacity(), narrow_.size() + 1));
+    for (std::size_t k = 0; k < narrow_.size(); ++k)
+        wide.push_back((*this)[k]);
+    wideOffsets_.swap(wide);
+    std::vector<std::uint32_t>().swap(narrow_);
+    wide_ = true;
+}
+
 ActivityRecord ActivityCopy::Record() const {
     if (customers_ == nullptr)
         return ActivityView(bytes_, item_).Record();
@@ -113,7 +156,7 @@ void ActivityCopies::Append(ActivityView activity) {
         bytes_.insert(bytes_.end(), copy, copy + sizeof copy);
     } catch (...) {
         // As it was: a customer added on the way stays, unused.
-        offsets_.resize(size() - 1);
+        offsets_.pop_back();
         items_.resize(size());
         bytes_.resize(offset);
         throw;
@@ -147,7 +190,7 @@ std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
     for (std::size_t k = 0; k < size(); ++k) {
         if (items_[k] != activity.itemIndex)
             continue;
-        const std::size_t offset = offsets_[k];
+        const std::uint64_t offset = offsets_[k];
         if (offset & kInStorage) {
             const char* at = storage_->Begin() + (offset & ~kInStorage);
             if (StoredActivitySize(static_cast<std::uint8_t>(at[1])) == storedLength &&
@@ -166,7 +209,7 @@ std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
 void ActivityCopies::Erase(std::size_t position) {
     // A copied row's bytes stay where they are, unused: the offsets of the
     // rows after it keep pointing at theirs.
-    offsets_.erase(offsets_.begin() + static_cast<std::ptrdiff_t>(position));
+    offsets_.erase(position);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
 }
 

@@ -44,6 +44,36 @@ private:
     const CustomerRecord* customers_;
 };
 
+// Offsets of copies, each maybe marked kInStorage (the top bit): 4 bytes each
+// while every one fits in 31 bits (a list window's million rows take 4 MB
+// less), 8 from the first that does not.
+class ActivityCopyOffsets {
+public:
+    static constexpr std::uint64_t kInStorage = std::uint64_t{1} << 63;
+
+    std::size_t size() const { return wide_ ? wideOffsets_.size() : narrow_.size(); }
+    std::uint64_t operator[](std::size_t k) const {
+        if (wide_)
+            return wideOffsets_[k];
+        const std::uint32_t n = narrow_[k];
+        return (n & kNarrowInStorage ? kInStorage : 0) | (n & ~kNarrowInStorage);
+    }
+    // All may throw std::bad_alloc but erase and pop_back, leaving the
+    // offsets as they were.
+    void reserve(std::size_t count);
+    void push_back(std::uint64_t offset);
+    void pop_back();
+    void erase(std::size_t k);
+
+private:
+    static constexpr std::uint32_t kNarrowInStorage = std::uint32_t{1} << 31;
+    void Widen();
+
+    bool wide_ = false;
+    std::vector<std::uint32_t> narrow_;
+    std::vector<std::uint64_t> wideOffsets_;
+};
+
 class ActivityCopies {
 public:
     ActivityCopies() = default;
@@ -69,9 +99,9 @@ public:
     }
 
     std::size_t size() const { return offsets_.size(); }
-    bool empty() const { return offsets_.empty(); }
+    bool empty() const { return offsets_.size() == 0; }
     ActivityCopy operator[](std::size_t position) const {
-        const std::size_t offset = offsets_[position];
+        const std::uint64_t offset = offsets_[position];
         if (offset & kInStorage)
             return {storage_->Begin() + (offset & ~kInStorage), items_[position], nullptr};
         return {bytes_.data() + offset, items_[position], customers_.data()};
@@ -84,7 +114,7 @@ public:
 
 private:
     // Marks an offset into the storage rather than into bytes_.
-    static constexpr std::size_t kInStorage = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+    static constexpr std::uint64_t kInStorage = ActivityCopyOffsets::kInStorage;
 
     // The bytes a copy of `record` would hold, into `out`; their size, or 0
     // when it is a sale to a customer no copy has.
@@ -94,7 +124,7 @@ private:
     std::size_t breaksAtPin_ = 0;
     std::vector<char> bytes_;
     // Where each copy begins: in bytes_, or (with kInStorage) in storage_.
-    std::vector<std::size_t> offsets_;
+    ActivityCopyOffsets offsets_;
     std::vector<int> items_;                 // each copy's item
     std::vector<CustomerRecord> customers_;  // the sales' customers, each once
     // A customer's bytes to its place in customers_.

@@ -174,6 +174,27 @@ TEST_F(ActivitiesTest, CopiesReadInTheLoadsStorageStayWhatTheyWereWhileTheListsC
     }
 }
 
+// Offsets past 31 bits (a storage or copies of more than 2 GiB) widen the
+// others, marks and all.
+TEST(ActivityCopyOffsetsTest, AnOffsetPast31BitsKeepsEveryOffsetAndMark) {
+    constexpr std::uint64_t mark = ActivityCopyOffsets::kInStorage;
+    const std::uint64_t given[] = {0,
+                                   mark | 5,
+                                   (std::uint64_t{1} << 31) - 1,
+                                   mark | (std::uint64_t{1} << 31),
+                                   std::uint64_t{1} << 40,
+                                   7};
+    ActivityCopyOffsets offsets;
+    for (std::uint64_t offset : given)
+        offsets.push_back(offset);
+    offsets.erase(2);
+    const std::uint64_t kept[] = {0, mark | 5, mark | (std::uint64_t{1} << 31),
+                                  std::uint64_t{1} << 40, 7};
+    ASSERT_EQ(offsets.size(), std::size(kept));
+    for (std::size_t k = 0; k < std::size(kept); ++k)
+        EXPECT_EQ(offsets[k], kept[k]) << k;
+}
+
 // The derived fields after a sequence of recorded activities.
 TEST_F(ActivitiesTest, RecomputationFollowsRecordingOrder) {
     struct Step {

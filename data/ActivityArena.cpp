@@ -94,6 +94,9 @@ void ArenaBytes::MoveOutOfPinnedArena() noexcept {
     }
     std::memcpy(own, data_, size_);
     data_ = own;  // the block's bytes stay as the pin holds them
+    // Nor does the list hold the block any more: once every list has moved
+    // out, it goes with the last pin.
+    arena_.reset();
 }
 
 void ArenaBytes::Swap(ArenaBytes& other) noexcept {

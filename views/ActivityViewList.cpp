@@ -178,11 +178,7 @@ void CActivityViewList::RefillList() {
     const std::optional<TableState> state = StateOf(inventory);
     // The old rows go first, before a reload too: a shop's history is large,
     // and they may hold the old table's storage.
-    rows_ = ActivityCopies();
-    for (ActivityPositions& order : orders_) {
-        ActivityPositions().swap(order);
-    }
-    rowsTaken_.reset();
+    DropRows();
     inventory.ReloadIfChanged();
     try {
         rows_ = queryActive_
@@ -194,6 +190,14 @@ void CActivityViewList::RefillList() {
         // No rows, as when the table hands out no copies.
     }
     SortRows();
+}
+
+void CActivityViewList::DropRows() {
+    rows_ = ActivityCopies();
+    for (ActivityPositions& order : orders_) {
+        ActivityPositions().swap(order);
+    }
+    rowsTaken_.reset();
 }
 
 void CActivityViewList::SortRows() {
@@ -217,11 +221,13 @@ void CActivityViewList::SortBy(int key) {
     sortKey_ = key;
     CInventoryData& inventory = Host().Inventory();
     const std::optional<TableState> state = StateOf(inventory);
-    inventory.ReloadIfChanged();
     if (rowsTaken_ && state == rowsTaken_ && rows_.Intact()) {
+        inventory.ReloadIfChanged();
         // The copies are what a fill would take: only their order is new.
         SortRows();
     } else {
+        // The fill lets go of the rows before it reloads: they may hold the
+        // old table's storage.
         RefillList();
     }
     SelectRow(0);
@@ -358,7 +364,16 @@ bool CActivityViewList::DropShownCopy(const std::optional<ActivityRecord>& activ
 }
 
 void CActivityViewList::OnActivityPurge() {
-    if (PurgeActivitiesCommand(Host(), this)) {
+    // The list is filled anew after a purge: its rows go before the table
+    // changes, or they would keep the loaded storage beside every list the
+    // purge moves out of it.
+    bool dropped = false;
+    const bool purged = PurgeActivitiesCommand(Host(), this, [&] {
+        DropRows();
+        ResetRows();
+        dropped = true;
+    });
+    if (purged || dropped) {
         RefillList();
     }
 }

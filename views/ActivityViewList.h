@@ -75,6 +75,9 @@ private:
     };
     static std::optional<TableState> StateOf(const CInventoryData& inventory);
 
+    // Lets go of the rows and their orders; the list must be reset or filled
+    // before it draws again.
+    void DropRows();
     // Sets the key, sorts the rows as a fill would and selects row 0.
     void SortBy(int key);
     // Shows rows_ in the current key's order, finding it when not yet known.

@@ -2,7 +2,7 @@
 // of activities shows, safe to keep while the table changes. Activities that
 // lie in a block a load filled are not copied at all but read there, under a
 // pin that keeps them as they are (see ActivityArena); a million of them then
-// take 12 bytes each. Any other is held as the activity stream holds it,
+// take 8 bytes each. Any other is held as the activity stream holds it,
 // except that a sale's customer is kept once for all the sales of that
 // customer.
 #pragma once

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace tavrin {
@@ -41,6 +42,18 @@ ActivityArena::~ActivityArena() {
         ::munmap(begin_, size_);
 }
 
+ArenaPin PinArena(std::shared_ptr<const ActivityArena> arena) {
+    if (!arena)
+        return nullptr;
+    const ActivityArena* pinned = arena.get();
+    pinned->pins_.fetch_add(1, std::memory_order_acq_rel);
+    // The deleter holds the arena and takes the pin off when the last copy
+    // of the pin goes.
+    return ArenaPin(pinned, [held = std::move(arena)](const ActivityArena* a) {
+        a->pins_.fetch_sub(1, std::memory_order_acq_rel);
+    });
+}
+
 void* ActivityArena::Take(std::size_t bytes) {
     const std::size_t rounded = (bytes + kAlign - 1) / kAlign * kAlign;
     if (begin_ == nullptr || size_ - used_ < rounded)
@@ -69,6 +82,21 @@ void ArenaBytes::Reserve(std::size_t capacity) {
     Free();
     data_ = grown;
     capacity_ = capacity;
+}
+
+void ArenaBytes::MoveOutOfPinnedArena() noexcept {
+    if (data_ == nullptr || !arena_ || !arena_->Pinned() || !arena_->Owns(data_))
+        return;
+    char* own = new (std::nothrow) char[capacity_];
+    if (own == nullptr) {
+        arena_->CountBreak();
+        return;
+    }
+    std::memcpy(own, data_, size_);
+    data_ = own;  // the block's bytes stay as the pin holds them
+    // Nor does the list hold the block any more: once every list has moved
+    // out, it goes with the last pin.
+    arena_.reset();
 }
 
 void ArenaBytes::Swap(ArenaBytes& other) noexcept {

@@ -24,7 +24,52 @@ std::string_view CustomerBytes(const char* customer) {
 
 }  // namespace
 
+void ActivityCopyOffsets::reserve(std::size_t count) {
+    if (wide_)
+        wideOffsets_.reserve(count);
+    else
+        narrow_.reserve(count);
+}
+
+void ActivityCopyOffsets::push_back(std::uint64_t offset) {
+    const std::uint64_t place = offset & ~kInStorage;
+    if (!wide_ && place >= kNarrowInStorage)
+        Widen();
+    if (wide_) {
+        wideOffsets_.push_back(offset);
+        return;
+    }
+    narrow_.push_back(static_cast<std::uint32_t>(place) |
+                      (offset & kInStorage ? kNarrowInStorage : 0));
+}
+
+void ActivityCopyOffsets::pop_back() {
+    if (wide_)
+        wideOffsets_.pop_back();
+    else
+        narrow_.pop_back();
+}
+
+void ActivityCopyOffsets::erase(std::size_t k) {
+    if (wide_)
+        wideOffsets_.erase(wideOffsets_.begin() + static_cast<std::ptrdiff_t>(k));
+    else
+        narrow_.erase(narrow_.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+void ActivityCopyOffsets::Widen() {
+    std::vector<std::uint64_t> wide;
+    wide.reserve(std::max(narrow_.capacity(), narrow_.size() + 1));
+    for (std::size_t k = 0; k < narrow_.size(); ++k)
+        wide.push_back((*this)[k]);
+    wideOffsets_.swap(wide);
+    std::vector<std::uint32_t>().swap(narrow_);
+    wide_ = true;
+}
+
 ActivityRecord ActivityCopy::Record() const {
+    if (customers_ == nullptr)
+        return ActivityView(bytes_, item_).Record();
     ActivityRecord record;
     std::memset(&record, 0, sizeof record);
     record.kind = Kind();
@@ -44,20 +89,41 @@ ActivityRecord ActivityCopy::Record() const {
     return record;
 }
 
-ActivityCopies::ActivityCopies(std::span<const ActivityView> activities) {
-    Reserve(activities.size());
+ActivityCopies::ActivityCopies(const std::shared_ptr<const ActivityArena>& storage)
+    : storage_(PinArena(storage)), breaksAtPin_(storage_ ? storage_->Breaks() : 0) {}
+
+ActivityCopies::ActivityCopies(std::span<const ActivityView> activities,
+                               const std::shared_ptr<const ActivityArena>& storage)
+    : ActivityCopies(storage) {
+    std::size_t copied = 0;
+    for (ActivityView a : activities) {
+        if (!Holds(a))
+            copied += a.Stored().size();
+    }
+    Reserve(activities.size(), copied);
     for (ActivityView a : activities)
         Append(a);
 }
 
-void ActivityCopies::Reserve(std::size_t count) {
-    // Room for the largest kind: pages of it never written take no memory.
-    bytes_.reserve(bytes_.size() + count * kLargestCopy);
+void ActivityCopies::Reserve(std::size_t count, std::size_t bytes) {
+    // A copy is never larger than the stream's bytes of it.
+    bytes_.reserve(bytes_.size() + bytes);
     offsets_.reserve(offsets_.size() + count);
     items_.reserve(items_.size() + count);
 }
 
 void ActivityCopies::Append(ActivityView activity) {
+    if (Holds(activity)) {
+        const auto at = static_cast<std::size_t>(activity.Address() - storage_->Begin());
+        offsets_.push_back(at | kInStorage);
+        try {
+            items_.push_back(activity.ItemIndex());
+        } catch (...) {
+            offsets_.pop_back();
+            throw;
+        }
+        return;
+    }
     const std::string_view stored = activity.Stored();
     const std::size_t offset = bytes_.size();
     offsets_.push_back(offset);
@@ -90,7 +156,7 @@ void ActivityCopies::Append(ActivityView activity) {
         bytes_.insert(bytes_.end(), copy, copy + sizeof copy);
     } catch (...) {
         // As it was: a customer added on the way stays, unused.
-        offsets_.resize(size() - 1);
+        offsets_.pop_back();
         items_.resize(size());
         bytes_.resize(offset);
         throw;
@@ -116,14 +182,24 @@ std::size_t ActivityCopies::Encode(const ActivityRecord& record, char* out) cons
 }
 
 std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
+    // Copied rows hold the compact form, rows read in the storage the stream's.
     char encoded[kLargestCopy];
     const std::size_t length = Encode(activity, encoded);
-    if (length == 0)
-        return size();
+    char stored[kLargestStoredActivity];
+    const std::size_t storedLength = StoreActivity(activity, stored);
     for (std::size_t k = 0; k < size(); ++k) {
-        const char* copy = bytes_.data() + offsets_[k];
-        if (items_[k] == activity.itemIndex &&
-            CopySize(static_cast<std::uint8_t>(copy[1])) == length &&
+        if (items_[k] != activity.itemIndex)
+            continue;
+        const std::uint64_t offset = offsets_[k];
+        if (offset & kInStorage) {
+            const char* at = storage_->Begin() + (offset & ~kInStorage);
+            if (StoredActivitySize(static_cast<std::uint8_t>(at[1])) == storedLength &&
+                std::memcmp(at, stored, storedLength) == 0)
+                return k;
+            continue;
+        }
+        const char* copy = bytes_.data() + offset;
+        if (length != 0 && CopySize(static_cast<std::uint8_t>(copy[1])) == length &&
             std::memcmp(copy, encoded, length) == 0)
             return k;
     }
@@ -131,14 +207,10 @@ std::size_t ActivityCopies::Find(const ActivityRecord& activity) const {
 }
 
 void ActivityCopies::Erase(std::size_t position) {
-    const std::size_t begin = offsets_[position];
-    const std::size_t length = CopySize((*this)[position].Kind());
-    bytes_.erase(bytes_.begin() + static_cast<std::ptrdiff_t>(begin),
-                 bytes_.begin() + static_cast<std::ptrdiff_t>(begin + length));
-    offsets_.erase(offsets_.begin() + static_cast<std::ptrdiff_t>(position));
+    // A copied row's bytes stay where they are, unused: the offsets of the
+    // rows after it keep pointing at theirs.
+    offsets_.erase(position);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
-    for (std::size_t k = position; k < offsets_.size(); ++k)
-        offsets_[k] -= length;
 }
 
 }  // namespace tavrin

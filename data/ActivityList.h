@@ -138,6 +138,9 @@ public:
 
     // The activities' stream bytes, in order (no group marks).
     std::string_view StreamBytes() const { return {bytes_.data(), bytes_.size()}; }
+    // The block holding those bytes when they lie where a load put them
+    // (pin it to read them there for as long as wanted), else nothing.
+    std::shared_ptr<const ActivityArena> Storage() const { return bytes_.Arena(); }
     // Room for `bytes` more stream bytes. May throw std::bad_alloc.
     void ReserveBytes(std::size_t bytes) { bytes_.Reserve(bytes_.size() + bytes); }
     // Appends the stream bytes of `count` activities, read and checked by
@@ -169,16 +172,24 @@ public:
     // rest; the number removed. Never throws.
     template <typename Match>
     std::size_t RemoveIf(Match match) {
-        std::size_t kept = 0;
-        std::size_t removed = 0;
-        for (std::size_t at = 0; at < bytes_.size();) {
-            const ActivityView a(bytes_.data() + at, item_);
+        std::size_t at = 0;
+        for (; at < bytes_.size(); at += ActivityView(bytes_.data() + at, item_).Stored().size()) {
+            if (match(ActivityView(bytes_.data() + at, item_)))
+                break;
+        }
+        if (at == bytes_.size())
+            return 0;
+        char* bytes = bytes_.Writable();
+        std::size_t kept = at;
+        std::size_t removed = 1;
+        at += ActivityView(bytes + at, item_).Stored().size();
+        while (at < bytes_.size()) {
+            const ActivityView a(bytes + at, item_);
             const std::size_t size = a.Stored().size();
             if (match(a)) {
                 ++removed;
             } else {
-                if (kept != at)
-                    std::memmove(bytes_.data() + kept, bytes_.data() + at, size);
+                std::memmove(bytes + kept, bytes + at, size);
                 kept += size;
             }
             at += size;
@@ -195,10 +206,10 @@ public:
     bool Update(Change change) {
         bool any = false;
         for (std::size_t at = 0; at < bytes_.size();) {
-            char* stored = bytes_.data() + at;
-            ActivityRecord record = ActivityView(stored, item_).Record();
+            ActivityRecord record = ActivityView(bytes_.data() + at, item_).Record();
             const std::uint8_t kind = record.kind;
             if (change(record)) {
+                char* stored = bytes_.Writable() + at;
                 std::memcpy(stored + 2, record.date, kDateFileBytes);
                 std::memcpy(stored + kActivityHeadBytes, record.body, BodySize(kind));
                 any = true;

@@ -14,7 +14,8 @@
 
 namespace tavrin {
 
-bool PurgeActivitiesCommand(IListHost& host, QWidget* parent) {
+bool PurgeActivitiesCommand(IListHost& host, QWidget* parent,
+                            const std::function<void()>& beforePurge) {
     CPurgeDlg dialog(parent);
     SetFamilyBackground(dialog, BitmapFamily::Activity);
     dialog.date = "01/01/1996";
@@ -34,8 +35,12 @@ bool PurgeActivitiesCommand(IListHost& host, QWidget* parent) {
         MsgResult::Ok) {
         return false;
     }
-    return ChangeWithSafetyCopy(host, parent, "Purge Activities", SavedFiles::kInventory,
-                                [&] { return host.Inventory().PurgeActivities(dialog.date); });
+    return ChangeWithSafetyCopy(host, parent, "Purge Activities", SavedFiles::kInventory, [&] {
+        if (beforePurge) {
+            beforePurge();
+        }
+        return host.Inventory().PurgeActivities(dialog.date);
+    });
 }
 
 }  // namespace tavrin

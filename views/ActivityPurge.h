@@ -5,6 +5,8 @@
 // copy or write is told).
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace tavrin {
@@ -13,7 +15,10 @@ class IListHost;
 
 // True when activities were purged (the files written or the failure told);
 // false when the user cancelled, the date was refused or the safety copy
-// could not be made: nothing changed.
-bool PurgeActivitiesCommand(IListHost& host, QWidget* parent);
+// could not be made: nothing changed. `beforePurge`, when given, runs once
+// the purge is confirmed and its safety copy made, just before the table
+// changes.
+bool PurgeActivitiesCommand(IListHost& host, QWidget* parent,
+                            const std::function<void()>& beforePurge = {});
 
 }  // namespace tavrin

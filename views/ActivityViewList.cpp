@@ -50,13 +50,32 @@ bool SameCopy(const ActivityRecord& a, const ActivityRecord& b) {
            std::memcmp(a.body, b.body, sizeof a.body) == 0;
 }
 
+// The block the loaded lists share, if any holds its activities there: the
+// rows read those where they lie instead of copying a shop's history.
+std::shared_ptr<const ActivityArena> LoadedStorage(const CInventoryData& inventory) {
+    const std::size_t items = inventory.GetAllItems().size();
+    for (std::size_t i = 0; i < items; ++i) {
+        if (auto storage = inventory.ActivitiesOf(static_cast<int>(i)).Storage()) {
+            return storage;
+        }
+    }
+    return nullptr;
+}
+
 // Copies of every activity, in the order AllActivityRefs gives, taken from
 // the lists themselves: an index of a million views would be one more
 // large block while the copies are made.
 ActivityCopies CopiesOfAll(const CInventoryData& inventory) {
-    ActivityCopies copies;
-    copies.Reserve(inventory.ActivityCount());
+    ActivityCopies copies(LoadedStorage(inventory));
     const std::size_t items = inventory.GetAllItems().size();
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < items; ++i) {
+        const ActivityList& list = inventory.ActivitiesOf(static_cast<int>(i));
+        if (!list.empty() && !copies.Holds(*list.begin())) {
+            copied += list.StreamBytes().size();
+        }
+    }
+    copies.Reserve(inventory.ActivityCount(), copied);
     for (std::size_t i = 0; i < items; ++i) {
         for (ActivityView a : inventory.ActivitiesOf(static_cast<int>(i))) {
             copies.Append(a);
@@ -107,7 +126,7 @@ std::optional<ListKind> CActivityViewList::RecordKind() const {
 
 void CActivityViewList::ForEachShownRecord(const ListRecordSink& row) const {
     const auto allItems = Host().Inventory().GetAllItems();
-    for (int r = 0; r < RowCount(); ++r) {
+    for (int r = 0; r < RowCount() && rows_.Intact(); ++r) {
         const ActivityRecord activity = RowActivity(r);
         if (!row({.activity = &activity, .allItems = allItems}))
             return;
@@ -115,7 +134,9 @@ void CActivityViewList::ForEachShownRecord(const ListRecordSink& row) const {
 }
 
 std::vector<std::string> CActivityViewList::RowCells(int row) const {
-    if (row < 0 || row >= RowCount()) {
+    // Rows read in the table's storage that a change under memory shortage
+    // overwrote are not drawn; the change's command fills the list anew.
+    if (row < 0 || row >= RowCount() || !rows_.Intact()) {
         return {};
     }
     return ActivityRowCells(RowActivity(row), Host().Inventory().GetAllItems());
@@ -155,22 +176,28 @@ void CActivityViewList::RefillList() {
     // Before any reload: files that change after this look changed to the
     // next sort, and it takes the rows anew.
     const std::optional<TableState> state = StateOf(inventory);
+    // The old rows go first, before a reload too: a shop's history is large,
+    // and they may hold the old table's storage.
+    DropRows();
     inventory.ReloadIfChanged();
-    // The old rows go first: a shop's history is large.
-    rows_ = ActivityCopies();
-    for (ActivityPositions& order : orders_) {
-        ActivityPositions().swap(order);
-    }
-    rowsTaken_.reset();
     try {
         rows_ = queryActive_
-                    ? ActivityCopies(inventory.QueryActivityRefs(criteria_.type, criteria_))
+                    ? ActivityCopies(inventory.QueryActivityRefs(criteria_.type, criteria_),
+                                     LoadedStorage(inventory))
                     : CopiesOfAll(inventory);
         rowsTaken_ = state;
     } catch (const std::bad_alloc&) {
         // No rows, as when the table hands out no copies.
     }
     SortRows();
+}
+
+void CActivityViewList::DropRows() {
+    rows_ = ActivityCopies();
+    for (ActivityPositions& order : orders_) {
+        ActivityPositions().swap(order);
+    }
+    rowsTaken_.reset();
 }
 
 void CActivityViewList::SortRows() {
@@ -194,11 +221,13 @@ void CActivityViewList::SortBy(int key) {
     sortKey_ = key;
     CInventoryData& inventory = Host().Inventory();
     const std::optional<TableState> state = StateOf(inventory);
-    inventory.ReloadIfChanged();
-    if (rowsTaken_ && state == rowsTaken_) {
+    if (rowsTaken_ && state == rowsTaken_ && rows_.Intact()) {
+        inventory.ReloadIfChanged();
         // The copies are what a fill would take: only their order is new.
         SortRows();
     } else {
+        // The fill lets go of the rows before it reloads: they may hold the
+        // old table's storage.
         RefillList();
     }
     SelectRow(0);
@@ -284,7 +313,7 @@ void CActivityViewList::OnActivityRemove() {
     // may be another row's copy. Taking that one out of the rows gives what a
     // fill would show, since a fill's order ranks the remaining activities as
     // before, without a million-row query and sort.
-    if (removed && saved && DropShownCopy(RemovedActivity(before, inventory))) {
+    if (removed && saved && rows_.Intact() && DropShownCopy(RemovedActivity(before, inventory))) {
         // The files now hold the table the rows show.
         rowsTaken_ = StateOf(inventory);
         ResetRows();
@@ -335,7 +364,16 @@ bool CActivityViewList::DropShownCopy(const std::optional<ActivityRecord>& activ
 }
 
 void CActivityViewList::OnActivityPurge() {
-    if (PurgeActivitiesCommand(Host(), this)) {
+    // The list is filled anew after a purge: its rows go before the table
+    // changes, or they would keep the loaded storage beside every list the
+    // purge moves out of it.
+    bool dropped = false;
+    const bool purged = PurgeActivitiesCommand(Host(), this, [&] {
+        DropRows();
+        ResetRows();
+        dropped = true;
+    });
+    if (purged || dropped) {
         RefillList();
     }
 }

@@ -5,9 +5,11 @@
 //
 // The sort key and the query belong to the view, not the table, so each new
 // view starts with no query and sorted by item name. Every fill rebuilds the
-// rows from the table. The view keeps copies of the activities it shows:
-// Remove hands the table exactly what its row shows, and a row stays safe to
-// draw whatever the table does meanwhile. A new sort of a table that has not
+// rows from the table. The view keeps copies of the activities it shows
+// (those where the load put them are pinned there instead, which the table
+// then leaves as they are): Remove hands the table exactly what its row
+// shows, and a row stays safe to draw whatever the table does meanwhile.
+// A new sort of a table that has not
 // changed since the fill sorts those copies again, keeping each key's order
 // for the next time, instead of taking them anew. It borrows its host's
 // tables, which must outlive it.
@@ -73,6 +75,9 @@ private:
     };
     static std::optional<TableState> StateOf(const CInventoryData& inventory);
 
+    // Lets go of the rows and their orders; the list must be reset or filled
+    // before it draws again.
+    void DropRows();
     // Sets the key, sorts the rows as a fill would and selects row 0.
     void SortBy(int key);
     // Shows rows_ in the current key's order, finding it when not yet known.

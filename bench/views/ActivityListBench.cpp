@@ -14,7 +14,13 @@
 //   (at load 11 to 15, after the copies and orders were kept between sorts:
 //   fills 0.14, 0.11, 0.14; a column click 0.002, the first on a key after
 //   a fill 0.041, beside 0.086 for sorting 1,000,000 integer keys; peak
-//   memory with the list shown 249 MiB for 123 MiB of files, from 298);
+//   memory with the list shown 249 MiB for 123 MiB of files, from 298;
+//   at load 8, after the rows read the loaded activities in place instead
+//   of copies: fills 0.03, 0.025, 0.065 from 0.13, 0.12, 0.18 in the same
+//   run; a column click 0.003 either way, the first after a fill 0.054 beside
+//   0.067 for the integer keys; the first fill after a write 0.13 from 0.26;
+//   peak memory with the list shown 188 MiB, 1.54x the files, and with a
+//   purge of half the activities 189 MiB, from 249);
 //   the first fill after a write, which reads the files again, 0.34;
 //   date-range query through its form (one year of ten, 99,740 rows) 0.25;
 //   Remove Activity 0.38, nearly all of it the write of the three files

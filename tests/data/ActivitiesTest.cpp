@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "data/ActivityCopies.h"
 #include "data/ActivityList.h"
+#include "data/ActivityStream.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
 #include "tests/data/DataFixtures.h"
@@ -112,6 +114,85 @@ TEST_F(ActivitiesTest, CopiesFindAndDropOneCopyAmongOthersOfEverySize) {
     EXPECT_EQ(copies[2].DateField(), "1/9/1997");
     EXPECT_TRUE(SameRecord(copies[2].Record(), second.At(1)));
     EXPECT_TRUE(SameRecord(copies[3].Record(), second.At(2)));
+}
+
+// Copies of loaded activities are read where the load put them; while they
+// last, the lists change their own bytes only, whichever way they change,
+// and once they are gone the lists change in place again.
+TEST_F(ActivitiesTest, CopiesReadInTheLoadsStorageStayWhatTheyWereWhileTheListsChange) {
+    // Two items of the same three activities.
+    Bytes stream;
+    for (int item = 0; item < 2; ++item) {
+        stream.Byte(kGroupStart);
+        OrderedEntry(stream, "1/2/1997", 5, "Apex");
+        SoldEntry(stream, "1/3/1997", 4.5, 3, 2, "Roe", "Al");
+        ReceivedEntry(stream, "1/4/1997", 5, "Apex", 2.25);
+        stream.Byte(kGroupEnd);
+    }
+    stream.Byte(kStreamEnd);
+    const struct {
+        const char* change;
+        std::function<void(ActivityList&)> make;
+    } cases[] = {
+        {"one removed", [](ActivityList& l) { l.RemoveFirst([](ActivityView) { return true; }); }},
+        {"some removed, then one appended",
+         [](ActivityList& l) {
+             l.RemoveIf([](ActivityView a) { return a.Kind() != kReceived; });
+             l.push_back(l.At(0));
+         }},
+        {"one changed",
+         [](ActivityList& l) {
+             l.Update([](ActivityRecord& a) {
+                 SetField(a.date, kDateCapacity, "2/2/1997");
+                 return a.kind == kSold;
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<ActivityList> lists(2);
+        ASSERT_TRUE(ReadActivityStream(stream.str(), lists).problem.empty());
+        const auto storage = lists[0].Storage();
+        ASSERT_NE(storage, nullptr);
+        std::vector<ActivityView> views(lists[0].begin(), lists[0].end());
+        views.insert(views.end(), lists[1].begin(), lists[1].end());
+        std::vector<ActivityRecord> shown(views.begin(), views.end());
+        {
+            ActivityCopies copies(views, storage);
+            ASSERT_TRUE(copies.Holds(views[0]));
+            c.make(lists[0]);
+            EXPECT_EQ(lists[0].Storage(), nullptr) << c.change << ": moved out";
+            ASSERT_EQ(copies.size(), shown.size());
+            EXPECT_TRUE(copies.Intact());
+            for (std::size_t k = 0; k < shown.size(); ++k)
+                EXPECT_TRUE(SameRecord(copies[k].Record(), shown[k])) << c.change << ", " << k;
+            EXPECT_EQ(copies.Find(shown[1]), 1u) << c.change;
+        }
+        const std::string before(lists[1].StreamBytes());
+        c.make(lists[1]);
+        EXPECT_NE(lists[1].StreamBytes(), before) << c.change;
+        EXPECT_EQ(lists[1].Storage(), storage) << c.change << ": changed in place";
+    }
+}
+
+// Offsets past 31 bits (a storage or copies of more than 2 GiB) widen the
+// others, marks and all.
+TEST(ActivityCopyOffsetsTest, AnOffsetPast31BitsKeepsEveryOffsetAndMark) {
+    constexpr std::uint64_t mark = ActivityCopyOffsets::kInStorage;
+    const std::uint64_t given[] = {0,
+                                   mark | 5,
+                                   (std::uint64_t{1} << 31) - 1,
+                                   mark | (std::uint64_t{1} << 31),
+                                   std::uint64_t{1} << 40,
+                                   7};
+    ActivityCopyOffsets offsets;
+    for (std::uint64_t offset : given)
+        offsets.push_back(offset);
+    offsets.erase(2);
+    const std::uint64_t kept[] = {0, mark | 5, mark | (std::uint64_t{1} << 31),
+                                  std::uint64_t{1} << 40, 7};
+    ASSERT_EQ(offsets.size(), std::size(kept));
+    for (std::size_t k = 0; k < std::size(kept); ++k)
+        EXPECT_EQ(offsets[k], kept[k]) << k;
 }
 
 // The derived fields after a sequence of recorded activities.

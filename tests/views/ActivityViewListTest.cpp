@@ -364,6 +364,39 @@ TEST_F(ActivityViewListTest, AHeaderClickShowsATableThatChangedSinceTheFill) {
     }
 }
 
+// The rows read the loaded activities where the table holds them: while the
+// table changes under them, any way it can, they show what they showed,
+// until the list fills again and shows the table as it is.
+TEST_F(ActivityViewListTest, RowsShowWhatTheyShowedWhileTheTableChangesUntilTheNextFill) {
+    const struct {
+        const char* change;
+        std::function<void(CInventoryData&)> make;
+    } cases[] = {
+        {"the first activity removed",
+         [](CInventoryData& inventory) {
+             ASSERT_TRUE(inventory.RemoveActivity(inventory.ActivitiesOf(0).At(0)));
+         }},
+        {"purged before 2/1/1997",
+         [](CInventoryData& inventory) { ASSERT_TRUE(inventory.PurgeActivities("2/1/1997")); }},
+        {"a vendor renamed",
+         [](CInventoryData& inventory) {
+             ASSERT_EQ(inventory.RenameVendor("Birch", "Zenith Supply"), kDone);
+         }},
+    };
+    for (const auto& c : cases) {
+        CActivityViewList& view = StartShop();
+        ClickHeader(view, 1);
+        const Strings shown = RowsOfView(view);
+        c.make(frame_->Inventory());
+        EXPECT_EQ(RowsOfView(view), shown) << c.change;
+        ASSERT_TRUE(view.HandleCommand(ID_ACTIVITY_SHOW_ALL));
+        EXPECT_NE(RowsOfView(view), shown) << c.change;
+        EXPECT_EQ(RowsOfView(view), RowsOfTable(frame_->Inventory(), view)) << c.change;
+        frame_->CloseView();
+        frame_.reset();
+    }
+}
+
 TEST_F(ActivityViewListTest, SortFormAlwaysOpensOnItemNameAndCancelKeepsTheOrder) {
     CActivityViewList& view = StartShop();
     ClickHeader(view, 1);

@@ -61,7 +61,7 @@ public:
 
         DataSession session(context.directory, &context.report, context.server);
         session.FindEarliestDateAtLoad();
-        if (int s = LoadSoundData(session, report))
+        if (int s = LoadSoundData(session, report, DataSession::Scope::kItemFigures))
             return s;
         CInventoryData& inventory = session.Inventory();
         const InventoryTotals totals = inventory.ComputeInventoryTotals();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <future>
 #include <optional>
+#include <system_error>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
@@ -94,13 +95,18 @@ public:
         if (pdfOutput) {
             // The GUI application and the fonts take about as long as
             // drawing the page: they are made while the data loads.
-            std::future<int> loaded = std::async(std::launch::async, [&] {
-                const CLocaleForThread cLocale;
-                return load();
-            });
+            std::future<int> loaded;
+            try {
+                loaded = std::async(std::launch::async, [&] {
+                    const CLocaleForThread cLocale;
+                    return load();
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: one after the other, as ever.
+            }
             drawer.emplace();
             drawer->Prepare();
-            if (int s = loaded.get())
+            if (int s = loaded.valid() ? loaded.get() : load())
                 return s;
         } else if (int s = load()) {
             return s;

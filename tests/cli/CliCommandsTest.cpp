@@ -336,8 +336,9 @@ TEST_F(CliTest, CommandsRefuseDamagedDataAndWriteNothing) {
     auto before = Snapshot();
     const std::vector<std::string> commands[] = {
         {"list", "items"},       {"export", "items", "items.txt"},
-        {"report", "inventory"}, {"backup", "shop.inv"},
-        {"purge", "1/1/1997"},   {"rebuild-customers"}};
+        {"report", "inventory"}, {"report", "inventory", "--pdf", "stock.pdf"},
+        {"backup", "shop.inv"},  {"purge", "1/1/1997"},
+        {"rebuild-customers"}};
     for (const auto& args : commands) {
         CliResult r = Run(args);
         EXPECT_EQ(r.status, 1) << args[0];

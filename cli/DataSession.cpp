@@ -145,6 +145,15 @@ bool DataSession::Load(std::string& problem, Scope scope) {
         AddPartialRecordDamage(kCustomerFile);
         return true;
     }
+    if (scope == Scope::kItemFigures) {
+        const bool itemsRead = inventory_->LoadItemFigures() == kDone;
+        damage_ = inventory_->LoadDamage();
+        if (!itemsRead && fs::exists(directory_ / kItemsFile, ec) &&
+            !MentionsFile(damage_, kItemsFile))
+            damage_.push_back({kItemsFile, "there is not enough memory to read it", {}});
+        AddPartialRecordDamage(kItemsFile);
+        return true;
+    }
     const bool vendorsRead = vendors_->LoadVendors() == kDone;
     const bool itemsRead = inventory_->LoadInventory() == kDone;
     for (const auto* found : {&vendors_->LoadDamage(), &inventory_->LoadDamage()})

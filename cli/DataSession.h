@@ -42,9 +42,11 @@ public:
     // run of the tool holds it, or when its lock file cannot be taken.
     bool BeginChange(std::string& problem);
 
-    // What a command reads: all four files, or only Customer.DDG for one
-    // that shows nothing but the customers.
-    enum class Scope { kAll, kCustomers };
+    // What a command reads: all four files; only Customer.DDG for one that
+    // shows nothing but the customers; only Items.DDG and the figures of
+    // Activity.DDG for one that reports on the items and writes nothing
+    // (CInventoryData::LoadItemFigures).
+    enum class Scope { kAll, kCustomers, kItemFigures };
     // Reads the files of `scope`. false, with `problem`, only when the tables
     // could not be set up at all, or another program kept saving them for
     // longer than a reader waits; damage in the files is in Damage() instead.

@@ -2,8 +2,12 @@
 // or with --pdf FILE the printed page as a PDF file. `report sales [ITEM]`:
 // the sales and stock chart of an item or of the whole inventory, as a PDF,
 // SVG or PNG file, or its month figures as lines of text.
+#include <locale.h>
+
 #include <ctime>
+#include <future>
 #include <optional>
+#include <system_error>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
@@ -17,6 +21,29 @@
 
 namespace tavrin {
 namespace {
+
+// Making a GUI application sets the process's locale from the environment;
+// a thread that runs meanwhile keeps the C locale the tool runs in, so that
+// its messages read the same either way.
+class CLocaleForThread {
+public:
+    CLocaleForThread() : c_(::newlocale(LC_ALL_MASK, "C", locale_t{})) {
+        if (c_ != locale_t{})
+            previous_ = ::uselocale(c_);
+    }
+    ~CLocaleForThread() {
+        if (c_ != locale_t{}) {
+            ::uselocale(previous_);
+            ::freelocale(c_);
+        }
+    }
+    CLocaleForThread(const CLocaleForThread&) = delete;
+    CLocaleForThread& operator=(const CLocaleForThread&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
 
 class ReportCommand : public Command {
 public:
@@ -61,8 +88,29 @@ public:
 
         DataSession session(context.directory, &context.report, context.server);
         session.FindEarliestDateAtLoad();
-        if (int s = LoadSoundData(session, report))
+        const auto load = [&] {
+            return LoadSoundData(session, report, DataSession::Scope::kItemFigures);
+        };
+        std::optional<ReportPdfDrawer> drawer;
+        if (pdfOutput) {
+            // The GUI application and the fonts take about as long as
+            // drawing the page: they are made while the data loads.
+            std::future<int> loaded;
+            try {
+                loaded = std::async(std::launch::async, [&] {
+                    const CLocaleForThread cLocale;
+                    return load();
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: one after the other, as ever.
+            }
+            drawer.emplace();
+            drawer->Prepare();
+            if (int s = loaded.valid() ? loaded.get() : load())
+                return s;
+        } else if (int s = load()) {
             return s;
+        }
         CInventoryData& inventory = session.Inventory();
         const InventoryTotals totals = inventory.ComputeInventoryTotals();
         std::time_t earliest = 0;
@@ -82,7 +130,7 @@ public:
         }
         if (pdfOutput) {
             std::string pdf, error;
-            if (!DrawReportPdf(lines, pdf, error))
+            if (!drawer->Draw(lines, pdf, error))
                 return report.Failure(error);
             if (const int failure = pdfOutput->Write([&](FileSink& out) { return out.Write(pdf); }))
                 return pdfOutput->Failure(failure);

@@ -119,9 +119,19 @@ bool DrawSalesChartFile(const SalesChart& chart, ChartFileFormat format, std::st
     return true;
 }
 
-bool DrawReportPdf(const ReportLines& lines, std::string& pdf, std::string& error) {
-    GuiForDrawing gui;
-    if (!gui.Ready()) {
+class ReportPdfDrawer::Gui : public GuiForDrawing {};
+
+ReportPdfDrawer::ReportPdfDrawer() : gui_(std::make_unique<Gui>()) {}
+
+ReportPdfDrawer::~ReportPdfDrawer() = default;
+
+void ReportPdfDrawer::Prepare() {
+    std::string pdf, error;
+    (void)Draw(InventoryReportLines(0, InventoryTotals{}, 0, 0), pdf, error);
+}
+
+bool ReportPdfDrawer::Draw(const ReportLines& lines, std::string& pdf, std::string& error) {
+    if (!gui_->Ready()) {
         error = "cannot draw the report: no GUI application can be made here";
         return false;
     }

@@ -4,6 +4,7 @@
 // for the time of the drawing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "reports/paint/SalesChartPainter.h"
@@ -11,9 +12,26 @@
 
 namespace tavrin {
 
-// Draws `lines` as a one-page PDF into `pdf`. false with `error` set on
-// failure.
-bool DrawReportPdf(const ReportLines& lines, std::string& pdf, std::string& error);
+// Draws report pages as one-page PDF files, with the GUI application that
+// fonts and painting need for as long as it lives.
+class ReportPdfDrawer {
+public:
+    ReportPdfDrawer();
+    ~ReportPdfDrawer();
+    ReportPdfDrawer(const ReportPdfDrawer&) = delete;
+    ReportPdfDrawer& operator=(const ReportPdfDrawer&) = delete;
+
+    // Finds and reads the fonts of a report page ahead of Draw, by drawing
+    // one that is thrown away: for a caller that waits on other work
+    // meanwhile.
+    void Prepare();
+    // Draws `lines` into `pdf`. false with `error` set on failure.
+    bool Draw(const ReportLines& lines, std::string& pdf, std::string& error);
+
+private:
+    class Gui;
+    std::unique_ptr<Gui> gui_;
+};
 
 // The sales and stock chart as a file's bytes: a one-page PDF as printed, an
 // SVG picture or a PNG image, the same drawing in each. false with `error`

@@ -14,6 +14,14 @@ constexpr std::size_t kAlign = alignof(std::max_align_t);
 
 }  // namespace
 
+void AdviseHugePages(void* p, std::size_t bytes) {
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
+    if (end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 ActivityArena::ActivityArena(std::size_t bytes) {
     if (bytes == 0)
         return;

@@ -24,6 +24,11 @@
 
 namespace tavrin {
 
+// Asks for huge pages for the whole huge pages within `bytes` at `p`, memory
+// not yet written (a large table about to be filled): tens of thousands of
+// page faults become a few dozen. A hint; without huge pages nothing changes.
+void AdviseHugePages(void* p, std::size_t bytes);
+
 class ActivityArena {
 public:
     // Room for `bytes`; an arena without room (when the block cannot be had)

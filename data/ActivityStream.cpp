@@ -2,15 +2,12 @@
 
 #include <cstring>
 
+#include "data/ActivityStreamWalk.h"
 #include "data/FixedText.h"
 
 namespace tavrin {
 namespace {
 
-constexpr char kGroupStart = 0x01;
-constexpr char kActivityStart = kActivityTag;
-constexpr char kGroupEnd = 0x06;
-constexpr char kStreamEnd = 0x00;
 // What the arena rounds each list's block up by at most.
 constexpr std::size_t kArenaSlack = alignof(std::max_align_t);
 
@@ -26,9 +23,9 @@ std::size_t ActivityStreamSize(std::span<const ActivityList> lists) {
 namespace {
 
 void AppendGroup(const ActivityList& list, std::string& out) {
-    out.push_back(kGroupStart);
+    out.push_back(kStreamGroupStart);
     out.append(list.StreamBytes());
-    out.push_back(kGroupEnd);
+    out.push_back(kStreamGroupEnd);
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ void AppendActivityStream(std::span<const ActivityList> lists, std::string& out)
     out.reserve(out.size() + ActivityStreamSize(lists));
     for (const ActivityList& list : lists)
         AppendGroup(list, out);
-    out.push_back(kStreamEnd);
+    out.push_back(kStreamEndMark);
 }
 
 bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& sink) {
@@ -52,97 +49,11 @@ bool ProduceActivityStream(std::span<const ActivityList> lists, const ByteSink& 
             piece.clear();
         }
     }
-    piece.push_back(kStreamEnd);
+    piece.push_back(kStreamEndMark);
     return sink(piece);
 }
 
 namespace {
-
-// The bytes of a stream held whole, read from a cursor.
-class WholeBytes {
-public:
-    explicit WholeBytes(std::string_view bytes) : bytes_(bytes) {}
-    // `n` bytes from the cursor, or nullptr when the stream ends first.
-    const char* Need(std::size_t n) const {
-        return bytes_.size() - pos_ >= n ? bytes_.data() + pos_ : nullptr;
-    }
-    void Advance(std::size_t n) { pos_ += n; }
-    std::size_t Offset() const { return pos_; }
-    std::size_t TotalSize() { return bytes_.size(); }
-
-private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-};
-
-// Walks a stream of `groups` item groups, calling `visit(group, kind, date,
-// body)` for each activity read whole, and stops at the first fault.
-template <typename Source, typename Visit>
-ActivityStreamRead WalkActivityStream(Source& in, std::size_t groups, Visit visit) {
-    ActivityStreamRead result;
-    std::size_t group = 0;
-    auto stop = [&](std::string problem) {
-        result.problem = std::move(problem);
-        return result;
-    };
-    auto endsEarly = [&] {
-        return stop(FormatC("the file ends at byte %zu, before its end mark", in.TotalSize()));
-    };
-    for (;;) {
-        const char* p = in.Need(1);
-        if (!p)
-            return endsEarly();
-        const char tag = *p;
-        in.Advance(1);
-        if (tag == kStreamEnd)
-            break;
-        if (tag != kGroupStart) {
-            return stop(FormatC("byte %zu is 0x%02X where an item's group must begin",
-                                in.Offset() - 1, static_cast<unsigned char>(tag)));
-        }
-        if (group >= groups)
-            return stop(FormatC("it holds more item groups than the %zu items on file", groups));
-        for (;;) {
-            if (!(p = in.Need(1)))
-                return endsEarly();
-            const char mark = *p;
-            in.Advance(1);
-            if (mark == kGroupEnd)
-                break;
-            if (mark != kActivityStart) {
-                return stop(
-                    FormatC("byte %zu is 0x%02X where an activity or a group's end "
-                            "must stand",
-                            in.Offset() - 1, static_cast<unsigned char>(mark)));
-            }
-            if (!(p = in.Need(1)))
-                return endsEarly();
-            const auto kind = static_cast<std::uint8_t>(*p);
-            in.Advance(1);
-            const std::size_t bodySize = BodySize(kind);
-            if (bodySize == 0) {
-                return stop(FormatC("byte %zu is %u, which is no kind of activity", in.Offset() - 1,
-                                    static_cast<unsigned>(kind)));
-            }
-            if (!(p = in.Need(kDateFileBytes + bodySize)))
-                return endsEarly();
-            visit(group, kind, p, p + kDateFileBytes, bodySize);
-            in.Advance(kDateFileBytes + bodySize);
-        }
-        ++group;
-    }
-    // Both would leave the files out of step or drop bytes at the next write.
-    if (group < groups) {
-        return stop(
-            FormatC("its end mark comes after %zu item groups for %zu items", group, groups));
-    }
-    if (in.Need(1)) {
-        const std::size_t end = in.Offset();
-        return stop(
-            FormatC("%zu bytes follow the end mark at byte %zu", in.TotalSize() - end, end - 1));
-    }
-    return result;
-}
 
 // Where a group's activities lie in the stream: a group's activities stand
 // one after another, so the group is one run of bytes.

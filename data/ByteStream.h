@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/ActivityArena.h"
+
 namespace tavrin {
 
 // Appends a signed 32-bit integer, little-endian.
@@ -30,6 +32,7 @@ std::vector<Record> RecordsOf(std::string_view bytes, std::size_t room = 0) {
     const std::size_t count = bytes.size() / sizeof(Record);
     std::vector<Record> records;
     records.reserve(count + room);
+    AdviseHugePages(records.data(), records.capacity() * sizeof(Record));
     if (reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(Record) == 0) {
         const auto* first = reinterpret_cast<const Record*>(bytes.data());
         records.assign(first, first + count);

@@ -6,6 +6,7 @@
 #include "data/ByteStream.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
+#include "data/ItemFigures.h"
 #include "data/Matching.h"
 #include "data/RecordFields.h"
 #include "data/Sorting.h"
@@ -137,40 +138,9 @@ void CInventoryData::RecomputeItem(int tablePosition) {
 }
 
 void CInventoryData::RecomputeDerived(ItemRecord& item, const ActivityList& activities) {
-    item.soldToDate = item.soldThisCycle = 0;
-    item.grossToDate = item.grossThisCycle = 0;
-    item.netToDate = item.netThisCycle = 0;
-    item.quantityOrdered = 0;
-    item.quantityInStock = item.baseQuantity;
-    for (ActivityView a : activities) {
-        switch (a.Kind()) {
-            case kOrdered:
-                item.quantityOrdered += a.Number(offsetof(OrderedActivity, quantity));
-                break;
-            case kReceived: {
-                const double quantity = a.Number(offsetof(ReceivedActivity, quantity));
-                item.quantityOrdered -= quantity;
-                item.quantityInStock += quantity;
-                item.soldThisCycle = item.grossThisCycle = item.netThisCycle = 0;
-                break;
-            }
-            case kSold: {
-                const double quantity = a.Number(offsetof(SoldActivity, quantity));
-                const double price = a.Number(offsetof(SoldActivity, price));
-                const double cost = a.Number(offsetof(SoldActivity, cost));
-                item.soldToDate += quantity;
-                item.soldThisCycle += quantity;
-                item.grossToDate += quantity * price;
-                item.grossThisCycle += quantity * price;
-                item.netToDate += (price - cost) * quantity;
-                item.netThisCycle += (price - cost) * quantity;
-                item.quantityInStock -= quantity;
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    ResetItemFigures(item);
+    for (ActivityView a : activities)
+        AddToItemFigures(item, a);
 }
 
 const ActivityList& CInventoryData::ActivitiesOf(int tablePosition) const {

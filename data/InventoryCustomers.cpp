@@ -135,7 +135,7 @@ DoneResult CInventoryData::LoadCustomers() {
 }
 
 DoneResult CInventoryData::WriteCustomers() const {
-    if (keepCustomers_ || unreadForMemory_)
+    if (keepCustomers_ || NotFilesImage())
         return kNotDone;
     try {
         const FileToCommit file{

@@ -54,6 +54,13 @@ public:
     // its groups belong to those items and the next write would replace it.
     // Damage found, and each file set aside, is in LoadDamage().
     [[nodiscard]] DoneResult LoadInventory();
+    // The same load for a command that only reports on the items and writes
+    // nothing: the items get the figures of their activities and the earliest
+    // activity date is found, but neither the activities nor the customers
+    // are kept, and no write takes the tables until the next LoadInventory.
+    // Where a journal stands beside the files, whose changes apply to the
+    // activities, it is LoadInventory.
+    [[nodiscard]] DoneResult LoadItemFigures();
     // Writes Items.DDG, Activity.DDG and Customer.DDG as one commit (see
     // CommitFiles): 0 when it did not go through whole, and then `result`
     // says which file and why. Also 0, writing nothing, while one of them is
@@ -272,6 +279,8 @@ public:
                                         std::string* problem = nullptr);
 
 private:
+    // LoadInventory, or with `figuresOnly` LoadItemFigures without a journal.
+    [[nodiscard]] DoneResult LoadTables(bool figuresOnly);
     [[nodiscard]] DoneResult AddActivity(std::uint8_t kind, const void* body, int row,
                                          std::string_view date);
     void RenumberFrom(std::size_t position);
@@ -299,6 +308,16 @@ private:
     [[nodiscard]] bool ReadActivityFile(std::vector<ActivityList>& lists,
                                         std::vector<ItemRecord>* items = nullptr,
                                         EarliestDate* earliest = nullptr);
+    // Reads only the figures of Activity.DDG into `items` and its earliest
+    // date, as ReadActivityFile would give them, leaving `lists` empty.
+    [[nodiscard]] bool ReadActivityFigures(std::vector<ActivityList>& lists,
+                                           std::vector<ItemRecord>& items, EarliestDate& earliest);
+    [[nodiscard]] bool FinishActivityRead(const FileContents& file, const ActivityStreamRead& read,
+                                          std::vector<ActivityList>& lists,
+                                          std::vector<ItemRecord>* items, EarliestDate* earliest);
+    // Whether the tables may not be written over the files: a load ran out
+    // of memory, or kept only the items' figures.
+    bool NotFilesImage() const { return unreadForMemory_ || figuresOnly_; }
     // Adds Items.DDG and Activity.DDG, Customer.DDG, or both to `files`.
     [[nodiscard]] bool AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
                                          bool itemsAndActivity, bool customers) const;
@@ -342,6 +361,9 @@ private:
     // files' image (a reload empties them first), so none of the three files
     // may be written from them until a load succeeds.
     bool unreadForMemory_ = false;
+    // Set while the tables hold what LoadItemFigures read: no activities,
+    // no customers.
+    bool figuresOnly_ = false;
     // Each table differs from its file; set by every change, cleared by a
     // successful write (and set again by a load that had to mend a file).
     mutable bool itemsDirty_ = false;

@@ -5,10 +5,12 @@
 #include <new>
 #include <system_error>
 
+#include "data/ActivityStreamWalk.h"
 #include "data/ByteStream.h"
 #include "data/Dates.h"
 #include "data/FileCommit.h"
 #include "data/InventoryData.h"
+#include "data/ItemFigures.h"
 
 namespace tavrin {
 namespace {
@@ -48,6 +50,40 @@ bool CInventoryData::ReadActivityFile(std::vector<ActivityList>& lists,
     });
     if (findEarliest)
         *earliest = {true, dates.Earliest()};
+    return FinishActivityRead(file, read, lists, items, earliest);
+}
+
+bool CInventoryData::ReadActivityFigures(std::vector<ActivityList>& lists,
+                                         std::vector<ItemRecord>& items, EarliestDate& earliest) {
+    earliest = {true, std::nullopt};
+    FileContents file = ReadDataFile(activityPath_, damage_, keepActivity_, loadMode_);
+    if (file.state == FileContents::State::kNoMemory)
+        throw std::bad_alloc();
+    if (file.state != FileContents::State::kRead)
+        return false;
+    // One pass over the activities where they lie in the file: each item
+    // that has any starts its figures afresh at its first.
+    EarliestDateFinder dates;
+    std::size_t current = items.size();
+    const ActivityStreamRead read =
+        WalkActivities(file.bytes, items.size(), [&](std::size_t group, ActivityView a) {
+            ItemRecord& item = items[group];
+            if (group != current) {
+                ResetItemFigures(item);
+                current = group;
+            }
+            AddToItemFigures(item, a);
+            dates.Offer(a.DateField());
+        });
+    earliest = {true, dates.Earliest()};
+    return FinishActivityRead(file, read, lists, &items, &earliest);
+}
+
+// What a read of Activity.DDG found, once its bytes have been used.
+bool CInventoryData::FinishActivityRead(const FileContents& file, const ActivityStreamRead& read,
+                                        std::vector<ActivityList>& lists,
+                                        std::vector<ItemRecord>* items, EarliestDate* earliest) {
+    const bool findEarliest = earliest != nullptr;
     if (ReportIfShortened(file, activityPath_, damage_, keepActivity_, loadMode_)) {
         // What was read past the cut is zeros: the items keep no activity.
         std::vector<ActivityList> none(lists.size());
@@ -104,6 +140,16 @@ void CInventoryData::ApplyJournal(std::vector<ItemRecord>& items, std::vector<Ac
 }
 
 DoneResult CInventoryData::LoadInventory() {
+    return LoadTables(false);
+}
+
+DoneResult CInventoryData::LoadItemFigures() {
+    // A journal that appears once the load has begun is not seen: the items
+    // are then as the files gave them just before it.
+    return LoadTables(!JournalStampOf(directory_));
+}
+
+DoneResult CInventoryData::LoadTables(bool figuresOnly) {
     damage_.clear();
 
     // Taken before the files are read: a change while they are read is seen
@@ -112,6 +158,7 @@ DoneResult CInventoryData::LoadInventory() {
     activityTime_ = ModificationTime(activityPath_);
     customerTime_ = ModificationTime(customerPath_);
     unreadForMemory_ = false;
+    figuresOnly_ = false;
     try {
         FileContents file =
             ReadRecordFile(itemsPath_, sizeof(ItemRecord), damage_, keepItems_, loadMode_);
@@ -145,7 +192,8 @@ DoneResult CInventoryData::LoadInventory() {
             // Customer.DDG is still read, so that the next write does not
             // empty a customer list that has no items beside it. Read or
             // rebuilt, the load fails anyway; its damage is in damage_.
-            (void)LoadCustomers();
+            if (!figuresOnly)
+                (void)LoadCustomers();
             journalStamp_ = JournalStampOf(directory_);
             return kNotDone;
         }
@@ -159,16 +207,21 @@ DoneResult CInventoryData::LoadInventory() {
         // Recomputes each item as its list fills. A missing or unreadable
         // file leaves the lists empty, which is what the items then have;
         // its damage is in damage_.
-        (void)ReadActivityFile(lists, &items, loadFindsEarliest_ ? &earliest : nullptr);
+        if (figuresOnly)
+            (void)ReadActivityFigures(lists, items, earliest);
+        else
+            (void)ReadActivityFile(lists, &items, loadFindsEarliest_ ? &earliest : nullptr);
         const bool streamMended = damage_.size() > damageBefore;
         bool customersFromFile = false;
         bool customersMended = false;
-        std::vector<CustomerRecord> customers =
-            ReadCustomers(lists, customersFromFile, customersMended);
+        std::vector<CustomerRecord> customers;
+        if (!figuresOnly)
+            customers = ReadCustomers(lists, customersFromFile, customersMended);
         bool journaled = false;
         bool appendable = false;
         const std::optional<JournalStamp> journalBefore = JournalStampOf(directory_);
-        ApplyJournal(items, lists, customers, journaled, appendable);
+        if (!figuresOnly)
+            ApplyJournal(items, lists, customers, journaled, appendable);
         query_.Reserve(items.size());
         // Taken before the tables change: it may run out of memory too.
         const std::optional<JournalStamp> stamp = JournalStampOf(directory_);
@@ -184,8 +237,9 @@ DoneResult CInventoryData::LoadInventory() {
         // entry goes after the ones applied. A sort that moves items
         // untracks them too.
         journalStamp_ = stamp;
-        changes_.Reset(!itemsMended && !streamMended && !customersMended && damage_.empty() &&
-                       journalBefore == stamp && (!stamp || appendable));
+        changes_.Reset(!figuresOnly && !itemsMended && !streamMended && !customersMended &&
+                       damage_.empty() && journalBefore == stamp && (!stamp || appendable));
+        figuresOnly_ = figuresOnly;
         SortItems(itemSortKey_);
         // Neither the derived fields recomputed nor the order sorted count as
         // changes: every load recomputes and sorts again.
@@ -241,7 +295,7 @@ bool CInventoryData::AddInventoryFiles(std::vector<FileToCommit>& files, SaveRes
     for (const auto& [path, keep] : {std::pair{&itemsPath_, keepItems_},
                                      {&activityPath_, keepActivity_},
                                      {&customerPath_, keepCustomers_}}) {
-        if (keep || unreadForMemory_) {
+        if (keep || NotFilesImage()) {
             refusal = KeptFileRefusal(*path);
             return false;
         }
@@ -287,7 +341,7 @@ bool CInventoryData::ChangedInventoryFiles(std::vector<FileToCommit>& files,
 }
 
 DoneResult CInventoryData::WriteActivities() const {
-    if (keepActivity_ || unreadForMemory_)
+    if (keepActivity_ || NotFilesImage())
         return kNotDone;
     try {
         const FileToCommit file{

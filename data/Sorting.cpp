@@ -264,13 +264,15 @@ bool IsIdentity(const std::vector<std::size_t>& order) {
 }
 
 std::vector<std::size_t> NoCaseTextOrder(std::span<const std::string_view> texts) {
-    const FoldedKeys keys(texts);
     std::vector<std::size_t> order = Identity(texts.size());
+    // Texts in order (as files are written) need no folded keys: neighbours
+    // mostly differ in their first letters.
     bool inOrder = true;
     for (std::size_t i = 1; i < texts.size() && inOrder; ++i)
-        inOrder = keys.Compare(i - 1, i) <= 0;
+        inOrder = CompareNoCase(texts[i - 1], texts[i]) <= 0;
     if (inOrder)
         return order;
+    const FoldedKeys keys(texts);
     // The position breaks ties, so the unstable sort gives the stable order.
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const int c = keys.Compare(a, b);

@@ -119,6 +119,16 @@ TEST_F(CliTest, ReportsPrintTheirLines) {
     r = Run({"report", "item", "Sprocket"});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("Sprocket"));
+
+    // A report reads neither the vendors nor the customers: their damage is
+    // for the commands that use them.
+    const std::string report = Run({"report", "inventory"}).out;
+    WriteData("Customer.DDG", ReadData("Customer.DDG") + "cut");
+    WriteData("Vendors.DDG", ReadData("Vendors.DDG") + "cut");
+    EXPECT_EQ(Run({"check"}).status, 1);
+    r = Run({"report", "inventory"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, report);
 }
 
 TEST_F(CliTest, BackupThenRestoreGivesBackTheTables) {
@@ -326,8 +336,9 @@ TEST_F(CliTest, CommandsRefuseDamagedDataAndWriteNothing) {
     auto before = Snapshot();
     const std::vector<std::string> commands[] = {
         {"list", "items"},       {"export", "items", "items.txt"},
-        {"report", "inventory"}, {"backup", "shop.inv"},
-        {"purge", "1/1/1997"},   {"rebuild-customers"}};
+        {"report", "inventory"}, {"report", "inventory", "--pdf", "stock.pdf"},
+        {"backup", "shop.inv"},  {"purge", "1/1/1997"},
+        {"rebuild-customers"}};
     for (const auto& args : commands) {
         CliResult r = Run(args);
         EXPECT_EQ(r.status, 1) << args[0];

@@ -111,28 +111,34 @@ private:
     std::thread thread_;
 };
 
-TEST_F(ShrinkingFileTest, ListingActivitiesWhileTheFileIsCutReadsItWholeOrFails) {
+// A listing copies the activities out of the mapped file; a report adds up
+// their figures where they lie in it.
+TEST_F(ShrinkingFileTest, ReadingActivitiesWhileTheFileIsCutReadsItWholeOrFails) {
     WriteInventory();
     const auto before = DataFiles();
-    int failed = 0;
-    {
-        Shrinker shrinker(data_ / "Activity.DDG", before.at("Activity.DDG"));
-        for (int run = 0; run < Runs(); ++run) {
-            const auto [status, err] = RunTool({"list", "activities"});
-            ASSERT_TRUE(WIFEXITED(status))
-                << "run " << run << " killed by signal " << WTERMSIG(status);
-            const int code = WEXITSTATUS(status);
-            ASSERT_TRUE(code == 0 || code == 1) << run;
-            if (code == 1) {
-                EXPECT_FALSE(err.empty()) << run;
-                ++failed;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list", "activities"}, {"report", "inventory"}}) {
+        int failed = 0;
+        {
+            Shrinker shrinker(data_ / "Activity.DDG", before.at("Activity.DDG"));
+            for (int run = 0; run < Runs(); ++run) {
+                const auto [status, err] = RunTool(command);
+                ASSERT_TRUE(WIFEXITED(status))
+                    << command[0] << " run " << run << " killed by signal " << WTERMSIG(status);
+                const int code = WEXITSTATUS(status);
+                ASSERT_TRUE(code == 0 || code == 1) << command[0] << " " << run;
+                if (code == 1) {
+                    EXPECT_FALSE(err.empty()) << command[0] << " " << run;
+                    ++failed;
+                }
             }
         }
+        EXPECT_EQ(DataFiles(), before);
+        for (const auto& entry : fs::directory_iterator(data_))
+            EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos);
+        std::cout << "[ shrinks  ] " << Runs() << " runs of " << command[0] << ", " << failed
+                  << " failed\n";
     }
-    EXPECT_EQ(DataFiles(), before);
-    for (const auto& entry : fs::directory_iterator(data_))
-        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos);
-    std::cout << "[ shrinks  ] " << Runs() << " listings, " << failed << " failed\n";
 }
 
 TEST_F(ShrinkingFileTest, RestoringABackupWhileItIsCutRestoresItWholeOrChangesNothing) {

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "data/ActivityStream.h"
+#include "data/DataFiles.h"
+#include "data/Dates.h"
 #include "data/FileCommit.h"
 #include "data/FileIO.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
 #include "data/Sorting.h"
+#include "data/VendorData.h"
 #include "tests/data/DataFixtures.h"
 
 namespace tavrin::testing {
@@ -206,6 +209,97 @@ TEST_F(InventoryFilesTest, AStreamReadFromItsFileReadsAsTheBytesAlone) {
         }
         EXPECT_EQ(groupsRead.size(), nonEmpty) << c.name;  // each list once it is complete
     }
+}
+
+// What a load of the figures alone gives: the items, in their order, with the
+// figures and the earliest date of their activities, and the damage, as a
+// whole load gives them; no activity and no customer is kept, and no write
+// takes the tables.
+TEST_F(InventoryFilesTest, AFiguresLoadGivesTheItemsAsAWholeLoadDoes) {
+    // Out of order on file, so that both loads sort; the second item keeps
+    // the figures it was stored with, since it has no activities.
+    ItemRecord bolt = Item("Bolt", "2", 7);
+    bolt.soldToDate = 9;
+    bolt.grossToDate = 12.5;
+    Bytes stream;
+    stream.Byte(kGroupStart);
+    OrderedEntry(stream, "1/2/1997", 5, "Acme");
+    SoldEntry(stream, "1/5/1997", 4.10, 2.30, 3, "Doe", "Jo");
+    ReceivedEntry(stream, "1/9/1997", 5, "Acme", 1.25);  // a new cycle
+    SoldEntry(stream, "1/10/1997", 4.00, 2.50, 2, "Doe", "Jo");
+    stream.Byte(kGroupEnd).Byte(kGroupStart).Byte(kGroupEnd).Byte(kGroupStart);
+    SoldEntry(stream, "never", 3.00, 1.00, 1, "Roe", "Al");
+    SoldEntry(stream, "12/31/96", 3.00, 1.00, 1, "Roe", "Al");
+    stream.Byte(kGroupEnd).Byte(kStreamEnd);
+    const std::string sound = stream;
+    const std::size_t afterFirstSale = 1 + 2 * (2 + 20) + 32 + 160;
+    const std::string cases[] = {
+        sound, sound.substr(0, afterFirstSale + 2 + 20 + 10),  // ends in a body
+        sound.substr(0, afterFirstSale) + std::string(1, 9) + sound.substr(afterFirstSale + 1),
+        sound.substr(0, sound.size() - 1),  // no end mark
+    };
+    for (const std::string& bytes : cases) {
+        Write("Items.DDG", ItemsFile({Item("Nut", "1", 10), bolt, Item("Axle", "3", 2)}));
+        Write("Activity.DDG", bytes);
+        CInventoryData whole(dir_);
+        CInventoryData figures(dir_);
+        for (CInventoryData* table : {&whole, &figures})
+            table->SetLoadMode(LoadMode::kReadOnly);
+        ASSERT_EQ(whole.LoadInventory(), 1);
+        ASSERT_EQ(figures.LoadItemFigures(), 1);
+        const auto items = [](const CInventoryData& t) {
+            return RecordBytes(t.GetAllItems().data(), t.GetAllItems().size());
+        };
+        EXPECT_EQ(items(figures), items(whole));
+        EXPECT_EQ(FieldText(figures.GetAllItems()[0].itemName), "Axle");
+        std::time_t wholeEarliest = 0;
+        std::time_t figuresEarliest = 1;
+        whole.GetEarliestActivityDate(wholeEarliest);
+        figures.GetEarliestActivityDate(figuresEarliest);
+        EXPECT_EQ(figuresEarliest, wholeEarliest);
+        const auto damage = [](const CInventoryData& t) {
+            std::vector<std::string> found;
+            for (const FileDamage& d : t.LoadDamage())
+                found.push_back(d.file + ": " + d.problem);
+            return found;
+        };
+        EXPECT_EQ(damage(figures), damage(whole));
+        EXPECT_EQ(damage(figures).empty(), bytes == sound);
+
+        EXPECT_EQ(figures.ActivityCount(), 0u);
+        EXPECT_TRUE(figures.GetCustomers().empty());
+        EXPECT_EQ(figures.WriteInventory(), 0);
+        EXPECT_EQ(figures.WriteActivities(), 0);
+        EXPECT_EQ(figures.WriteCustomers(), 0);
+        EXPECT_EQ(Read("Activity.DDG"), bytes);
+    }
+}
+
+// A journal's changes reach the activities, so beside one the figures load
+// reads everything, and the journaled sale counts.
+TEST_F(InventoryFilesTest, AFiguresLoadBesideAJournalCountsItsChanges) {
+    {
+        CVendorData vendors(dir_);
+        CInventoryData written(dir_);
+        ASSERT_EQ(vendors.AddVendor(Vendor("Acme")), 0);
+        ASSERT_EQ(written.AddItem(Item("Bolt", "1", 10)), 0);
+        ASSERT_TRUE(WriteAllDataFiles(vendors, written).Saved());
+    }
+    CVendorData vendors(dir_);
+    CInventoryData table(dir_);
+    ASSERT_EQ(vendors.LoadVendors(), 1);
+    ASSERT_EQ(table.LoadInventory(), 1);
+    ASSERT_EQ(table.AddSold(Sold(4, 2.5, 1), 0, "3/4/1999", 0), 1);
+    ASSERT_TRUE(RecordChanges(vendors, table).Saved());
+    ASSERT_TRUE(JournalStampOf(dir_).has_value());
+
+    CInventoryData figures(dir_);
+    ASSERT_EQ(figures.LoadItemFigures(), 1);
+    EXPECT_EQ(figures.GetAllItems()[0].quantityInStock, 6);
+    EXPECT_EQ(figures.GetAllItems()[0].grossToDate, 10);
+    std::time_t earliest = 0;
+    figures.GetEarliestActivityDate(earliest);
+    EXPECT_EQ(earliest, MakeLocalDate(1999, 3, 4));
 }
 
 TEST_F(InventoryFilesTest, AFailedWriteReplacesNoFile) {

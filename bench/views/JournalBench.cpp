@@ -128,14 +128,17 @@ std::uint64_t JournalSize(const fs::path& dir) {
 // The window's own part of one command: the change, its save, the refill and
 // the paint.
 double lastChangeMs = 0;  // the table operation's part of the last command
+double lastSaveMs = 0;    // and its durable save's
 
 template <typename Change>
 double Command(BenchHost& host, BenchView& view, Change change) {
     const auto start = Steady::now();
     change();
-    lastChangeMs = Ms(Steady::now() - start);
+    const auto changed = Steady::now();
+    lastChangeMs = Ms(changed - start);
     if (!SaveInventory(host, nullptr))
         std::abort();
+    lastSaveMs = Ms(Steady::now() - changed);
     view.RefillList();
     view.viewport()->repaint();
     QApplication::processEvents();
@@ -245,7 +248,8 @@ int main(int argc, char** argv) {
     }
 
     // A checkpoint in the background while the window records and repaints.
-    Figures stall;
+    Figures stall, stallChange, stallSave;
+    std::vector<double> stallAt;  // each step's start, from the checkpoint's
     double checkpointMs = 0;
     {
         Command(*host, *view, [&] { Recorded(inventory.AddSold(ASale(), 1, "1/1/2010", 1)); });
@@ -254,14 +258,18 @@ int main(int argc, char** argv) {
         checkpoint.Start();
         int i = 0;
         while (checkpoint.Running()) {
+            stallAt.push_back(Ms(Steady::now() - start));
             stall.ms.push_back(Command(*host, *view, [&] {
                 Recorded(inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1));
             }));
+            stallChange.ms.push_back(lastChangeMs);
+            stallSave.ms.push_back(lastSaveMs);
         }
         checkpointMs = Ms(Steady::now() - start);
         if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
             for (std::size_t k = 0; k < stall.ms.size(); ++k)
-                std::printf("step %zu: %.2f ms\n", k, stall.ms[k]);
+                std::printf("step %zu at %.1f ms: %.2f ms (sale %.2f, save %.2f)\n", k, stallAt[k],
+                            stall.ms[k], stallChange.ms[k], stallSave.ms[k]);
         }
     }
     const int salesDuringCheckpoint = static_cast<int>(stall.ms.size());
@@ -301,6 +309,10 @@ int main(int argc, char** argv) {
         "  background checkpoint: %.0f ms; %d sales recorded meanwhile, window steps\n"
         "    (sale, save, refill, paint) median %.2f ms, 95th %.2f ms, longest %.2f ms\n",
         checkpointMs, salesDuringCheckpoint, stall.Median(), stall.Percentile(0.95), stall.Max());
+    std::printf(
+        "    of which the table's change: longest %.2f ms; the durable save: median %.2f ms,\n"
+        "    longest %.2f ms\n",
+        stallChange.Max(), stallSave.Median(), stallSave.Max());
     std::printf("  1,000 sales in a row %.0f ms, then close %.0f ms: %.2f s in all\n", thousand,
                 close, (thousand + close) / 1000);
     view.reset();

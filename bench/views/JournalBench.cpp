@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -273,6 +274,35 @@ int main(int argc, char** argv) {
         }
     }
     const int salesDuringCheckpoint = static_cast<int>(stall.ms.size());
+    // The same steps with no checkpoint, at once: on a shared machine other
+    // programs' writes stall a sync too, and this shows how much.
+    Figures quiet;
+    for (int i = 0; i < salesDuringCheckpoint; ++i) {
+        quiet.ms.push_back(Command(
+            *host, *view, [&] { Recorded(inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1)); }));
+    }
+
+    // Sales at a user's pace while a checkpoint runs: between them nothing
+    // else syncs, so the next one carries whatever the checkpoint has
+    // written since and not yet made durable.
+    Figures paced, pacedSave;
+    {
+        BackgroundCheckpoint checkpoint(dir);
+        checkpoint.Start();
+        int i = 0;
+        while (checkpoint.Running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            paced.ms.push_back(Command(*host, *view, [&] {
+                Recorded(inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1));
+            }));
+            pacedSave.ms.push_back(lastSaveMs);
+        }
+        if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
+            for (std::size_t k = 0; k < paced.ms.size(); ++k)
+                std::printf("paced step %zu: %.2f ms (save %.2f)\n", k, paced.ms[k],
+                            pacedSave.ms[k]);
+        }
+    }
 
     // 1,000 sales in a row (table and durable save), then close.
     const auto burst = Steady::now();
@@ -313,6 +343,14 @@ int main(int argc, char** argv) {
         "    of which the table's change: longest %.2f ms; the durable save: median %.2f ms,\n"
         "    longest %.2f ms\n",
         stallChange.Max(), stallSave.Median(), stallSave.Max());
+    std::printf(
+        "    the same number of steps with no checkpoint, right after: median %.2f ms,\n"
+        "    95th %.2f ms, longest %.2f ms\n",
+        quiet.Median(), quiet.Percentile(0.95), quiet.Max());
+    std::printf(
+        "    a sale every 40 ms while another checkpoint runs: %zu sales, longest %.2f ms\n"
+        "    (its durable save: longest %.2f ms)\n",
+        paced.ms.size(), paced.Max(), pacedSave.Max());
     std::printf("  1,000 sales in a row %.0f ms, then close %.0f ms: %.2f s in all\n", thousand,
                 close, (thousand + close) / 1000);
     view.reset();

@@ -3,8 +3,9 @@
 // item from the table operation through the durable save to the item list
 // refilled and painted, beside its anchor (appending the same bytes to a file
 // of the same directory with fdatasync); the bytes each sale writes; the
-// longest step of the window's thread while a background checkpoint runs;
-// and 1,000 sales in a row, then close.
+// longest step of the window's thread while a background checkpoint runs,
+// beside the same steps with no checkpoint, and sales at a user's pace
+// during a second one; and 1,000 sales in a row, then close.
 //
 //   tavrin_journal_bench [sales]        (TAVRIN_BENCH_STEPS=1: every step's time)
 //
@@ -13,14 +14,17 @@
 //   base: 0.46 s; then one sale, OK to list repainted: median 3.5 ms, max
 //   4.4 ms; its durable save 0.13 ms beside the anchor's 0.11 ms (x1.2);
 //   one new item 16.5 ms (the table's AddItem alone 8 ms); 506 bytes written
-//   per sale, the data files untouched; a background checkpoint 0.56 s, with
-//   102 sales recorded meanwhile: window steps median 3.7 ms, 95th 5.1 ms,
-//   longest 95-125 ms near the checkpoint's end, each sale's fdatasync
-//   waiting for the file system's commit that wrote back or freed a whole
-//   100 MB file; with the replaced files written back and freed in steps
-//   (ext4 mounted with discard, the machine loaded): longest 12-25 ms, an
-//   occasional 35-55 ms step early in the run; 1,000 sales in a row
-//   0.17 s, then close 0.54 s.
+//   per sale, the data files untouched; 1,000 sales in a row 0.16-0.35 s,
+//   then close 0.29-0.51 s (0.45-0.83 s in all).
+// A background checkpoint, 0.45-0.7 s, 120-190 sales recorded meanwhile
+// (16 runs, the disk otherwise quiet): window steps median 3 ms, 95th
+// 4-12 ms; the longest 7-10 ms in 12 runs, 26-79 ms in four, of which the
+// worst had a 72 ms step with no checkpoint too (a single fdatasync waiting
+// for the disk's cache flush while others write). A sale every 40 ms during
+// a checkpoint: longest 4.5-12.5 ms. Before the files were synced in steps
+// as they are written: 95th 8-18 ms, longest 12-37 ms, and at a user's pace
+// 16-72 ms (median 57), each sale's fdatasync carrying what the checkpoint
+// had written since the last sync.
 #include <QApplication>
 
 #include <fcntl.h>

@@ -572,15 +572,15 @@ private:
     }
 
     // A large file left dirty until its fsync makes that fsync write it all
-    // in one journal commit of the file system, and every other fsync of
-    // the file system (the window's append to the change journal) waits for
-    // that commit. Written back in small steps as it is written, at most two
-    // are ever in flight for anyone to wait behind. Written back is not yet
-    // durable: the disk's cache flush that ends the next commit still has to
-    // carry everything written since the last one (on a virtual disk, the
-    // host's fsync of it), so every few steps the file is synced here and
-    // no other writer's sync carries more than those few steps. The fsync at
-    // the end still makes the file durable; an error here is the write's.
+    // at once, and every other fsync of the file system meanwhile (the
+    // window's append to the change journal) waits behind it: for the file
+    // system's journal commit that carries it, and for the disk's cache
+    // flush, which makes durable everything written since the last one (on
+    // a virtual disk, the host's fsync of its image). So the file is
+    // written back in small steps as it is written, at most two in flight,
+    // and synced every few steps: no other writer's sync waits for more
+    // than those. The fsync at the end still makes the file durable; an
+    // error here is the write's.
     bool PaceWriteBack() {
         while (written_ - startedTo_ >= kWriteBackStep) {
             const auto step = static_cast<off_t>(kWriteBackStep);

@@ -540,6 +540,7 @@ public:
 private:
     static constexpr std::size_t kBuffer = 1 << 16;
     static constexpr std::size_t kWriteBackStep = std::size_t{512} << 10;
+    static constexpr std::uint64_t kSyncStep = std::uint64_t{2} << 20;
 
     bool WriteOut(std::string_view bytes) {
         switch (Ask(CommitStep::kWriteTemporary, path_)) {
@@ -564,18 +565,23 @@ private:
             }
             done += static_cast<std::size_t>(n);
             written_ += static_cast<std::uint64_t>(n);
-            PaceWriteBack();
+            if (!PaceWriteBack())
+                return false;
         }
         return true;
     }
 
     // A large file left dirty until its fsync makes that fsync write it all
-    // in one journal commit of the file system, and every other fsync of
-    // the file system (the window's append to the change journal) waits for
-    // that commit. Written back in small steps as it is written, at most two
-    // are ever in flight for anyone to wait behind. Only a hint: the fsync
-    // still makes the file durable and reports any error.
-    void PaceWriteBack() {
+    // at once, and every other fsync of the file system meanwhile (the
+    // window's append to the change journal) waits behind it: for the file
+    // system's journal commit that carries it, and for the disk's cache
+    // flush, which makes durable everything written since the last one (on
+    // a virtual disk, the host's fsync of its image). So the file is
+    // written back in small steps as it is written, at most two in flight,
+    // and synced every few steps: no other writer's sync waits for more
+    // than those. The fsync at the end still makes the file durable; an
+    // error here is the write's.
+    bool PaceWriteBack() {
         while (written_ - startedTo_ >= kWriteBackStep) {
             const auto step = static_cast<off_t>(kWriteBackStep);
             const auto from = static_cast<off_t>(startedTo_);
@@ -586,6 +592,15 @@ private:
                                       SYNC_FILE_RANGE_WAIT_AFTER);
             startedTo_ += kWriteBackStep;
         }
+        if (written_ - syncedTo_ < kSyncStep)
+            return true;
+        // Reported once only: the final fsync would not see it again.
+        if (::fdatasync(fd_) != 0) {
+            error_ = errno;
+            return false;
+        }
+        syncedTo_ = written_;
+        return true;
     }
 
     int fd_;
@@ -594,6 +609,7 @@ private:
     std::uint64_t size_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t startedTo_ = 0;  // write-back started up to here
+    std::uint64_t syncedTo_ = 0;   // durable up to here
     std::uint32_t crc_ = 0;
     int error_ = 0;
     bool stopped_ = false;

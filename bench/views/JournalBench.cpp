@@ -3,8 +3,9 @@
 // item from the table operation through the durable save to the item list
 // refilled and painted, beside its anchor (appending the same bytes to a file
 // of the same directory with fdatasync); the bytes each sale writes; the
-// longest step of the window's thread while a background checkpoint runs;
-// and 1,000 sales in a row, then close.
+// longest step of the window's thread while a background checkpoint runs,
+// beside the same steps with no checkpoint, and sales at a user's pace
+// during a second one; and 1,000 sales in a row, then close.
 //
 //   tavrin_journal_bench [sales]        (TAVRIN_BENCH_STEPS=1: every step's time)
 //
@@ -13,14 +14,17 @@
 //   base: 0.46 s; then one sale, OK to list repainted: median 3.5 ms, max
 //   4.4 ms; its durable save 0.13 ms beside the anchor's 0.11 ms (x1.2);
 //   one new item 16.5 ms (the table's AddItem alone 8 ms); 506 bytes written
-//   per sale, the data files untouched; a background checkpoint 0.56 s, with
-//   102 sales recorded meanwhile: window steps median 3.7 ms, 95th 5.1 ms,
-//   longest 95-125 ms near the checkpoint's end, each sale's fdatasync
-//   waiting for the file system's commit that wrote back or freed a whole
-//   100 MB file; with the replaced files written back and freed in steps
-//   (ext4 mounted with discard, the machine loaded): longest 12-25 ms, an
-//   occasional 35-55 ms step early in the run; 1,000 sales in a row
-//   0.17 s, then close 0.54 s.
+//   per sale, the data files untouched; 1,000 sales in a row 0.16-0.35 s,
+//   then close 0.29-0.51 s (0.45-0.83 s in all).
+// A background checkpoint, 0.45-0.7 s, 120-190 sales recorded meanwhile
+// (16 runs, the disk otherwise quiet): window steps median 3 ms, 95th
+// 4-12 ms; the longest 7-10 ms in 12 runs, 26-79 ms in four, of which the
+// worst had a 72 ms step with no checkpoint too (a single fdatasync waiting
+// for the disk's cache flush while others write). A sale every 40 ms during
+// a checkpoint: longest 4.5-12.5 ms. Before the files were synced in steps
+// as they are written: 95th 8-18 ms, longest 12-37 ms, and at a user's pace
+// 16-72 ms (median 57), each sale's fdatasync carrying what the checkpoint
+// had written since the last sync.
 #include <QApplication>
 
 #include <fcntl.h>
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -128,14 +133,17 @@ std::uint64_t JournalSize(const fs::path& dir) {
 // The window's own part of one command: the change, its save, the refill and
 // the paint.
 double lastChangeMs = 0;  // the table operation's part of the last command
+double lastSaveMs = 0;    // and its durable save's
 
 template <typename Change>
 double Command(BenchHost& host, BenchView& view, Change change) {
     const auto start = Steady::now();
     change();
-    lastChangeMs = Ms(Steady::now() - start);
+    const auto changed = Steady::now();
+    lastChangeMs = Ms(changed - start);
     if (!SaveInventory(host, nullptr))
         std::abort();
+    lastSaveMs = Ms(Steady::now() - changed);
     view.RefillList();
     view.viewport()->repaint();
     QApplication::processEvents();
@@ -245,7 +253,8 @@ int main(int argc, char** argv) {
     }
 
     // A checkpoint in the background while the window records and repaints.
-    Figures stall;
+    Figures stall, stallChange, stallSave;
+    std::vector<double> stallAt;  // each step's start, from the checkpoint's
     double checkpointMs = 0;
     {
         Command(*host, *view, [&] { Recorded(inventory.AddSold(ASale(), 1, "1/1/2010", 1)); });
@@ -254,17 +263,50 @@ int main(int argc, char** argv) {
         checkpoint.Start();
         int i = 0;
         while (checkpoint.Running()) {
+            stallAt.push_back(Ms(Steady::now() - start));
             stall.ms.push_back(Command(*host, *view, [&] {
                 Recorded(inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1));
             }));
+            stallChange.ms.push_back(lastChangeMs);
+            stallSave.ms.push_back(lastSaveMs);
         }
         checkpointMs = Ms(Steady::now() - start);
         if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
             for (std::size_t k = 0; k < stall.ms.size(); ++k)
-                std::printf("step %zu: %.2f ms\n", k, stall.ms[k]);
+                std::printf("step %zu at %.1f ms: %.2f ms (sale %.2f, save %.2f)\n", k, stallAt[k],
+                            stall.ms[k], stallChange.ms[k], stallSave.ms[k]);
         }
     }
     const int salesDuringCheckpoint = static_cast<int>(stall.ms.size());
+    // The same steps with no checkpoint, at once: on a shared machine other
+    // programs' writes stall a sync too, and this shows how much.
+    Figures quiet;
+    for (int i = 0; i < salesDuringCheckpoint; ++i) {
+        quiet.ms.push_back(Command(
+            *host, *view, [&] { Recorded(inventory.AddSold(ASale(), i % 1000, "1/1/2010", 1)); }));
+    }
+
+    // Sales at a user's pace while a checkpoint runs: between them nothing
+    // else syncs, so the next one carries whatever the checkpoint has
+    // written since and not yet made durable.
+    Figures paced, pacedSave;
+    {
+        BackgroundCheckpoint checkpoint(dir);
+        checkpoint.Start();
+        int i = 0;
+        while (checkpoint.Running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            paced.ms.push_back(Command(*host, *view, [&] {
+                Recorded(inventory.AddSold(ASale(), i++ % 1000, "1/1/2010", 1));
+            }));
+            pacedSave.ms.push_back(lastSaveMs);
+        }
+        if (std::getenv("TAVRIN_BENCH_STEPS") != nullptr) {
+            for (std::size_t k = 0; k < paced.ms.size(); ++k)
+                std::printf("paced step %zu: %.2f ms (save %.2f)\n", k, paced.ms[k],
+                            pacedSave.ms[k]);
+        }
+    }
 
     // 1,000 sales in a row (table and durable save), then close.
     const auto burst = Steady::now();
@@ -301,6 +343,18 @@ int main(int argc, char** argv) {
         "  background checkpoint: %.0f ms; %d sales recorded meanwhile, window steps\n"
         "    (sale, save, refill, paint) median %.2f ms, 95th %.2f ms, longest %.2f ms\n",
         checkpointMs, salesDuringCheckpoint, stall.Median(), stall.Percentile(0.95), stall.Max());
+    std::printf(
+        "    of which the table's change: longest %.2f ms; the durable save: median %.2f ms,\n"
+        "    longest %.2f ms\n",
+        stallChange.Max(), stallSave.Median(), stallSave.Max());
+    std::printf(
+        "    the same number of steps with no checkpoint, right after: median %.2f ms,\n"
+        "    95th %.2f ms, longest %.2f ms\n",
+        quiet.Median(), quiet.Percentile(0.95), quiet.Max());
+    std::printf(
+        "    a sale every 40 ms while another checkpoint runs: %zu sales, longest %.2f ms\n"
+        "    (its durable save: longest %.2f ms)\n",
+        paced.ms.size(), paced.Max(), pacedSave.Max());
     std::printf("  1,000 sales in a row %.0f ms, then close %.0f ms: %.2f s in all\n", thousand,
                 close, (thousand + close) / 1000);
     view.reset();

@@ -448,6 +448,49 @@ TEST_F(FileCommitTest, AReplacedFileStillHeldKeepsItsBytes) {
     fs::remove(Path("kept"));
 }
 
+// A large file is written out and synced in steps as it is produced: it
+// still holds every byte, whatever pieces it comes in, and a commit stopped
+// after some of those steps leaves the old set.
+TEST_F(FileCommitTest, AFileSyncedInStepsAsItIsWrittenHoldsEveryByte) {
+    std::string large;  // several steps, and not a whole number of them
+    while (large.size() < (std::size_t{9} << 20) + 12345)
+        large += static_cast<char>((large.size() * 2654435761u) >> 24);
+    std::vector<FileToCommit> files = Files(kNew);
+    for (FileToCommit& file : files) {
+        if (file.path.filename() != "Activity.DDG")
+            continue;
+        file.produce = [&large](FileSink& out) {
+            // From single bytes to pieces larger than the sink's buffer.
+            const std::string_view all = large;
+            for (std::size_t at = 0, piece = 1;
+                 at<all.size(); at += piece, piece = piece>(1 << 20) ? 1 : piece * 3 + 1) {
+                if (!out.Write(all.substr(at, piece)))
+                    return false;
+            }
+            return true;
+        };
+    }
+    Put(kOld);
+    int writes = 0;
+    SetCommitStepHookForTesting([&](CommitStep step, const fs::path& path) {
+        const bool late = step == CommitStep::kWriteTemporary &&
+                          path.filename() == "Activity.DDG" && ++writes == 10;
+        return late ? StepOutcome::kStop : StepOutcome::kGo;
+    });
+    EXPECT_FALSE(CommitFiles(dir_, files).Saved());
+    SetCommitStepHookForTesting({});
+    ASSERT_EQ(writes, 10);  // 4.5 MB in, past two syncs
+    {
+        const ConsistentRead load(dir_);
+        ASSERT_TRUE(load.Recovery().Saved());
+        EXPECT_EQ(OnDisk(), kOld);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>());
+    }
+    ASSERT_TRUE(CommitFiles(dir_, files).Saved());
+    EXPECT_TRUE(Read("Activity.DDG") == large);  // no diff of megabytes on failure
+    EXPECT_EQ(Read("Customer.DDG"), kNew.at("Customer.DDG"));
+}
+
 // A writer killed half-way leaves its temporary: in Backups/ a safety copy's
 // (as large as the inventory), beside a linked file's target a commit's.
 TEST_F(FileCommitTest, WhatKilledWritersLeftIsRemovedByTheNextLoadOrSafetyCopy) {

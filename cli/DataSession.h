@@ -26,14 +26,14 @@
 namespace tavrin {
 
 class Reporter;
-class ServerStore;
+class InventoryServer;
 
 class DataSession {
 public:
     // `report`, when given, hears that a load waits for another program's
     // save.
     explicit DataSession(std::filesystem::path directory, Reporter* report = nullptr,
-                         ServerStore* server = nullptr);
+                         InventoryServer* server = nullptr);
     DataSession(const DataSession&) = delete;
     DataSession& operator=(const DataSession&) = delete;
 
@@ -92,7 +92,7 @@ private:
 
     std::filesystem::path directory_;
     Reporter* report_;
-    ServerStore* server_;
+    InventoryServer* server_;
     HeldLock runLock_;
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;

@@ -1,0 +1,87 @@
+// The inventory on a PostgreSQL server as the tool and the program use it.
+// The store and libpq live in a module of their own that is loaded only when
+// a server is asked for, so that every other start of the tool and the
+// program loads none of libpq's libraries (TLS, Kerberos, LDAP).
+//
+// The module is found at one place fixed by the install, beside the
+// program's binaries (`../lib/tallyvane` from the running executable), never
+// through the data directory, the current directory or the environment. It
+// stays loaded for the life of the process; what it makes is owned by the
+// caller. No exception comes out of it.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/ServerStore.h"
+
+namespace tavrin {
+
+class CVendorData;
+class CInventoryData;
+
+// One connection to a server's inventory: ServerStore's operations, through
+// the module.
+class InventoryServer {
+public:
+    using Outcome = ServerStore::Outcome;
+
+    virtual ~InventoryServer() = default;
+
+    virtual bool Load(InventoryImages& images, std::string& problem) = 0;
+    // Writes what Load read into the private `folder` (WriteInventoryImages).
+    virtual bool WriteImages(const InventoryImages& images, const std::filesystem::path& folder,
+                             std::string& problem) = 0;
+    virtual bool LockForChange(std::string& problem) = 0;
+    virtual Outcome Commit(const CVendorData& vendors, const CInventoryData& inventory,
+                           std::string& problem) = 0;
+    virtual bool Listen(std::string& problem) = 0;
+    virtual int Socket() const = 0;
+    virtual bool TakeChangeNotice(bool& alive) = 0;
+    virtual bool Broken(bool probe) = 0;
+    virtual bool Reconnect(std::string& problem) = 0;
+    virtual std::string Describe() const = 0;
+};
+
+// What the module offers: ServerStore's Open and Upload.
+class ServerModule {
+public:
+    virtual std::unique_ptr<InventoryServer> Open(const std::string& target,
+                                                  std::string& problem) const = 0;
+    virtual bool Upload(const std::string& target, const CVendorData& vendors,
+                        const CInventoryData& inventory, std::string& problem) const = 0;
+
+protected:
+    ~ServerModule() = default;
+};
+
+// What the program and the module must agree on before either calls the
+// other: a module of another build is refused, not called.
+struct ServerModuleStamp {
+    // Counted up whenever the classes above change.
+    static constexpr int kRevision = 1;
+
+    int revision = kRevision;
+    std::string_view version;  // the project's
+    std::size_t vendorTable = 0;
+    std::size_t inventoryTable = 0;
+
+    bool operator==(const ServerModuleStamp&) const = default;
+};
+
+// The module's one entry point: its offer, or nullptr when `caller` is not
+// its own stamp.
+using ServerModuleEntry = const ServerModule*(const ServerModuleStamp* caller);
+inline constexpr char kServerModuleEntryName[] = "tavrin_server_module";
+
+// Loads the module on the first call; nullptr with `problem` (where it was
+// looked for and why it cannot be used) when it cannot.
+const ServerModule* LoadServerModule(std::string& problem);
+
+// Where the module is looked for from the directory of the running program.
+std::filesystem::path ServerModulePath(const std::filesystem::path& programDirectory);
+
+}  // namespace tavrin

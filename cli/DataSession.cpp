@@ -231,11 +231,27 @@ bool DataSession::KeepSafetyCopy(std::string& problem) {
     if (server_ != nullptr)
         return true;
     std::string reason;
-    if (!WriteSafetyBackup(*inventory_, *vendors_, reason).empty())
+    safetyCopy_ = StageSafetyBackup(*inventory_, *vendors_, reason);
+    if (safetyCopy_) {
+        safetyCopyRides_.emplace(*safetyCopy_);
         return true;
+    }
     problem = "cannot write the safety copy of the data into " +
               (directory_ / kSafetyBackupFolder).string() + ": " + reason + "; nothing was changed";
     return false;
+}
+
+bool DataSession::SettleSafetyCopy(std::string& problem) {
+    if (!safetyCopy_)
+        return true;
+    safetyCopyRides_.reset();
+    std::string reason;
+    const bool settled = SettleSafetyBackup(*safetyCopy_, reason);
+    safetyCopy_.reset();
+    if (!settled)
+        problem = "cannot write the safety copy of the data into " +
+                  (directory_ / kSafetyBackupFolder).string() + ": " + reason;
+    return settled;
 }
 
 bool DataSession::KeepDamagedFiles(std::string& problem) {

@@ -8,7 +8,7 @@
 #include "cli/Command.h"
 #include "cli/DataSession.h"
 #include "cli/OutputFile.h"
-#include "cli/ReportPdf.h"
+#include "cli/ReportDrawing.h"
 #include "data/Clock.h"
 #include "data/FixedText.h"
 #include "data/SalesHistory.h"
@@ -82,7 +82,8 @@ public:
         }
         if (pdfOutput) {
             std::string pdf, error;
-            if (!DrawReportPdf(lines, pdf, error))
+            const ReportDrawing* drawing = LoadReportDrawing(error);
+            if (drawing == nullptr || !drawing->DrawReportPdf(lines, pdf, error))
                 return report.Failure(error);
             if (const int failure = pdfOutput->Write([&](FileSink& out) { return out.Write(pdf); }))
                 return pdfOutput->Failure(failure);
@@ -157,10 +158,16 @@ private:
                                       "' in " + session.Where(kItemsFile));
             itemName = FieldText(inventory.GetAllItems()[static_cast<std::size_t>(item)].itemName);
         }
-        const SalesChart chart = MakeSalesChart(ComputeSalesHistory(inventory, item), itemName);
+        std::string error;
+        const ReportDrawing* drawing = LoadReportDrawing(error);
+        if (drawing == nullptr)
+            return report.Failure(error);
+        SalesChart chart;
+        if (!drawing->MakeSalesChart(ComputeSalesHistory(inventory, item), itemName, chart))
+            return report.Failure("there is not enough memory for the chart");
         if (chartOutput) {
-            std::string bytes, error;
-            if (!DrawSalesChartFile(chart, output->format, bytes, error))
+            std::string bytes;
+            if (!drawing->DrawSalesChartFile(chart, output->format, bytes, error))
                 return report.Failure(error);
             if (const int failure =
                     chartOutput->Write([&](FileSink& out) { return out.Write(bytes); }))

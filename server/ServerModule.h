@@ -3,11 +3,9 @@
 // a server is asked for, so that every other start of the tool and the
 // program loads none of libpq's libraries (TLS, Kerberos, LDAP).
 //
-// The module is found at one place fixed by the install, beside the
-// program's binaries (`../lib/tallyvane` from the running executable), never
-// through the data directory, the current directory or the environment. It
-// stays loaded for the life of the process; what it makes is owned by the
-// caller. No exception comes out of it.
+// The module is found beside the program's binaries as
+// platform/module/ProgramModule.h tells. What it makes is owned by the
+// caller; no exception comes out of it.
 #pragma once
 
 #include <cstddef>
@@ -77,11 +75,10 @@ struct ServerModuleStamp {
 using ServerModuleEntry = const ServerModule*(const ServerModuleStamp* caller);
 inline constexpr char kServerModuleEntryName[] = "tavrin_server_module";
 
+inline constexpr char kServerModuleFile[] = "tavrin-postgres.so";
+
 // Loads the module on the first call; nullptr with `problem` (where it was
 // looked for and why it cannot be used) when it cannot.
 const ServerModule* LoadServerModule(std::string& problem);
-
-// Where the module is looked for from the directory of the running program.
-std::filesystem::path ServerModulePath(const std::filesystem::path& programDirectory);
 
 }  // namespace tavrin

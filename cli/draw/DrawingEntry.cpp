@@ -1,0 +1,57 @@
+// The drawing module's entry point: the tool's PDF, SVG and PNG drawing
+// behind the interface the tool calls. Nothing but the entry point is
+// exported.
+#include <new>
+
+#include "cli/ReportDrawing.h"
+
+namespace tavrin {
+namespace {
+
+class QtDrawing final : public ReportDrawing {
+public:
+    bool DrawReportPdf(const ReportLines& lines, std::string& pdf,
+                       std::string& error) const override {
+        return Guarded(error, [&] { return tavrin::DrawReportPdf(lines, pdf, error); });
+    }
+    bool MakeSalesChart(SalesHistory history, std::string_view itemName,
+                        SalesChart& chart) const override {
+        std::string ignored;
+        return Guarded(ignored, [&] {
+            chart = tavrin::MakeSalesChart(std::move(history), itemName);
+            return true;
+        });
+    }
+    bool DrawSalesChartFile(const SalesChart& chart, ChartFileFormat format, std::string& bytes,
+                            std::string& error) const override {
+        return Guarded(error,
+                       [&] { return tavrin::DrawSalesChartFile(chart, format, bytes, error); });
+    }
+
+private:
+    // No exception leaves the module.
+    template <typename Call>
+    static bool Guarded(std::string& error, Call call) noexcept {
+        try {
+            return call();
+        } catch (const std::bad_alloc&) {
+            error = "there is not enough memory to draw it";
+        } catch (...) {
+            error = "it cannot be drawn";
+        }
+        return false;
+    }
+};
+
+const QtDrawing kDrawing{};
+
+}  // namespace
+}  // namespace tavrin
+
+extern "C" [[gnu::visibility("default")]] const tavrin::ReportDrawing* tavrin_report_drawing(
+    const tavrin::ReportDrawingStamp* caller) {
+    using tavrin::ReportDrawingStamp;
+    const ReportDrawingStamp mine{ReportDrawingStamp::kRevision, TAVRIN_VERSION,
+                                  sizeof(tavrin::ReportLines), sizeof(tavrin::SalesChart)};
+    return caller != nullptr && *caller == mine ? &tavrin::kDrawing : nullptr;
+}

@@ -5,7 +5,6 @@
 // tool loads them. No exception comes out of it.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,22 +26,9 @@ protected:
     ~ReportDrawing() = default;
 };
 
-// What the tool and the module must agree on before either calls the other.
-struct ReportDrawingStamp {
-    // Counted up whenever the class above changes.
-    static constexpr int kRevision = 1;
-
-    int revision = kRevision;
-    std::string_view version;  // the project's
-    std::size_t lines = 0;
-    std::size_t chart = 0;
-
-    bool operator==(const ReportDrawingStamp&) const = default;
-};
-
-// The module's one entry point: its drawing, or nullptr when `caller` is not
-// its own stamp.
-using ReportDrawingEntry = const ReportDrawing*(const ReportDrawingStamp* caller);
+// Counted up whenever the class above changes.
+inline constexpr int kReportDrawingRevision = 1;
+// The module's one entry point (a ModuleEntry<ReportDrawing>).
 inline constexpr char kReportDrawingEntryName[] = "tavrin_report_drawing";
 inline constexpr char kReportDrawingFile[] = "tavrin-draw.so";
 

@@ -102,9 +102,9 @@ const PostgresModule kModule{};
 }  // namespace tavrin
 
 extern "C" [[gnu::visibility("default")]] const tavrin::ServerModule* tavrin_server_module(
-    const tavrin::ServerModuleStamp* caller) {
-    using tavrin::ServerModuleStamp;
-    const ServerModuleStamp mine{ServerModuleStamp::kRevision, TAVRIN_VERSION,
-                                 sizeof(tavrin::CVendorData), sizeof(tavrin::CInventoryData)};
+    const tavrin::ModuleStamp* caller) {
+    const tavrin::ModuleStamp mine{tavrin::kServerModuleRevision,
+                                   TAVRIN_VERSION,
+                                   {sizeof(tavrin::CVendorData), sizeof(tavrin::CInventoryData)}};
     return caller != nullptr && *caller == mine ? &tavrin::kModule : nullptr;
 }

@@ -8,12 +8,11 @@
 // caller; no exception comes out of it.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
+#include "platform/module/ProgramModule.h"
 #include "server/ServerStore.h"
 
 namespace tavrin {
@@ -56,25 +55,10 @@ protected:
     ~ServerModule() = default;
 };
 
-// What the program and the module must agree on before either calls the
-// other: a module of another build is refused, not called.
-struct ServerModuleStamp {
-    // Counted up whenever the classes above change.
-    static constexpr int kRevision = 1;
-
-    int revision = kRevision;
-    std::string_view version;  // the project's
-    std::size_t vendorTable = 0;
-    std::size_t inventoryTable = 0;
-
-    bool operator==(const ServerModuleStamp&) const = default;
-};
-
-// The module's one entry point: its offer, or nullptr when `caller` is not
-// its own stamp.
-using ServerModuleEntry = const ServerModule*(const ServerModuleStamp* caller);
+// Counted up whenever the classes above change.
+inline constexpr int kServerModuleRevision = 1;
+// The module's one entry point (a ModuleEntry<ServerModule>).
 inline constexpr char kServerModuleEntryName[] = "tavrin_server_module";
-
 inline constexpr char kServerModuleFile[] = "tavrin-postgres.so";
 
 // Loads the module on the first call; nullptr with `problem` (where it was

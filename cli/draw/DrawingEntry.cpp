@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/ReportDrawing.h"
+#include "platform/module/ProgramModule.h"
 
 namespace tavrin {
 namespace {
@@ -49,9 +50,9 @@ const QtDrawing kDrawing{};
 }  // namespace tavrin
 
 extern "C" [[gnu::visibility("default")]] const tavrin::ReportDrawing* tavrin_report_drawing(
-    const tavrin::ReportDrawingStamp* caller) {
-    using tavrin::ReportDrawingStamp;
-    const ReportDrawingStamp mine{ReportDrawingStamp::kRevision, TAVRIN_VERSION,
-                                  sizeof(tavrin::ReportLines), sizeof(tavrin::SalesChart)};
+    const tavrin::ModuleStamp* caller) {
+    const tavrin::ModuleStamp mine{tavrin::kReportDrawingRevision,
+                                   TAVRIN_VERSION,
+                                   {sizeof(tavrin::ReportLines), sizeof(tavrin::SalesChart)}};
     return caller != nullptr && *caller == mine ? &tavrin::kDrawing : nullptr;
 }

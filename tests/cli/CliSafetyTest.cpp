@@ -103,7 +103,9 @@ TEST_F(CliTest, TheSafetyCopyIsInPlaceBeforeTheChangeAndStaysWhenItsWriteFails) 
             atRecord = copies();
         return StepOutcome::kGo;
     });
-    ASSERT_EQ(Run({"purge", "1/1/1997"}).status, 0);
+    const int purged = Run({"purge", "1/1/1997"}).status;
+    SetCommitStepHookForTesting({});
+    ASSERT_EQ(purged, 0);
     EXPECT_EQ(atRecord, std::vector<std::string>{ReadData("before.inv")});
 
     ASSERT_EQ(Run({"backup", "purged.inv"}).status, 0);

@@ -310,6 +310,7 @@ TEST_F(FileCommitTest, ACompanionIsInPlaceBeforeTheChangeTakesEffect) {
             const CommitCompanion rides(copy);
             EXPECT_TRUE(CommitFiles(dir_, files).Saved());
         }
+        SetCommitStepHookForTesting({});
         EXPECT_TRUE(inPlace);
         EXPECT_TRUE(copy.Placed());
         for (const auto& [name, bytes] : c.set)

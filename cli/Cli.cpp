@@ -12,7 +12,7 @@
 #include "data/FileCommit.h"
 #include "data/Windows1252.h"
 #include "server/ScratchFolder.h"
-#include "server/ServerStore.h"
+#include "server/ServerModule.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
@@ -351,7 +351,7 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
     CommandContext context{directory, out, report, target.startsFile};
     // On a server the command works on the server's inventory, read into a
     // folder of the tool's own.
-    std::unique_ptr<ServerStore> store;
+    std::unique_ptr<InventoryServer> store;
     std::optional<ScratchFolder> scratch;
     if (server) {
         if (name == "recover")
@@ -362,7 +362,9 @@ int Dispatch(std::vector<std::string>& args, std::ostream& out, Reporter& report
                 "upload: it copies a data directory: tavrin-cli -C DIR upload URL");
         {
             std::string problem;
-            store = ServerStore::Open(*server, problem);
+            // The PostgreSQL code is loaded only here, for a server.
+            if (const ServerModule* module = LoadServerModule(problem))
+                store = module->Open(*server, problem);
             if (!store)
                 return report.Failure("cannot use the database: " + problem);
             scratch.emplace();

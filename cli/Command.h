@@ -39,7 +39,7 @@ private:
     std::ostream& err_;
 };
 
-class ServerStore;
+class InventoryServer;
 
 struct CommandContext {
     std::filesystem::path directory;  // the data directory
@@ -53,7 +53,7 @@ struct CommandContext {
     // With --server: the inventory's database, and the folder relative
     // FILE names are taken from (`directory` is then the tool's private
     // copy of the inventory).
-    ServerStore* server = nullptr;
+    InventoryServer* server = nullptr;
     std::filesystem::path base{};
 
     void ChangeMade() { changeMade = true; }

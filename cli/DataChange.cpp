@@ -42,10 +42,20 @@ int RunDataChange(CommandContext& context, const DataChange& steps) {
         return report.Failure(problem);
     if (steps.change) {
         const StepResult changed = steps.change(session);
-        if (!changed.goOn)
+        if (!changed.goOn) {
+            std::string unsettled;
+            if (!session.SettleSafetyCopy(unsettled))
+                report.Note(unsettled);
             return changed.status;
+        }
     }
-    if (!Write(session, steps.writes, problem)) {
+    const bool written = Write(session, steps.writes, problem);
+    // Where the commit did not put the copy in place (it failed before its
+    // change took effect), it goes there now, as a copy taken before it.
+    std::string unsettled;
+    if (!session.SettleSafetyCopy(unsettled))
+        report.Note(unsettled);
+    if (!written) {
         session.RemoveKeptCopies();
         return report.Failure(problem);
     }

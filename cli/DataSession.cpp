@@ -11,7 +11,7 @@
 #include "data/FileIO.h"
 #include "data/Records.h"
 #include "data/SafetyBackup.h"
-#include "server/ServerStore.h"
+#include "server/ServerModule.h"
 
 namespace tavrin {
 namespace fs = std::filesystem;
@@ -44,7 +44,7 @@ std::string WaitLimitText() {
 
 }  // namespace
 
-DataSession::DataSession(fs::path directory, Reporter* report, ServerStore* server)
+DataSession::DataSession(fs::path directory, Reporter* report, InventoryServer* server)
     : directory_(std::move(directory)), report_(report), server_(server) {}
 
 std::string DataSession::Where(const char* file) const {
@@ -59,18 +59,18 @@ bool DataSession::DownloadFromServer(std::string& problem) {
         problem = "cannot read the inventory from " + server_->Describe() + ": " + problem;
         return false;
     }
-    return WriteInventoryImages(images, directory_, problem);
+    return server_->WriteImages(images, directory_, problem);
 }
 
 bool DataSession::CommitToServer(std::string& problem) {
     switch (server_->Commit(*vendors_, *inventory_, problem)) {
-        case ServerStore::Outcome::kCommitted:
+        case InventoryServer::Outcome::kCommitted:
             vendors_->MarkWritten();
             inventory_->MarkWritten();
             return true;
-        case ServerStore::Outcome::kConflict:
+        case InventoryServer::Outcome::kConflict:
             return false;
-        case ServerStore::Outcome::kFailed:
+        case InventoryServer::Outcome::kFailed:
             problem = "cannot change the inventory in " + server_->Describe() + ": " + problem +
                       "; nothing was changed";
             return false;
@@ -240,11 +240,27 @@ bool DataSession::KeepSafetyCopy(std::string& problem) {
     if (server_ != nullptr)
         return true;
     std::string reason;
-    if (!WriteSafetyBackup(*inventory_, *vendors_, reason).empty())
+    safetyCopy_ = StageSafetyBackup(*inventory_, *vendors_, reason);
+    if (safetyCopy_) {
+        safetyCopyRides_.emplace(*safetyCopy_);
         return true;
+    }
     problem = "cannot write the safety copy of the data into " +
               (directory_ / kSafetyBackupFolder).string() + ": " + reason + "; nothing was changed";
     return false;
+}
+
+bool DataSession::SettleSafetyCopy(std::string& problem) {
+    if (!safetyCopy_)
+        return true;
+    safetyCopyRides_.reset();
+    std::string reason;
+    const bool settled = SettleSafetyBackup(*safetyCopy_, reason);
+    safetyCopy_.reset();
+    if (!settled)
+        problem = "cannot write the safety copy of the data into " +
+                  (directory_ / kSafetyBackupFolder).string() + ": " + reason;
+    return settled;
 }
 
 bool DataSession::KeepDamagedFiles(std::string& problem) {

@@ -15,25 +15,28 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/DataFiles.h"
 #include "data/DataLock.h"
+#include "data/FileCommit.h"
+#include "data/FileIO.h"
 #include "data/InventoryData.h"
 #include "data/VendorData.h"
 
 namespace tavrin {
 
 class Reporter;
-class ServerStore;
+class InventoryServer;
 
 class DataSession {
 public:
     // `report`, when given, hears that a load waits for another program's
     // save.
     explicit DataSession(std::filesystem::path directory, Reporter* report = nullptr,
-                         ServerStore* server = nullptr);
+                         InventoryServer* server = nullptr);
     DataSession(const DataSession&) = delete;
     DataSession& operator=(const DataSession&) = delete;
 
@@ -76,7 +79,12 @@ public:
     bool RecordChanges(std::string& problem);
     // Writes the safety copy of the tables as loaded into the Backups folder,
     // before a command replaces data; false with `problem` when it cannot.
+    // The copy is synced and put in place by the change's commit, before the
+    // change takes effect.
     bool KeepSafetyCopy(std::string& problem);
+    // Puts the safety copy in place where no commit did (the change was not
+    // written); false with `problem` when it cannot.
+    bool SettleSafetyCopy(std::string& problem);
     // Keeps an untouched copy beside each file the load found damaged, before
     // a write replaces it. false with `problem` when a copy cannot be made.
     bool KeepDamagedFiles(std::string& problem);
@@ -94,8 +102,10 @@ private:
 
     std::filesystem::path directory_;
     Reporter* report_;
-    ServerStore* server_;
+    InventoryServer* server_;
     HeldLock runLock_;
+    std::unique_ptr<StagedFile> safetyCopy_;
+    std::optional<CommitCompanion> safetyCopyRides_;
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;
     std::vector<FileDamage> damage_;

@@ -12,7 +12,7 @@
 #include "cli/Command.h"
 #include "cli/DataSession.h"
 #include "cli/OutputFile.h"
-#include "cli/ReportPdf.h"
+#include "cli/ReportDrawing.h"
 #include "data/Clock.h"
 #include "data/FixedText.h"
 #include "data/SalesHistory.h"
@@ -91,10 +91,11 @@ public:
         const auto load = [&] {
             return LoadSoundData(session, report, DataSession::Scope::kItemFigures);
         };
-        std::optional<ReportPdfDrawer> drawer;
+        std::unique_ptr<ReportPdfDrawing> drawer;
         if (pdfOutput) {
-            // The GUI application and the fonts take about as long as
-            // drawing the page: they are made while the data loads.
+            // The drawing module, the GUI application and the fonts take
+            // about as long as drawing the page: they are made while the
+            // data loads.
             std::future<int> loaded;
             try {
                 loaded = std::async(std::launch::async, [&] {
@@ -104,10 +105,18 @@ public:
             } catch (const std::system_error&) {
                 // No thread to be had: one after the other, as ever.
             }
-            drawer.emplace();
-            drawer->Prepare();
-            if (int s = loaded.valid() ? loaded.get() : load())
+            std::string problem;
+            const ReportDrawing* drawing = LoadReportDrawing(problem);
+            if (drawing != nullptr) {
+                drawer = drawing->MakeReportPdfDrawer(problem);
+                if (drawer)
+                    drawer->Prepare();
+            }
+            const int s = loaded.valid() ? loaded.get() : load();
+            if (s != kExitOk)
                 return s;
+            if (!drawer)
+                return report.Failure(problem);
         } else if (int s = load()) {
             return s;
         }
@@ -205,10 +214,16 @@ private:
                                       "' in " + session.Where(kItemsFile));
             itemName = FieldText(inventory.GetAllItems()[static_cast<std::size_t>(item)].itemName);
         }
-        const SalesChart chart = MakeSalesChart(ComputeSalesHistory(inventory, item), itemName);
+        std::string error;
+        const ReportDrawing* drawing = LoadReportDrawing(error);
+        if (drawing == nullptr)
+            return report.Failure(error);
+        SalesChart chart;
+        if (!drawing->MakeSalesChart(ComputeSalesHistory(inventory, item), itemName, chart))
+            return report.Failure("there is not enough memory for the chart");
         if (chartOutput) {
-            std::string bytes, error;
-            if (!DrawSalesChartFile(chart, output->format, bytes, error))
+            std::string bytes;
+            if (!drawing->DrawSalesChartFile(chart, output->format, bytes, error))
                 return report.Failure(error);
             if (const int failure =
                     chartOutput->Write([&](FileSink& out) { return out.Write(bytes); }))

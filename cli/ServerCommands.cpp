@@ -6,7 +6,7 @@
 #include "cli/DataSession.h"
 #include "data/DataLock.h"
 #include "data/FileCommit.h"
-#include "server/ServerStore.h"
+#include "server/ServerModule.h"
 
 namespace tavrin {
 namespace {
@@ -22,8 +22,9 @@ public:
         if (int status = LoadSoundData(session, context.report))
             return status;
         std::string problem;
-        if (!ServerStore::Upload(args.positionals[0], session.Vendors(), session.Inventory(),
-                                 problem))
+        const ServerModule* module = LoadServerModule(problem);
+        if (module == nullptr ||
+            !module->Upload(args.positionals[0], session.Vendors(), session.Inventory(), problem))
             return context.report.Failure("upload: " + problem);
         context.out << "uploaded " << session.Vendors().AllVendors().size() << " vendors, "
                     << session.Inventory().GetAllItems().size() << " items, "

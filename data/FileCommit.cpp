@@ -31,6 +31,9 @@ CommitStepHook& Hook() {
     return hook;
 }
 
+// The file the next commit of this thread carries along (CommitCompanion).
+thread_local StagedFile* t_companion = nullptr;
+
 }  // namespace
 
 StepOutcome AskCommitStep(CommitStep step, const fs::path& path) {
@@ -622,7 +625,8 @@ SaveResult Stopped() {
 
 class Commit {
 public:
-    Commit(const fs::path& dir, std::span<const FileToCommit> files) : dir_(dir), files_(files) {}
+    Commit(const fs::path& dir, std::span<const FileToCommit> files, StagedFile* companion)
+        : dir_(dir), files_(files), companion_(companion) {}
 
     SaveResult Run(bool replacesRecord) {
         if (SaveResult r = WriteTemporaries(); !r.Saved())
@@ -639,6 +643,11 @@ public:
         if (withRecord) {
             if (SaveResult r = WriteRecord(); !r.Saved())
                 return r;
+        } else if (companion_ != nullptr) {
+            // Its own round: the file it goes with is replaced next.
+            if (SaveResult r = RenameCompanion(); !r.Saved())
+                return r;
+            SyncFolder(DirectoryOf(companion_->Path()));
         }
         std::set<fs::path> dirs{dir_};
         ReplacedFiles replaced;
@@ -732,6 +741,16 @@ private:
             entries_.back().crc = sink.crc();
             open.push_back(std::move(fd));
         }
+        if (companion_ != nullptr) {
+            const StepOutcome step = Ask(CommitStep::kSyncTemporary, companion_->Path());
+            if (step == StepOutcome::kStop)
+                return Stopped();
+            const int error = step == StepOutcome::kGo ? companion_->Sync() : errno;
+            if (error != 0) {
+                RemoveTemporaries();
+                return SaveResult::Failed(CompanionName(), error);
+            }
+        }
         for (std::size_t i = 0; i < open.size(); ++i) {
             const fs::path& target = entries_[i].target;
             const StepOutcome step = Ask(CommitStep::kSyncTemporary, target);
@@ -770,6 +789,12 @@ private:
             if (step == StepOutcome::kFail || !SyncFolder(d))
                 return fail(errno);
         }
+        // Renamed before the record's files are synced, so that their round
+        // makes its name durable too.
+        if (companion_ != nullptr) {
+            if (SaveResult r = RenameCompanion(); !r.Saved())
+                return r;
+        }
         const std::string text = RecordText(entries_, dir_);
         // The copy first: it stays until the end, and tells which file holds
         // which set should the record be lost half-way.
@@ -791,6 +816,10 @@ private:
                 return fail(error);  // the copy and the temporaries go too
             }
         }
+        // In place for good before the record is: a failure here loses
+        // nothing, as for any file replaced alone.
+        if (companion_ != nullptr)
+            SyncFolder(DirectoryOf(companion_->Path()));
         StepOutcome step = Ask(CommitStep::kPlaceRecord, record_);
         if (step == StepOutcome::kStop)
             return Stopped();
@@ -837,6 +866,23 @@ private:
         return {};
     }
 
+    // The synced companion renamed into place (its folder not yet synced).
+    SaveResult RenameCompanion() {
+        if (const int error = companion_->Rename(); error != 0) {
+            RemoveTemporaries();
+            return SaveResult::Failed(CompanionName(), error);
+        }
+        return {};
+    }
+
+    // The companion as a message names it: from the directory when it lies
+    // in it ("Backups/1997-03-07_14-05-09.inv").
+    std::string CompanionName() const {
+        const fs::path relative = Normal(companion_->Path()).lexically_relative(Normal(dir_));
+        return !relative.empty() && *relative.begin() != ".." ? relative.string()
+                                                              : companion_->Path().string();
+    }
+
     void RemoveTemporaries() {
         for (const RecordEntry& e : entries_)
             ::unlink(e.temporary.c_str());
@@ -851,6 +897,7 @@ private:
     std::vector<RecordEntry> entries_;
     fs::path record_;
     fs::path copy_;
+    StagedFile* companion_;
 };
 
 // The targets of the standing record, for a commit that may replace it.
@@ -897,11 +944,21 @@ SaveResult CommitFiles(const fs::path& directory, std::span<const FileToCommit> 
             }
             replacesRecord = true;
         }
-        return Commit(dir, files).Run(replacesRecord);
+        StagedFile* companion =
+            t_companion != nullptr && !t_companion->Placed() ? t_companion : nullptr;
+        return Commit(dir, files, companion).Run(replacesRecord);
     } catch (const std::bad_alloc&) {
         return SaveResult::Failed(files.empty() ? std::string() : files[0].path.filename().string(),
                                   ENOMEM);
     }
+}
+
+CommitCompanion::CommitCompanion(StagedFile& file) : previous_(t_companion) {
+    t_companion = &file;
+}
+
+CommitCompanion::~CommitCompanion() {
+    t_companion = previous_;
 }
 
 SaveResult FinishInterruptedCommit(const fs::path& directory, ReaderWait* wait) {

@@ -36,11 +36,32 @@
 
 namespace tavrin {
 
+class StagedFile;
+
 // The commit described above, of files that all live in `directory` (or are
 // symbolic links from there: a link is written at its target and stays).
 // Takes the exclusive files lock for its length; must not be called while
 // this process holds the shared one.
 SaveResult CommitFiles(const std::filesystem::path& directory, std::span<const FileToCommit> files);
+
+// For its length, the next commit of this thread carries a staged file of
+// another folder along (the safety copy taken before a change) and puts it in
+// place before its own change takes effect: the file's bytes are synced with
+// the commit's new files, its rename with the commit record (or, for a single
+// file, before that file's rename), so that the copy costs the change no
+// rounds of syncs of its own. A commit that fails before its change takes
+// effect may leave the file staged, as one that never came does: its owner
+// then puts it in place itself.
+class CommitCompanion {
+public:
+    explicit CommitCompanion(StagedFile& file);
+    ~CommitCompanion();
+    CommitCompanion(const CommitCompanion&) = delete;
+    CommitCompanion& operator=(const CommitCompanion&) = delete;
+
+private:
+    StagedFile* previous_;
+};
 
 // Finishes a commit that was interrupted (see above). kPending when a
 // complete record could not be applied; the record then stays. With `wait`,

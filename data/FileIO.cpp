@@ -73,39 +73,6 @@ bool IsReplacingTemporary(std::string_view name) {
     });
 }
 
-// Holds a lock on a temporary for as long as it is being written, so that a
-// clean-up tells a live writer's temporary from one whose writer died.
-class TemporaryGuard {
-public:
-    explicit TemporaryGuard(int fd) : fd_(fd < 0 ? -1 : ::dup(fd)) {
-        if (fd_.IsOpen())
-            ::flock(fd_.get(), LOCK_EX);
-    }
-
-private:
-    FileDescriptor fd_;
-};
-
-// Writes a new temporary of a unique name in `dir` and syncs it. Its path,
-// or empty with `error` set, leaving nothing behind; `guard` keeps it locked.
-std::filesystem::path WriteTemporary(const std::filesystem::path& dir, const Producer& produce,
-                                     unsigned mode, int& error,
-                                     std::optional<TemporaryGuard>& guard) {
-    std::string pattern = (dir / (std::string(kTemporaryHead) + "XXXXXX.tmp")).string();
-    FileDescriptor fd(::mkostemps(pattern.data(), 4, O_CLOEXEC));
-    if (!fd.IsOpen()) {
-        error = errno;
-        return {};
-    }
-    guard.emplace(fd.get());
-    ::fchmod(fd.get(), mode);
-    if (WriteSyncClose(std::move(fd), produce))
-        return pattern;
-    error = errno;
-    ::unlink(pattern.c_str());
-    return {};
-}
-
 // Makes the renames themselves durable; a failure here loses nothing.
 void SyncDirectory(const std::filesystem::path& file) {
     SyncFolder(file.parent_path());
@@ -433,30 +400,82 @@ int WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes
 
 int WriteFileReplacing(const std::filesystem::path& path, const Producer& produce) {
     try {
-        const std::filesystem::path target = WriteTargetOf(path);
-        if (int refusal = NotReplaceable(target))
-            return refusal;
-        std::filesystem::path dir = target.parent_path();
-        if (dir.empty())
-            dir = ".";
-        int error = 0;
-        if (AskCommitStep(CommitStep::kCreateTemporary, target) != StepOutcome::kGo)
-            return EIO;
-        std::optional<TemporaryGuard> guard;
-        const std::filesystem::path temporary =
-            WriteTemporary(dir, produce, ModeForFileAt(target), error, guard);
-        if (temporary.empty())
-            return error;
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            error = errno;
-            ::unlink(temporary.c_str());
-            return error;
-        }
-        SyncDirectory(target);
-        return 0;
+        StagedFile file(path, produce);
+        return file.Error() != 0 ? file.Error() : file.Place();
     } catch (const std::bad_alloc&) {
         return ENOMEM;
     }
+}
+
+StagedFile::StagedFile(const std::filesystem::path& path, const Producer& produce) {
+    try {
+        target_ = WriteTargetOf(path);
+        if ((error_ = NotReplaceable(target_)) != 0)
+            return;
+        std::filesystem::path dir = target_.parent_path();
+        if (dir.empty())
+            dir = ".";
+        if (AskCommitStep(CommitStep::kCreateTemporary, target_) != StepOutcome::kGo) {
+            error_ = EIO;
+            return;
+        }
+        std::string pattern = (dir / (std::string(kTemporaryHead) + "XXXXXX.tmp")).string();
+        fd_ = FileDescriptor(::mkostemps(pattern.data(), 4, O_CLOEXEC));
+        if (!fd_.IsOpen()) {
+            error_ = errno;
+            return;
+        }
+        temporary_ = pattern;
+        guard_ = FileDescriptor(::dup(fd_.get()));
+        if (guard_.IsOpen())
+            ::flock(guard_.get(), LOCK_EX);
+        ::fchmod(fd_.get(), ModeForFileAt(target_));
+        FdSink sink(fd_.get());
+        errno = 0;
+        if (!produce(sink))
+            error_ = sink.error() != 0 ? sink.error() : (errno != 0 ? errno : EIO);
+    } catch (const std::bad_alloc&) {
+        error_ = ENOMEM;
+    }
+}
+
+StagedFile::~StagedFile() {
+    if (!placed_ && !temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+int StagedFile::Sync() {
+    if (error_ != 0 || synced_)
+        return error_;
+    if (::fsync(fd_.get()) != 0)
+        error_ = errno;
+    if (!fd_.Close() && error_ == 0)
+        error_ = errno;
+    synced_ = error_ == 0;
+    return error_;
+}
+
+int StagedFile::Rename() {
+    if (error_ != 0 || placed_)
+        return error_;
+    if (!synced_)
+        return error_ = EINVAL;
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return error_ = errno;
+    placed_ = true;
+    guard_.Close();
+    return 0;
+}
+
+int StagedFile::Place() {
+    if (int error = Sync(); error != 0)
+        return error;
+    const bool wasPlaced = placed_;
+    if (int error = Rename(); error != 0)
+        return error;
+    if (!wasPlaced)
+        SyncDirectory(target_);
+    return 0;
 }
 
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& path, std::string_view bytes) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/FileDescriptor.h"
+
 namespace tavrin {
 
 // A file's last-modification time at full resolution.
@@ -118,6 +120,44 @@ class FileSink;
 // large text never held whole); its false fails the write with EIO.
 [[nodiscard]] int WriteFileReplacing(const std::filesystem::path& path,
                                      const std::function<bool(FileSink&)>& produce);
+
+// A file written to a temporary beside its place, as WriteFileReplacing
+// writes one (locked while its writer lives, so that RemoveAbandonedTemporaries
+// leaves it), but neither synced nor in place yet: whoever puts it there may
+// sync it in the same round as files of its own. The temporary goes with the
+// object unless it was put in place.
+class StagedFile {
+public:
+    // Writes the temporary; Error() tells why it could not (the path is then
+    // untouched and nothing is left behind).
+    StagedFile(const std::filesystem::path& path, const std::function<bool(FileSink&)>& produce);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    int Error() const { return error_; }
+    // Where it goes (the target of a link).
+    const std::filesystem::path& Path() const { return target_; }
+    bool Placed() const { return placed_; }
+
+    // Makes its bytes durable: 0 or the errno.
+    [[nodiscard]] int Sync();
+    // Renames the synced file into place, the folder not yet synced: 0 or
+    // the errno (the temporary then stays for the object to remove).
+    [[nodiscard]] int Rename();
+    // All of it: synced, renamed, the folder synced (a failure of that last
+    // step loses nothing and is not reported).
+    [[nodiscard]] int Place();
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    FileDescriptor fd_;     // the temporary, open until synced
+    FileDescriptor guard_;  // holds the temporary's lock until it is placed or gone
+    int error_ = 0;
+    bool synced_ = false;
+    bool placed_ = false;
+};
 
 // Keeps an untouched copy of a damaged file's bytes beside it, as
 // "<name>.damaged", or "<name>.damaged.1", ".2"... when earlier copies exist;

@@ -55,14 +55,14 @@ void RemoveOldest(const fs::path& folder) {
 
 }  // namespace
 
-fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& vendors,
-                           std::string& problem) {
+std::unique_ptr<StagedFile> StageSafetyBackup(const CInventoryData& inventory,
+                                              const CVendorData& vendors, std::string& problem) {
     const fs::path folder = inventory.Directory() / kSafetyBackupFolder;
     std::error_code ec;
     fs::create_directory(folder, ec);
     if (ec) {
         problem = ec.message();
-        return {};
+        return nullptr;
     }
     RemoveAbandonedTemporaries(folder);  // of copies whose writer was killed
     const std::time_t now = Clock::Now();
@@ -80,10 +80,31 @@ fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& v
     }
     const fs::path path =
         folder / (std::string(stamp) + (last == 0 ? "" : "_" + std::to_string(last + 1)) + ".inv");
-    if (inventory.WriteBackup(path, vendors, &problem) == kNotDone)
+    std::string own;  // a failure of the backup's own, not of the file
+    auto copy = std::make_unique<StagedFile>(
+        path, [&](FileSink& out) { return inventory.WriteBackup(out, vendors, &own) == kDone; });
+    if (copy->Error() != 0) {
+        problem = own.empty() ? std::generic_category().message(copy->Error()) : own;
+        return nullptr;
+    }
+    return copy;
+}
+
+bool SettleSafetyBackup(StagedFile& copy, std::string& problem) {
+    if (const int error = copy.Place(); error != 0) {
+        problem = std::generic_category().message(error);
+        return false;
+    }
+    RemoveOldest(copy.Path().parent_path());
+    return true;
+}
+
+fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& vendors,
+                           std::string& problem) {
+    std::unique_ptr<StagedFile> copy = StageSafetyBackup(inventory, vendors, problem);
+    if (!copy || !SettleSafetyBackup(*copy, problem))
         return {};
-    RemoveOldest(folder);
-    return path;
+    return copy->Path();
 }
 
 }  // namespace tavrin

@@ -8,7 +8,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "data/FileIO.h"
 
 namespace tavrin {
 
@@ -24,6 +27,17 @@ inline constexpr int kSafetyBackupsKept = 5;
 [[nodiscard]] std::filesystem::path WriteSafetyBackup(const CInventoryData& inventory,
                                                       const CVendorData& vendors,
                                                       std::string& problem);
+
+// The copy written but left staged beside its place in the folder, so that
+// the change's commit can make it durable with its own files
+// (CommitCompanion); nullptr with `problem` when it could not be written.
+[[nodiscard]] std::unique_ptr<StagedFile> StageSafetyBackup(const CInventoryData& inventory,
+                                                            const CVendorData& vendors,
+                                                            std::string& problem);
+
+// Puts a staged copy in place unless a commit did, and removes the oldest
+// beyond the newest five. false with `problem` when it could not be placed.
+[[nodiscard]] bool SettleSafetyBackup(StagedFile& copy, std::string& problem);
 
 // Whether `path` holds a backup that a restore would take, checked whole
 // without touching any table; false with `problem` saying why not.

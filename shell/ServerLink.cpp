@@ -20,7 +20,9 @@ std::unique_ptr<ServerLink> ServerLink::Open(const std::string& target, std::str
         problem = "no folder can be made for the inventory under the temporary directory";
         return nullptr;
     }
-    link->store_ = ServerStore::Open(target, problem);
+    // The PostgreSQL code is loaded only here, for a server.
+    if (const ServerModule* module = LoadServerModule(problem))
+        link->store_ = module->Open(target, problem);
     if (!link->store_ || !link->store_->Listen(problem) || !link->Refresh(problem))
         return nullptr;
     link->reconnect_ = new QTimer(link.get());
@@ -79,17 +81,17 @@ bool ServerLink::Refresh(std::string& problem) {
             ConnectionLost();
         return false;
     }
-    return WriteInventoryImages(images, folder_.Path(), problem);
+    return store_->WriteImages(images, folder_.Path(), problem);
 }
 
 ServerLink::SaveOutcome ServerLink::Save(const CVendorData& vendors,
                                          const CInventoryData& inventory) {
     SaveOutcome outcome;
     std::string problem;
-    const ServerStore::Outcome committed =
-        broken_ ? ServerStore::Outcome::kFailed : store_->Commit(vendors, inventory, problem);
+    const InventoryServer::Outcome committed =
+        broken_ ? InventoryServer::Outcome::kFailed : store_->Commit(vendors, inventory, problem);
     switch (committed) {
-        case ServerStore::Outcome::kCommitted: {
+        case InventoryServer::Outcome::kCommitted: {
             vendors.MarkWritten();
             inventory.MarkWritten();
             outcome.saved = true;
@@ -103,7 +105,7 @@ ServerLink::SaveOutcome ServerLink::Save(const CVendorData& vendors,
             }
             return outcome;
         }
-        case ServerStore::Outcome::kConflict: {
+        case InventoryServer::Outcome::kConflict: {
             outcome.refused = true;
             outcome.message = "Another copy of Tallyvane changed this data on the server " +
                               Describe() +
@@ -113,7 +115,7 @@ ServerLink::SaveOutcome ServerLink::Save(const CVendorData& vendors,
             (void)Refresh(ignored);
             return outcome;
         }
-        case ServerStore::Outcome::kFailed:
+        case InventoryServer::Outcome::kFailed:
             break;
     }
     if (broken_ || store_->Broken(true)) {

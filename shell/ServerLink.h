@@ -16,7 +16,7 @@
 #include <string>
 
 #include "server/ScratchFolder.h"
-#include "server/ServerStore.h"
+#include "server/ServerModule.h"
 
 class QSocketNotifier;
 class QTimer;
@@ -64,7 +64,7 @@ private:
     void ConnectionLost();
     void TryReconnect();
 
-    std::unique_ptr<ServerStore> store_;
+    std::unique_ptr<InventoryServer> store_;
     ScratchFolder folder_;
     QSocketNotifier* notifier_ = nullptr;
     QTimer* reconnect_ = nullptr;

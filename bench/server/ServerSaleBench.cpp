@@ -14,7 +14,7 @@
 #include "cli/DataSession.h"
 #include "data/FixedText.h"
 #include "server/ScratchFolder.h"
-#include "server/ServerStore.h"
+#include "server/ServerModule.h"
 
 int main(int argc, char** argv) {
     using namespace tavrin;
@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     }
     const int sales = argc > 2 ? std::atoi(argv[2]) : 50;
     std::string problem;
-    std::unique_ptr<ServerStore> store = ServerStore::Open(argv[1], problem);
+    const ServerModule* module = LoadServerModule(problem);
+    std::unique_ptr<InventoryServer> store = module ? module->Open(argv[1], problem) : nullptr;
     ScratchFolder folder;
     if (!store || folder.Path().empty()) {
         std::fprintf(stderr, "tavrin_server_bench: %s\n", problem.c_str());

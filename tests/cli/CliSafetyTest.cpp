@@ -85,6 +85,43 @@ TEST_F(CliTest, ChangingCommandsKeepTheNewestFiveSafetyCopies) {
     EXPECT_FALSE(fs::exists(data_ / "Backups" / "1997-03-07_00-00-00_8.inv"));
 }
 
+// The copy rides on the change's commit: it must be whole and in place
+// before the change takes effect, and a change whose write fails keeps it.
+TEST_F(CliTest, TheSafetyCopyIsInPlaceBeforeTheChangeAndStaysWhenItsWriteFails) {
+    WriteShop();
+    ASSERT_EQ(Run({"backup", "before.inv"}).status, 0);
+    const auto copies = [&] {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(data_ / "Backups", ec))
+            found.push_back(ReadData("Backups/" + entry.path().filename().string()));
+        return found;
+    };
+    std::vector<std::string> atRecord;
+    SetCommitStepHookForTesting([&](CommitStep step, const fs::path&) {
+        if (step == CommitStep::kPlaceRecord)
+            atRecord = copies();
+        return StepOutcome::kGo;
+    });
+    const int purged = Run({"purge", "1/1/1997"}).status;
+    SetCommitStepHookForTesting({});
+    ASSERT_EQ(purged, 0);
+    EXPECT_EQ(atRecord, std::vector<std::string>{ReadData("before.inv")});
+
+    ASSERT_EQ(Run({"backup", "purged.inv"}).status, 0);
+    const auto before = Snapshot();
+    SetCommitStepHookForTesting([](CommitStep step, const fs::path& path) {
+        return step == CommitStep::kSyncTemporary && path.extension() == ".DDG" ? StepOutcome::kFail
+                                                                                : StepOutcome::kGo;
+    });
+    const CliResult failed = Run({"restore", "before.inv"});
+    SetCommitStepHookForTesting({});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_THAT(failed.err, HasSubstr("nothing was changed"));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(copies(), (std::vector<std::string>{ReadData("before.inv"), ReadData("purged.inv")}));
+}
+
 TEST_F(CliTest, HugeFilesAreRefusedNamingTheFileWithoutReadingThemIn) {
     WriteShop();
     // 4 GB of zeros that take no room on disk.

@@ -14,6 +14,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,68 @@ TEST_F(FileCommitTest, AFileThatCannotBeReplacedStopsTheCommitBeforeAnyRename) {
     EXPECT_EQ(Read("Customer.DDG"), kOld.at("Customer.DDG"));
     EXPECT_EQ(Leftovers(), std::vector<std::string>());
     EXPECT_EQ(Read("Items.DDG/inside"), "x");
+}
+
+// A file staged beside a commit (the safety copy) is synced and in place
+// before the commit's change takes effect: before the record is placed, or
+// before the one file of a set without a record is renamed. A commit that
+// fails before that leaves it staged for its owner, the data files old.
+TEST_F(FileCommitTest, ACompanionIsInPlaceBeforeTheChangeTakesEffect) {
+    fs::create_directory(Path("Backups"));
+    const Set kOneNew = {{"Items.DDG", "new items!"}};
+    struct Case {
+        const char* what;
+        const Set& set;
+        CommitStep takesEffect;
+    };
+    for (const Case& c : {Case{"a set with a record", kNew, CommitStep::kPlaceRecord},
+                          Case{"one file", kOneNew, CommitStep::kRename}}) {
+        SCOPED_TRACE(c.what);
+        Put(kOld);
+        StagedFile copy(Path("Backups/copy.inv"),
+                        [](FileSink& out) { return out.Write("the old set"); });
+        ASSERT_EQ(copy.Error(), 0);
+        EXPECT_FALSE(Exists("Backups/copy.inv"));
+        bool inPlace = false;
+        SetCommitStepHookForTesting([&](CommitStep step, const fs::path&) {
+            if (step == c.takesEffect && !inPlace)
+                inPlace = Exists("Backups/copy.inv") && Read("Backups/copy.inv") == "the old set";
+            return StepOutcome::kGo;
+        });
+        const auto files = Files(c.set);
+        {
+            const CommitCompanion rides(copy);
+            EXPECT_TRUE(CommitFiles(dir_, files).Saved());
+        }
+        SetCommitStepHookForTesting({});
+        EXPECT_TRUE(inPlace);
+        EXPECT_TRUE(copy.Placed());
+        for (const auto& [name, bytes] : c.set)
+            EXPECT_EQ(Read(name), bytes) << name;
+        fs::remove(Path("Backups/copy.inv"));
+    }
+
+    Put(kOld);
+    std::optional<StagedFile> copy;
+    copy.emplace(Path("Backups/copy.inv"), [](FileSink& out) { return out.Write("the old set"); });
+    SetCommitStepHookForTesting([&](CommitStep step, const fs::path& path) {
+        return step == CommitStep::kSyncTemporary && path == copy->Path() ? StepOutcome::kFail
+                                                                          : StepOutcome::kGo;
+    });
+    const auto files = Files(kNew);
+    SaveResult failed;
+    {
+        const CommitCompanion rides(*copy);
+        failed = CommitFiles(dir_, files);
+    }
+    EXPECT_EQ(failed.state, SaveResult::State::kFailed);
+    EXPECT_EQ(failed.file, "Backups/copy.inv");
+    EXPECT_EQ(failed.error, EIO);
+    EXPECT_EQ(OnDisk(), kOld);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"Backups"});
+    EXPECT_FALSE(copy->Placed());
+    copy.reset();
+    EXPECT_TRUE(fs::is_empty(Path("Backups")));  // its temporary went with it
 }
 
 // In a sticky, world-writable folder only a file's owner may replace it: a

@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 id=com.merrowby.Tallyvane
 check_tree() {  # ROOT: an installed /usr tree
     local usr=$1
-    for f in bin/tavrin bin/tavrin-cli lib/tallyvane/libtavart.so \
+    for f in bin/tavrin bin/tavrin-cli lib/tallyvane/libtavart.so lib/tallyvane/tavrin-postgres.so \
+             lib/tallyvane/tavrin-draw.so \
              share/tallyvane/tavrin20.doc share/tallyvane/manual.doc \
              share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
              share/icons/hicolor/scalable/apps/$id.svg \
@@ -39,6 +40,26 @@ check_tree() {  # ROOT: an installed /usr tree
     grep -q "=> $usr/bin/../lib/tallyvane/libtavart.so" <<<"$libraries" ||
         fail "tavrin does not find its picture library: $(grep tavart <<<"$libraries")"
     env -u LD_LIBRARY_PATH "$usr/bin/tavrin-cli" --help >/dev/null || fail "tavrin-cli does not run"
+    # libpq and the score of libraries it needs are loaded for --server only,
+    # and Qt's painting by the tool's commands that draw, through the modules
+    # beside the binaries.
+    local binary module said
+    for binary in bin/tavrin bin/tavrin-cli; do
+        libraries=$(env -u LD_LIBRARY_PATH ldd "$usr/$binary")
+        ! grep -q libpq <<<"$libraries" || fail "$binary loads libpq at every start"
+    done
+    libraries=$(env -u LD_LIBRARY_PATH ldd "$usr/bin/tavrin-cli")
+    ! grep -q libQt6Gui <<<"$libraries" || fail "tavrin-cli loads Qt's painting at every start"
+    for module in tavrin-postgres tavrin-draw; do
+        libraries=$(env -u LD_LIBRARY_PATH ldd "$usr/lib/tallyvane/$module.so")
+        ! grep -q "not found" <<<"$libraries" || fail "$module.so lacks a library: $libraries"
+    done
+    # A server that is not there is refused by libpq itself: the module loaded.
+    said=$(env -u LD_LIBRARY_PATH "$usr/bin/tavrin-cli" --server \
+           "postgresql:///shop?host=$scratch/no-server" list vendors 2>&1) &&
+        fail "--server without a server succeeded"
+    grep -q "cannot use the database: .*$scratch/no-server/.s.PGSQL" <<<"$said" ||
+        fail "--server does not reach libpq: $said"
     grep -qx "StartupWMClass=Tavrin" "$usr/share/applications/$id.desktop" || fail "no StartupWMClass"
     grep -qx "Categories=Office;Finance;" "$usr/share/applications/$id.desktop" || fail "categories"
     desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
@@ -54,6 +75,28 @@ check_tree() {  # ROOT: an installed /usr tree
 
 cmake --install "$build" --prefix "$scratch/install/usr" >/dev/null
 check_tree "$scratch/install/usr"
+
+# Without the modules the tool still works on data directories, and --server
+# says what is missing.
+mkdir -p "$scratch/bare/bin" "$scratch/bare/shop"
+cp "$scratch/install/usr/bin/tavrin-cli" "$scratch/bare/bin/"
+printf 'vendorName\nAcme\n' >"$scratch/bare/vendors.csv"
+env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/shop" import vendors \
+    "$scratch/bare/vendors.csv" >/dev/null || fail "tavrin-cli without its modules does not run"
+[ "$(env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/shop" list vendors |
+     cut -f1)" = "$(printf 'Vendor Name\nAcme')" ] || fail "tavrin-cli without its modules lists no vendor"
+said=$(env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" --server postgresql:///shop \
+       list vendors 2>&1) && fail "--server without the module succeeded"
+grep -qF "cannot use the database: the PostgreSQL support of Tallyvane ($scratch/bare/lib/tallyvane/tavrin-postgres.so) cannot be loaded: " <<<"$said" ||
+    fail "--server without the module: $said"
+said=$(env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/shop" report \
+       inventory --pdf "$scratch/bare/report.pdf" 2>&1) && fail "drawing without the module succeeded"
+grep -qF "the drawing of reports of Tallyvane ($scratch/bare/lib/tallyvane/tavrin-draw.so) cannot be loaded: " <<<"$said" ||
+    fail "drawing without the module: $said"
+# The installed tool draws through its module.
+env -u LD_LIBRARY_PATH "$scratch/install/usr/bin/tavrin-cli" -C "$scratch/bare/shop" report \
+    inventory --pdf "$scratch/report.pdf" || fail "the installed tool cannot draw a report"
+[ "$(head -c 5 "$scratch/report.pdf")" = "%PDF-" ] || fail "the installed tool's report is no PDF"
 
 (cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null) || fail "cpack"
 deb=$(ls "$scratch"/deb/tallyvane_*_amd64.deb 2>/dev/null || ls "$scratch"/deb/*.deb)
@@ -84,7 +127,9 @@ findings=$(lintian --no-cfg --fail-on none "$deb" 2>&1) || fail "lintian did not
 case $build_type in
     Release | RelWithDebInfo | MinSizeRel)
         hardening-check --quiet --nocfprotection \
-            "$scratch/root/usr/bin/tavrin" "$scratch/root/usr/bin/tavrin-cli" || fail "hardening"
+            "$scratch/root/usr/bin/tavrin" "$scratch/root/usr/bin/tavrin-cli" \
+            "$scratch/root/usr/lib/tallyvane/tavrin-postgres.so" \
+            "$scratch/root/usr/lib/tallyvane/tavrin-draw.so" || fail "hardening"
         hardening-check --quiet --nocfprotection --nostackprotector \
             "$scratch/root/usr/lib/tallyvane/"libtavart.so* || fail "hardening of the picture library"
         ;;

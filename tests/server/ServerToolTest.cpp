@@ -9,7 +9,7 @@
 #include "bench/Generate.h"
 #include "cli/DataSession.h"
 #include "server/ScratchFolder.h"
-#include "server/ServerStore.h"
+#include "server/ServerModule.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/ThrowawayPostgres.h"
 
@@ -267,7 +267,9 @@ TEST_F(ServerToolTest, TheImageAndTheChangesAfterItGiveWhatTheRowsGive) {
     // ordering keys run out of room between them and are spread out again.
     {
         std::string problem;
-        std::unique_ptr<ServerStore> store = ServerStore::Open(url_, problem);
+        const ServerModule* module = LoadServerModule(problem);
+        ASSERT_TRUE(module) << problem;
+        std::unique_ptr<InventoryServer> store = module->Open(url_, problem);
         ASSERT_TRUE(store) << problem;
         ScratchFolder folder;
         DataSession session(folder.Path(), nullptr, store.get());
@@ -338,14 +340,17 @@ TEST_F(ServerToolTest, TwoRunsOfTheToolRecordingAtOnceLoseNoSale) {
 class TwoCopiesTest : public ServerToolTest {
 protected:
     struct Copy {
-        std::unique_ptr<ServerStore> store;
+        std::unique_ptr<InventoryServer> store;
         ScratchFolder folder;
         std::unique_ptr<DataSession> session;
     };
     std::unique_ptr<Copy> Open() {
         auto copy = std::make_unique<Copy>();
         std::string problem;
-        copy->store = ServerStore::Open(url_, problem);
+        const ServerModule* module = LoadServerModule(problem);
+        EXPECT_TRUE(module) << problem;
+        if (module != nullptr)
+            copy->store = module->Open(url_, problem);
         EXPECT_TRUE(copy->store) << problem;
         if (!copy->store)
             return copy;

@@ -5,7 +5,7 @@
 
 #include "data/DataFiles.h"
 #include "data/FixedText.h"
-#include "server/ServerStore.h"
+#include "server/ServerModule.h"
 #include "tests/data/DataFixtures.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ThrowawayPostgres.h"
@@ -32,7 +32,9 @@ protected:
         ASSERT_EQ(inventory.AddItem(tavrin::testing::Item("Widget", "W1", 5, "Acme")), 0);
         url_ = server_->NewDatabase("counter");
         std::string problem;
-        ASSERT_TRUE(ServerStore::Upload(url_, vendors, inventory, problem)) << problem;
+        const ServerModule* module = LoadServerModule(problem);
+        ASSERT_TRUE(module) << problem;
+        ASSERT_TRUE(module->Upload(url_, vendors, inventory, problem)) << problem;
         MessageBox::ClearShown();
     }
     void TearDown() override {

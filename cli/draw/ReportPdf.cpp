@@ -1,4 +1,4 @@
-#include "cli/ReportPdf.h"
+#include "cli/draw/ReportPdf.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -186,7 +186,6 @@ public:
         rows_.reserve(keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i)
             rows_.push_back({keys[i], image.substr(i * recordSize, recordSize), {}, nullptr, true});
-        Index();
     }
 
     std::vector<ReplayRow>& Rows() { return rows_; }
@@ -196,8 +195,15 @@ public:
     std::size_t RecordSize() const { return recordSize_; }
 
     ReplayRow* Find(long long id) {
-        const auto found = at_.find(id);
-        return found == at_.end() ? nullptr : &rows_[found->second];
+        if (!indexed_)
+            Index();
+        const auto at = std::lower_bound(
+            sorted_.begin(), sorted_.end(), id,
+            [](const std::pair<long long, std::size_t>& e, long long v) { return e.first < v; });
+        if (at != sorted_.end() && at->first == id)
+            return rows_[at->second].alive ? &rows_[at->second] : nullptr;
+        const auto found = added_.find(id);
+        return found == added_.end() ? nullptr : &rows_[found->second];
     }
     void Put(const RowKey& key, std::string_view record) {
         changed_ = true;
@@ -208,7 +214,7 @@ public:
             row->record = record;
             return;
         }
-        at_.emplace(key.id, rows_.size());
+        added_.emplace(key.id, rows_.size());
         rows_.push_back({key, record, {}, nullptr, true});
         inserted_ = reshaped_ = true;
     }
@@ -217,7 +223,7 @@ public:
         if (row == nullptr)
             return false;
         row->alive = false;
-        at_.erase(id);
+        added_.erase(id);
         changed_ = true;
         removed_ = reshaped_ = true;
         return true;
@@ -232,7 +238,7 @@ public:
                     return a.key.seq != b.key.seq ? a.key.seq < b.key.seq : a.key.id < b.key.id;
                 });
         if (removed_ || inserted_)
-            Index();
+            indexed_ = false;
         removed_ = inserted_ = false;
     }
     void Respread() {
@@ -243,16 +249,25 @@ public:
     }
 
 private:
+    // Each row's place by id, made when first asked for: a sorted list
+    // (the ids mostly rise with the order already), and the rows added since.
     void Index() {
-        at_.clear();
-        at_.reserve(rows_.size());
+        sorted_.clear();
+        sorted_.reserve(rows_.size());
         for (std::size_t i = 0; i < rows_.size(); ++i)
-            at_.emplace(rows_[i].key.id, i);
+            if (rows_[i].alive)
+                sorted_.emplace_back(rows_[i].key.id, i);
+        if (!std::is_sorted(sorted_.begin(), sorted_.end()))
+            std::sort(sorted_.begin(), sorted_.end());
+        added_.clear();
+        indexed_ = true;
     }
 
     std::size_t recordSize_;
     std::vector<ReplayRow> rows_;
-    std::unordered_map<long long, std::size_t> at_;
+    std::vector<std::pair<long long, std::size_t>> sorted_;
+    std::unordered_map<long long, std::size_t> added_;
+    bool indexed_ = false;
     bool changed_ = false;
     bool inserted_ = false;
     bool removed_ = false;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "data/ActivityArena.h"
 #include "data/ActivityList.h"
 #include "data/DataFiles.h"
 #include "data/FileDescriptor.h"
@@ -363,76 +365,38 @@ private:
     bool open_ = false;
 };
 
-namespace {
-
-// Writes `bytes` at `offset` of `fd` whole; false with errno when it cannot.
-bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool WriteInventoryImages(const InventoryImages& images, const std::filesystem::path& folder,
                           std::string& problem) {
     // A private copy that the server holds anyway: nothing to sync. The
-    // rename gives the table a new file to notice. The pieces go in by
-    // several threads at once: putting a hundred megabytes into new pages is
-    // what this waits for.
-    std::vector<FileDescriptor> files;
-    files.reserve(InventoryImages::kFiles);
-    struct Piece {
-        int fd;
-        std::string_view bytes;
-        off_t offset;
-    };
-    std::vector<Piece> pieces;
-    constexpr std::size_t kChunk = 4 << 20;
-    int error = 0;
-    for (std::size_t f = 0; f < InventoryImages::kFiles && error == 0; ++f) {
+    // rename gives the table a new file to notice. The files go in side by
+    // side, each by a thread of its own: one file's writes take its lock in
+    // turns, so more threads on one file only wait on each other.
+    std::array<int, InventoryImages::kFiles> errors{};
+    const auto write = [&](std::size_t f) {
         const std::filesystem::path fresh = folder / (std::string(kDataFiles[f]) + ".new");
-        files.emplace_back(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (!files.back().IsOpen()) {
-            error = errno;
-            break;
-        }
-        off_t at = 0;
+        FileDescriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        bool written = fd.IsOpen();
         for (std::string_view piece : images.Pieces(static_cast<InventoryImages::File>(f)))
-            for (std::size_t from = 0; from < piece.size(); from += kChunk) {
-                const std::string_view chunk = piece.substr(from, kChunk);
-                pieces.push_back({files.back().get(), chunk, at});
-                at += static_cast<off_t>(chunk.size());
-            }
+            written = written && WriteAllTo(fd.get(), piece);
+        if (!written)
+            errors[f] = errno != 0 ? errno : EIO;
+        if (fd.IsOpen() && !fd.Close() && errors[f] == 0)
+            errors[f] = errno;
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t f = 1; f < InventoryImages::kFiles; ++f) {
+        try {
+            threads.emplace_back(write, f);
+        } catch (const std::system_error&) {
+            write(f);  // no thread to be had: in turn
+        }
     }
-    if (error == 0) {
-        const std::size_t writers = std::clamp<std::size_t>(
-            std::min<std::size_t>(pieces.size(), std::thread::hardware_concurrency()), 1, 4);
-        std::vector<int> errors(writers, 0);
-        const auto write = [&](std::size_t writer) {
-            for (std::size_t i = writer; i < pieces.size() && errors[writer] == 0; i += writers)
-                if (!WriteAllAt(pieces[i].fd, pieces[i].bytes, pieces[i].offset))
-                    errors[writer] = errno != 0 ? errno : EIO;
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t w = 1; w < writers; ++w)
-            threads.emplace_back(write, w);
-        write(0);
-        for (std::thread& t : threads)
-            t.join();
-        for (int e : errors)
-            error = error != 0 ? error : e;
-    }
-    for (FileDescriptor& fd : files)
-        if (fd.IsOpen() && !fd.Close() && error == 0)
-            error = errno;
+    write(0);
+    for (std::thread& t : threads)
+        t.join();
+    int error = 0;
+    for (int e : errors)
+        error = error != 0 ? error : e;
     for (std::size_t f = 0; f < InventoryImages::kFiles && error == 0; ++f) {
         const std::filesystem::path path = folder / kDataFiles[f];
         const std::filesystem::path fresh = folder / (std::string(kDataFiles[f]) + ".new");
@@ -890,6 +854,9 @@ bool ServerStore::LoadFromImage(long long revision, InventoryImages& images, Inv
     // when there are enough of them: the server sends each part faster than
     // one connection takes them.
     std::unique_ptr<char[]> blob(new char[static_cast<std::size_t>(size)]);
+    // Filled by the readers at once: a few large pages fault in faster than
+    // thousands of small ones.
+    AdviseHugePages(blob.get(), static_cast<std::size_t>(size));
     const std::size_t readers =
         std::min<std::size_t>({4, static_cast<std::size_t>(parts) / 8 + 1,
                                std::max(1u, std::thread::hardware_concurrency())});

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "data/ActivityList.h"
+#include "data/ActivityStreamWalk.h"
 #include "data/Records.h"
 
 namespace tavrin {
@@ -15,8 +16,8 @@ namespace tavrin {
 namespace {
 
 constexpr std::string_view kImageMagic{"TVIMAGE1", 8};
-constexpr char kGroupStart = '\x01';
-constexpr char kGroupEnd = '\x06';
+constexpr char kGroupStart = kStreamGroupStart;
+constexpr char kGroupEnd = kStreamGroupEnd;
 
 enum class Op : std::uint8_t {
     kPut = 1,
@@ -121,30 +122,25 @@ bool WholeActivities(std::string_view stored) {
 }
 
 // Each item's activities in the activity file's bytes, its group's start
-// and end marks with them: `count` groups, then the file's last byte.
+// and end marks with them: `count` groups, then the file's end mark. The
+// walk is every reader's own, so that what it takes is what a load takes.
 bool ActivityGroups(std::string_view file, std::size_t count,
                     std::vector<std::string_view>& groups) {
+    std::vector<std::size_t> sizes(count, 2);
+    if (!WalkActivities(file, count,
+                        [&](std::size_t group, ActivityView activity) {
+                            sizes[group] += activity.Stored().size();
+                        })
+             .problem.empty())
+        return false;
     groups.clear();
     groups.reserve(count);
     std::size_t at = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        if (at >= file.size() || file[at] != kGroupStart)
-            return false;
-        const std::size_t begin = at++;
-        while (at < file.size() && file[at] != kGroupEnd) {
-            if (file[at] != kActivityTag || at + 2 > file.size())
-                return false;
-            const int kind = static_cast<unsigned char>(file[at + 1]);
-            if (BodySize(kind) == 0)
-                return false;
-            at += StoredActivitySize(kind);
-        }
-        if (at >= file.size())
-            return false;
-        ++at;
-        groups.push_back(file.substr(begin, at - begin));
+    for (std::size_t size : sizes) {
+        groups.push_back(file.substr(at, size));
+        at += size;
     }
-    return at + 1 == file.size() && file[at] == '\0';
+    return true;
 }
 
 // The items' groups in the activity file, from the sizes the keys hold when
@@ -163,7 +159,7 @@ bool GroupsOf(std::string_view file, const InventoryKeys& keys,
         groups.push_back(file.substr(at, size));
         at += size;
     }
-    if (at + 1 != file.size() || file[at] != '\0')
+    if (at + 1 != file.size() || file[at] != kStreamEndMark)
         return ActivityGroups(file, keys.items.size(), groups);
     return true;
 }

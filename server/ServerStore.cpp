@@ -18,6 +18,7 @@
 
 #include "data/ActivityArena.h"
 #include "data/ActivityList.h"
+#include "data/ActivityStreamWalk.h"
 #include "data/DataFiles.h"
 #include "data/FileDescriptor.h"
 #include "data/FileIO.h"
@@ -323,17 +324,38 @@ InventoryImages ImagesOf(const CVendorData& vendors, const CInventoryData& inven
                      {Bytes(items.data(), items.size() * sizeof(ItemRecord))});
     std::string activity;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        activity += '\x01';
-        for (ActivityView a : inventory.ActivitiesOf(static_cast<int>(i)))
-            activity += a.Stored();
-        activity += '\x06';
+        activity += kStreamGroupStart;
+        activity += inventory.ActivitiesOf(static_cast<int>(i)).StreamBytes();
+        activity += kStreamGroupEnd;
     }
-    activity += '\0';
+    activity += kStreamEndMark;
     images.Set(InventoryImages::kActivity, std::move(activity));
     const auto customers = inventory.GetCustomers();
     images.SetPieces(InventoryImages::kCustomers,
                      {Bytes(customers.data(), customers.size() * sizeof(CustomerRecord))});
     return images;
+}
+
+// Copies `records` in as the rows of `table`, in their order; their keys,
+// as CopyRows numbered them, into `keys`.
+template <typename Record>
+bool CopyRecords(PgConnection& connection, ServerTable table, std::span<const Record> records,
+                 std::vector<RowKey>& keys, std::string& problem) {
+    std::vector<long long> ids;
+    if (!CopyRows(
+            connection, table, records.size(),
+            [&](const auto& add) {
+                for (const Record& r : records)
+                    add(Bytes(&r, sizeof r), 0);
+                return true;
+            },
+            ids, problem))
+        return false;
+    keys.clear();
+    keys.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        keys.push_back({ids[i], 1, static_cast<double>(i + 1) * kSeqStep});
+    return true;
 }
 
 }  // namespace
@@ -528,21 +550,7 @@ bool ServerStore::ReplaceVendors(const CVendorData& vendors, InventoryKeys& keys
     if (!c.Run("LOCK TABLE " + Name(ServerTable::kVendors) + " IN EXCLUSIVE MODE", problem) ||
         !c.Run("DELETE FROM " + Name(ServerTable::kVendors), problem))
         return false;
-    const auto all = vendors.AllVendors();
-    std::vector<long long> ids;
-    if (!CopyRows(
-            c, ServerTable::kVendors, all.size(),
-            [&](const auto& add) {
-                for (const VendorRecord& v : all)
-                    add(Bytes(&v, sizeof v), 0);
-                return true;
-            },
-            ids, problem))
-        return false;
-    keys.vendors.clear();
-    for (long long id : ids)
-        keys.vendors.push_back({id, 1, static_cast<double>(keys.vendors.size() + 1) * kSeqStep});
-    return true;
+    return CopyRecords(c, ServerTable::kVendors, vendors.AllVendors(), keys.vendors, problem);
 }
 
 bool ServerStore::ReplaceInventory(const CInventoryData& inventory, InventoryKeys& keys,
@@ -556,45 +564,21 @@ bool ServerStore::ReplaceInventory(const CInventoryData& inventory, InventoryKey
         !c.Run("DELETE FROM " + Name(ServerTable::kCustomers), problem))
         return false;
     const auto items = inventory.GetAllItems();
-    std::vector<long long> ids;
-    if (!CopyRows(
-            c, ServerTable::kItems, items.size(),
-            [&](const auto& add) {
-                for (const ItemRecord& i : items)
-                    add(Bytes(&i, sizeof i), 0);
-                return true;
-            },
-            ids, problem))
+    if (!CopyRecords(c, ServerTable::kItems, items, keys.items, problem))
         return false;
-    keys.items.clear();
-    for (long long id : ids)
-        keys.items.push_back({id, 1, static_cast<double>(keys.items.size() + 1) * kSeqStep});
-    const std::vector<long long> itemIds = ids;
+    std::vector<long long> ids;
     if (!CopyRows(
             c, ServerTable::kActivities, inventory.ActivityCount(),
             [&](const auto& add) {
                 for (std::size_t i = 0; i < items.size(); ++i)
                     for (ActivityView a : inventory.ActivitiesOf(static_cast<int>(i)))
-                        add(a.Stored(), itemIds[i]);
+                        add(a.Stored(), keys.items[i].id);
                 return true;
             },
             ids, problem))
         return false;
-    const auto customers = inventory.GetCustomers();
-    if (!CopyRows(
-            c, ServerTable::kCustomers, customers.size(),
-            [&](const auto& add) {
-                for (const CustomerRecord& r : customers)
-                    add(Bytes(&r, sizeof r), 0);
-                return true;
-            },
-            ids, problem))
-        return false;
-    keys.customers.clear();
-    for (long long id : ids)
-        keys.customers.push_back(
-            {id, 1, static_cast<double>(keys.customers.size() + 1) * kSeqStep});
-    return true;
+    return CopyRecords(c, ServerTable::kCustomers, inventory.GetCustomers(), keys.customers,
+                       problem);
 }
 
 namespace {
@@ -837,6 +821,14 @@ bool ServerStore::LoadFromImage(long long revision, InventoryImages& images, Inv
     const long long parts = head.Integer(0, 2);
     if (since > revision || size <= 0 || parts != (size + kImagePartBytes - 1) / kImagePartBytes)
         return false;
+    // The size the head claims is what the parts hold, before anything is
+    // made for it: the server's rows may come from anyone.
+    PgResult stored = connection_->Exec(
+        std::string("SELECT count(*), coalesce(sum(octet_length(\"bytes\")), 0) FROM ") +
+        kImagePartTable);
+    if (!stored.Ok() || stored.Rows() != 1 || stored.Integer(0, 0) != parts ||
+        stored.Integer(0, 1) != size)
+        return false;
     const PgParam range[] = {PgParam::Text(std::to_string(since)),
                              PgParam::Text(std::to_string(revision))};
     const std::string after = std::string(" FROM ") + kChangeTable +
@@ -849,6 +841,11 @@ bool ServerStore::LoadFromImage(long long revision, InventoryImages& images, Inv
         return false;
     stale = counted.Integer(0, 0) > kChangesBeforeNewImage ||
             counted.Integer(0, 1) > kChangeBytesBeforeNewImage;
+    // Far more than a load ever leaves behind: reading the rows costs less
+    // than taking them all in.
+    if (counted.Integer(0, 0) > 16 * kChangesBeforeNewImage ||
+        counted.Integer(0, 1) > 16 * kChangeBytesBeforeNewImage)
+        return false;
 
     // The parts straight into one buffer, over several connections at once
     // when there are enough of them: the server sends each part faster than
@@ -957,12 +954,12 @@ bool ServerStore::LoadFromRows(InventoryImages& images, InventoryKeys& keys, std
             return false;
     }
     for (std::string& group : groups) {
-        activity += '\x01';
+        activity += kStreamGroupStart;
         activity += group;
-        activity += '\x06';
+        activity += kStreamGroupEnd;
         std::string().swap(group);
     }
-    activity += '\0';
+    activity += kStreamEndMark;
     if (!ReadRows(
             *connection_, ServerTable::kCustomers, sizeof(CustomerRecord),
             [&](const RowKey& key, long long, std::string& record) {

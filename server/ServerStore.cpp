@@ -879,25 +879,7 @@ bool ServerStore::LoadFromImage(long long revision, InventoryImages& images, Inv
                    ignored) &&
                part >= parts;
     };
-    std::vector<char> read(readers, 0);
-    if (readers > 1) {
-        const std::string snapshot = ExportSnapshot();
-        if (snapshot.empty())
-            return false;
-        std::vector<std::thread> threads;
-        for (std::size_t r = 1; r < readers; ++r)
-            threads.emplace_back([&, r] {
-                std::unique_ptr<PgConnection> c = OpenOnSnapshot(snapshot);
-                std::string ignored;
-                read[r] = c && readParts(*c, r) && c->Run("COMMIT", ignored);
-            });
-        read[0] = readParts(*connection_, 0);
-        for (std::thread& t : threads)
-            t.join();
-    } else {
-        read[0] = readParts(*connection_, 0);
-    }
-    if (!std::all_of(read.begin(), read.end(), [](char ok) { return ok != 0; }))
+    if (!ReadSideBySide(readers, readParts))
         return false;
 
     std::vector<std::string> entries;
@@ -1006,32 +988,41 @@ bool ServerStore::ReadActivitiesSideBySide(
                                std::max(1u, std::thread::hardware_concurrency())});
     if (readers < 2)
         return false;
-    const std::string snapshot = ExportSnapshot();
-    if (snapshot.empty())
-        return false;
     std::vector<long long> ids;
     ids.reserve(keys.items.size());
     for (const RowKey& key : keys.items)
         ids.push_back(key.id);
     std::sort(ids.begin(), ids.end());
-    std::vector<char> read(readers, 0);
+    return ReadSideBySide(readers, [&](PgConnection& c, std::size_t r) {
+        std::string problem;
+        return ReadRows(c, ServerTable::kActivities, 0, add, problem,
+                        std::pair{ids[r * ids.size() / readers],
+                                  ids[(r + 1) * ids.size() / readers - 1]});
+    });
+}
+
+bool ServerStore::ReadSideBySide(std::size_t readers,
+                                 const std::function<bool(PgConnection&, std::size_t)>& read) {
+    std::string snapshot;
+    if (readers > 1 && (snapshot = ExportSnapshot()).empty())
+        return false;
+    std::vector<char> done(readers, 0);
     std::vector<std::thread> threads;
-    for (std::size_t r = 0; r < readers; ++r) {
-        const long long low = ids[r * ids.size() / readers];
-        const long long high = ids[(r + 1) * ids.size() / readers - 1];
-        threads.emplace_back([&, r, low, high] {
-            std::string problem;
-            std::unique_ptr<PgConnection> c = OpenOnSnapshot(snapshot);
-            read[r] =
-                c &&
-                ReadRows(*c, ServerTable::kActivities, 0, add, problem, std::pair{low, high}) &&
-                c->Run("COMMIT", problem);
-        });
+    try {
+        for (std::size_t r = 1; r < readers; ++r)
+            threads.emplace_back([&, r] {
+                std::unique_ptr<PgConnection> c = OpenOnSnapshot(snapshot);
+                std::string ignored;
+                done[r] = c && read(*c, r) && c->Run("COMMIT", ignored);
+            });
+    } catch (const std::system_error&) {
+        // A reader without a thread stays undone: the load reads otherwise.
     }
+    done[0] = read(*connection_, 0);
     for (std::thread& t : threads)
         t.join();
     // One reader that could not (no connection left, say) fails them all.
-    return std::all_of(read.begin(), read.end(), [](char ok) { return ok != 0; });
+    return std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
 }
 
 bool ServerStore::LockForChange(std::string& problem) {

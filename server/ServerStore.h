@@ -114,6 +114,12 @@ private:
     bool ReadActivitiesSideBySide(
         const InventoryKeys& keys,
         const std::function<void(const RowKey&, long long, std::string&)>& add);
+    // Runs `read(connection, r)` for each reader r at once: reader 0 on the
+    // store's own connection, inside the load's transaction, each other one
+    // on a connection of its own on the load's snapshot. false when one of
+    // them could not.
+    bool ReadSideBySide(std::size_t readers,
+                        const std::function<bool(PgConnection&, std::size_t)>& read);
     // Another connection on the load's snapshot (`snapshot`), inside a
     // read-only transaction; nullptr when it cannot.
     std::unique_ptr<PgConnection> OpenOnSnapshot(const std::string& snapshot);

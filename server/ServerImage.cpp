@@ -127,11 +127,9 @@ bool WholeActivities(std::string_view stored) {
 bool ActivityGroups(std::string_view file, std::size_t count,
                     std::vector<std::string_view>& groups) {
     std::vector<std::size_t> sizes(count, 2);
-    if (!WalkActivities(file, count,
-                        [&](std::size_t group, ActivityView activity) {
-                            sizes[group] += activity.Stored().size();
-                        })
-             .problem.empty())
+    if (!WalkActivities(file, count, [&](std::size_t group, ActivityView activity) {
+             sizes[group] += activity.Stored().size();
+         }).problem.empty())
         return false;
     groups.clear();
     groups.reserve(count);

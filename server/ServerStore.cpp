@@ -995,9 +995,9 @@ bool ServerStore::ReadActivitiesSideBySide(
     std::sort(ids.begin(), ids.end());
     return ReadSideBySide(readers, [&](PgConnection& c, std::size_t r) {
         std::string problem;
-        return ReadRows(c, ServerTable::kActivities, 0, add, problem,
-                        std::pair{ids[r * ids.size() / readers],
-                                  ids[(r + 1) * ids.size() / readers - 1]});
+        return ReadRows(
+            c, ServerTable::kActivities, 0, add, problem,
+            std::pair{ids[r * ids.size() / readers], ids[(r + 1) * ids.size() / readers - 1]});
     });
 }
 

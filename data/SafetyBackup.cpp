@@ -38,8 +38,10 @@ int CopyNumber(const std::string& name) {
 void RemoveOldest(const fs::path& folder) {
     std::error_code ec;
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
+    // Stepped with an error code: a scan that fails part way must not throw
+    // out of a change that is already committed.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
         if (IsSafetyBackupName(name))
             names.push_back(std::move(name));
     }
@@ -73,10 +75,14 @@ std::unique_ptr<StagedFile> StageSafetyBackup(const CInventoryData& inventory,
     // After every copy of the same second, even when the first of them has
     // been removed already: the newest must sort last.
     int last = 0;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         if (IsSafetyBackupName(name) && name.starts_with(stamp))
             last = std::max(last, CopyNumber(name));
+    }
+    if (ec) {  // the next number is not known: a copy might be written over
+        problem = ec.message();
+        return nullptr;
     }
     const fs::path path =
         folder / (std::string(stamp) + (last == 0 ? "" : "_" + std::to_string(last + 1)) + ".inv");

@@ -58,4 +58,13 @@ dirent64* readdir64(DIR* dir) {
     return Fails(dir) ? nullptr : real(dir);
 }
 
+// A new scan may be given the address of one just closed: it is still a new
+// scan, whose first entry is let through.
+int closedir(DIR* dir) {
+    static const auto real = Next<int (*)(DIR*)>("closedir");
+    if (dir == lastScanned)
+        lastScanned = nullptr;
+    return real(dir);
+}
+
 }  // extern "C"

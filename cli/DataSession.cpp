@@ -9,6 +9,8 @@
 #include "data/ActivityStream.h"
 #include "data/FileCommit.h"
 #include "data/FileIO.h"
+#include "data/ItemGroupIndex.h"
+#include "data/Journal.h"
 #include "data/Records.h"
 #include "data/SafetyBackup.h"
 #include "server/ServerModule.h"
@@ -104,6 +106,7 @@ bool DataSession::BeginChange(std::string& problem) {
 }
 
 bool DataSession::Load(std::string& problem, Scope scope) {
+    oneItem_ = false;
     vendors_ = std::make_unique<CVendorData>(directory_);
     inventory_ = std::make_unique<CInventoryData>(directory_);
     vendors_->SetLoadMode(LoadMode::kReadOnly);
@@ -169,6 +172,35 @@ bool DataSession::Load(std::string& problem, Scope scope) {
     return true;
 }
 
+CInventoryData::OneItemLoad DataSession::LoadOneItem(std::string_view name,
+                                                     const CInventoryData::ItemChooser& choose,
+                                                     bool vendors) {
+    using Outcome = CInventoryData::OneItemLoad;
+    if (server_ != nullptr)
+        return Outcome::kWholeLoad;
+    // A commit to finish, or another program saving: the whole load tells.
+    const ConsistentRead read(directory_);
+    if (read.InUse() || !read.Recovery().Saved())
+        return Outcome::kWholeLoad;
+    vendors_ = std::make_unique<CVendorData>(directory_);
+    inventory_ = std::make_unique<CInventoryData>(directory_);
+    vendors_->SetLoadMode(LoadMode::kReadOnly);
+    inventory_->SetLoadMode(LoadMode::kReadOnly);
+    damage_.clear();
+    if (vendors && (vendors_->LoadVendors() != kDone || !vendors_->LoadDamage().empty())) {
+        vendors_ = std::make_unique<CVendorData>(directory_);
+        return Outcome::kWholeLoad;
+    }
+    const Outcome outcome = inventory_->LoadOneItem(name, choose);
+    oneItem_ = outcome == Outcome::kLoaded;
+    return outcome;
+}
+
+void DataSession::KeepItemGroupIndex(const DataFileIdentities& loaded) {
+    if (server_ == nullptr && !oneItem_)
+        (void)WriteItemGroupIndex(directory_, loaded);  // only a cache
+}
+
 void DataSession::AddPartialRecordDamage(const char* only) {
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
@@ -232,6 +264,22 @@ bool DataSession::WriteAll(std::string& problem) {
 bool DataSession::RecordChanges(std::string& problem) {
     if (server_ != nullptr)
         return CommitToServer(problem);
+    if (oneItem_) {
+        // A change that is no entry of records (the customers sorted anew)
+        // takes the whole files.
+        if (!inventory_->Changes().Tracked())
+            return false;
+        std::optional<JournalStamp> stamp = inventory_->JournalSeen();
+        const SaveResult appended =
+            AppendJournalEntry(directory_, inventory_->OneItemChanges(), BaseState{}, stamp);
+        if (appended.Saved()) {
+            inventory_->ChangesJournaled(stamp);
+            return true;
+        }
+        if (appended.detail == kJournalNotOurs)
+            return false;
+        return Commit(appended, problem);
+    }
     return Commit(tavrin::RecordChanges(*vendors_, *inventory_), problem);
 }
 

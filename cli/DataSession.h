@@ -56,6 +56,19 @@ public:
     // A Customer.DDG that is missing or cannot be read is made from the sales
     // on record, so then all four files are read whatever the scope.
     bool Load(std::string& problem, Scope scope = Scope::kAll);
+    // For a command that records activities of one item: loads only that
+    // item, its activities and the customers (and the vendors, with
+    // `vendors`), as CInventoryData::LoadOneItem does, over a directory
+    // whose files another command left sound and in order. kWholeLoad when
+    // only Load() can tell (nothing is then loaded); never for a server.
+    CInventoryData::OneItemLoad LoadOneItem(std::string_view name,
+                                            const CInventoryData::ItemChooser& choose,
+                                            bool vendors);
+    // For a command that recorded activities of one item and changed no
+    // file: writes the index of the items' activities, so that the next such
+    // command need not read them all (see ItemGroupIndex). The identities
+    // are those the files had when the session loaded them.
+    void KeepItemGroupIndex(const DataFileIdentities& loaded);
     // For a command that shows the earliest activity date: the load finds
     // it while it reads the activities (see SetLoadFindsEarliestDate).
     void FindEarliestDateAtLoad() { findEarliest_ = true; }
@@ -76,6 +89,10 @@ public:
     bool WriteAll(std::string& problem);
     // Records what the tables changed as one entry of the journal beside the
     // files (or, when it cannot, writes the changed files as one commit).
+    // After LoadOneItem, only the journal takes them: false with an empty
+    // `problem`, nothing recorded, when it was changed by another program
+    // meanwhile or the change is not one of records (only a whole load can
+    // then record it).
     bool RecordChanges(std::string& problem);
     // Writes the safety copy of the tables as loaded into the Backups folder,
     // before a command replaces data; false with `problem` when it cannot.
@@ -108,6 +125,7 @@ private:
     std::optional<CommitCompanion> safetyCopyRides_;
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;
+    bool oneItem_ = false;  // the tables LoadOneItem loaded
     std::vector<FileDamage> damage_;
     bool findEarliest_ = false;
 };

@@ -3,7 +3,10 @@
 // checks and their messages, for a till or a web shop that scripts its sales.
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
@@ -99,14 +102,15 @@ private:
     Reporter& report_;
 };
 
-// The whole-table position of the only item named `name` (ignoring case; an
-// exact spelling wins among several), or -1 after reporting why not.
-int FindNamedItem(const CInventoryData& inventory, std::string_view name, Reporter& report) {
+// The whole-table position of the only item named `name` among those at
+// `positions` (ignoring case; an exact spelling wins among several), or -1
+// after reporting why not.
+int FindNamedItem(std::span<const std::size_t> positions, const CInventoryData::ItemNameAt& nameAt,
+                  std::string_view name, Reporter& report) {
     int found = -1, exact = -1;
     int matches = 0, exactMatches = 0;
-    const auto items = inventory.GetAllItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string_view itemName = FieldText(items[i].itemName);
+    for (const std::size_t i : positions) {
+        const std::string_view itemName = nameAt(i);
         if (!EqualNoCase(itemName, name))
             continue;
         found = static_cast<int>(i);
@@ -194,14 +198,50 @@ public:
         std::string problem;
         if (!session.BeginChange(problem))
             return report.Failure(problem);
+        const auto choose = [&](std::span<const std::size_t> positions,
+                                const CInventoryData::ItemNameAt& nameAt) {
+            return FindNamedItem(positions, nameAt, itemName, report);
+        };
+        // Most recordings need one item's activities, not every item's.
+        switch (session.LoadOneItem(itemName, choose, kind != RecordKind::kSale)) {
+            case CInventoryData::OneItemLoad::kLoaded:
+                if (const auto s = Record(kind, args, session, 0, date, context))
+                    return *s;
+                break;  // the journal changed meanwhile: nothing was recorded
+            case CInventoryData::OneItemLoad::kNotChosen:
+                return kExitFailed;
+            case CInventoryData::OneItemLoad::kWholeLoad:
+                break;
+        }
+        const std::optional<DataFileIdentities> loaded = CurrentIdentities(context.directory);
         if (int s = LoadSoundData(session, report))
             return s;
-        CInventoryData& inventory = session.Inventory();
-        const int position = FindNamedItem(inventory, itemName, report);
+        const std::span<const ItemRecord> items = session.Inventory().GetAllItems();
+        std::vector<std::size_t> every(items.size());
+        std::iota(every.begin(), every.end(), std::size_t{0});
+        const int position = FindNamedItem(
+            every, [&](std::size_t i) { return FieldText(items[i].itemName); }, itemName, report);
         if (position < 0)
             return kExitFailed;
-        const ItemRecord item = inventory.GetAllItems()[static_cast<std::size_t>(position)];
+        const std::optional<int> s = Record(kind, args, session, position, date, context);
+        // Recorded through the journal, the files as they were: the next
+        // recording may read only its item.
+        if (s == kExitOk && loaded && CurrentIdentities(context.directory) == loaded)
+            session.KeepItemGroupIndex(*loaded);
+        return s.value_or(kExitFailed);
+    }
 
+private:
+    // Records one activity of the item at `position` (a row of the shown
+    // list) and tells what it left; the exit status, or std::nullopt when
+    // the tables came from LoadOneItem and the journal was changed by another
+    // program meanwhile (nothing is then recorded).
+    static std::optional<int> Record(RecordKind kind, const ParsedArguments& args,
+                                     DataSession& session, int position, const std::string& date,
+                                     CommandContext& context) {
+        Reporter& report = context.report;
+        CInventoryData& inventory = session.Inventory();
+        const ItemRecord item = inventory.GetAllItems()[static_cast<std::size_t>(position)];
         Recorder recorder(args, report);
         DoneResult recorded = kNotDone;
         switch (kind) {
@@ -263,8 +303,12 @@ public:
             return report.Failure("record: there is not enough memory; nothing recorded");
         // A change of one item: an entry of the journal, not the files
         // rewritten.
-        if (!session.RecordChanges(problem))
+        std::string problem;
+        if (!session.RecordChanges(problem)) {
+            if (problem.empty())
+                return std::nullopt;
             return report.Failure(problem);
+        }
         context.ChangeMade();
         const ItemRecord& now = inventory.GetAllItems()[static_cast<std::size_t>(position)];
         context.out << "Recorded for " << Cp1252ToUtf8(FieldText(now.itemName)) << " on " << date

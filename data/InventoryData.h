@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -256,6 +257,33 @@ public:
     // lastName, firstName, street and city, the latest date first.
     std::vector<ActivityRecord> CustomerPurchases(const CustomerRecord& customer) const;
 
+    // --- One item (InventoryOneItem.cpp) --------------------------------------
+    // What LoadOneItem did.
+    enum class OneItemLoad {
+        kLoaded,     // the table holds the chosen item alone, and the customers
+        kNotChosen,  // the chooser took no item (and said why)
+        kWholeLoad   // only a whole load can tell: nothing was loaded
+    };
+    // Given the whole-table positions of the items that may be the one
+    // wanted and each one's name by position, the position of the item
+    // wanted, or -1.
+    using ItemNameAt = std::function<std::string_view(std::size_t)>;
+    using ItemChooser =
+        std::function<int(std::span<const std::size_t> positions, const ItemNameAt& nameAt)>;
+    // For a command that records activities of one item through the journal,
+    // without reading every item's: loads the item `choose` picks among
+    // those whose name may equal `name` ignoring case (every one that does,
+    // and perhaps a few that do not), with its
+    // activities, and the customers, as LoadInventory gives them, reading
+    // only those (the item's activities by the item group index). Done only
+    // while the files are those the index was written for, and the journal
+    // stands, may take the next entry and changes no item's place or name;
+    // else kWholeLoad. Row 0 is then that item; no write takes the table,
+    // whose changes go to the journal as OneItemChanges().
+    [[nodiscard]] OneItemLoad LoadOneItem(std::string_view name, const ItemChooser& choose);
+    // The changes made since LoadOneItem, at whole-table positions.
+    std::vector<RecordChange> OneItemChanges() const;
+
     // --- Backup ---------------------------------------------------------------
     // Writes the vendor table, the item table and every activity to `path`
     // through a temporary; the data files are not touched. 1, or 0 when the
@@ -317,7 +345,7 @@ private:
                                           std::vector<ItemRecord>* items, EarliestDate* earliest);
     // Whether the tables may not be written over the files: a load ran out
     // of memory, or kept only the items' figures.
-    bool NotFilesImage() const { return unreadForMemory_ || figuresOnly_; }
+    bool NotFilesImage() const { return unreadForMemory_ || figuresOnly_ || oneItemAt_; }
     // Adds Items.DDG and Activity.DDG, Customer.DDG, or both to `files`.
     [[nodiscard]] bool AddInventoryFiles(std::vector<FileToCommit>& files, SaveResult& refusal,
                                          bool itemsAndActivity, bool customers) const;
@@ -364,6 +392,9 @@ private:
     // Set while the tables hold what LoadItemFigures read: no activities,
     // no customers.
     bool figuresOnly_ = false;
+    // Set while the table holds the one item LoadOneItem read: its
+    // whole-table position.
+    std::optional<std::size_t> oneItemAt_;
     // Each table differs from its file; set by every change, cleared by a
     // successful write (and set again by a load that had to mend a file).
     mutable bool itemsDirty_ = false;

@@ -159,6 +159,7 @@ DoneResult CInventoryData::LoadTables(bool figuresOnly) {
     customerTime_ = ModificationTime(customerPath_);
     unreadForMemory_ = false;
     figuresOnly_ = false;
+    oneItemAt_.reset();
     try {
         FileContents file =
             ReadRecordFile(itemsPath_, sizeof(ItemRecord), damage_, keepItems_, loadMode_);

@@ -522,16 +522,9 @@ std::optional<JournalStamp> JournalStampOf(const fs::path& directory) {
     return StampOf(fd.get());
 }
 
-// --- Reading -----------------------------------------------------------------------
-
-namespace {
-
-using Identities = std::array<std::optional<FileIdentity>, 4>;
-
-// The identities of the four data files as they stand (none for a missing
-// one); std::nullopt when one of them cannot be examined.
-std::optional<Identities> CurrentIdentities(const fs::path& dir) {
-    Identities ids;
+std::optional<DataFileIdentities> CurrentIdentities(const fs::path& directory) {
+    const fs::path dir = DirOf(directory);
+    DataFileIdentities ids;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         ids[i] = IdentityOf(WriteTargetOf(dir / kDataFiles[i]));
         if (!ids[i] && errno != ENOENT)
@@ -539,6 +532,12 @@ std::optional<Identities> CurrentIdentities(const fs::path& dir) {
     }
     return ids;
 }
+
+// --- Reading -----------------------------------------------------------------------
+
+namespace {
+
+using Identities = DataFileIdentities;
 
 // Whether `base` names, by identity, the very files that stand.
 bool SameFiles(const BaseState& base, const Identities& now) {

@@ -50,6 +50,12 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// The identities of the four data files as they stand, in the order of
+// kDataFiles (none for a missing one); std::nullopt when one of them cannot
+// be examined.
+using DataFileIdentities = std::array<std::optional<FileIdentity>, 4>;
+std::optional<DataFileIdentities> CurrentIdentities(const std::filesystem::path& directory);
+
 // What a data file held: present or not, its size and CRC-32; and, when
 // known, the identity of the file that held those bytes.
 struct FileState {

@@ -1,8 +1,10 @@
 // The way in: `import` from CSV, all or nothing, and `record` from a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/cli/CliFixture.h"
 
@@ -258,11 +260,76 @@ TEST_F(CliImportTest, RecordedSaleHasTheFormsEffects) {
     auto after = Snapshot();
     EXPECT_EQ(after.count("Tavrin.journal"), 1u);
     after.erase("Tavrin.journal");
+    after.erase("Tavrin.groups");  // where the next recording finds its item's activities
     EXPECT_EQ(after, files);
     EXPECT_EQ(r.out, "Recorded for Widget on 3/7/1997; in stock 10.0, on order 0.0.\n")
         << "today's date, the quantity on order and the primary vendor by default";
     const std::string received = Run({"list", "activities", "--kind", "RECEIVED"}).out;
     EXPECT_NE(received.find("5.0 items from Zeta Tools"), std::string::npos) << received;
+}
+
+TEST_F(CliImportTest, ARecordingThatReadsOnlyItsItemLeavesWhatAWholeLoadLeaves) {
+    WriteShop();
+    // The first recording puts the files in the tables' order; the second
+    // starts the journal, and leaves the index of the items' activities.
+    ASSERT_EQ(Run({"record", "sale", "Widget", "--last", "Abel"}).status, 0);
+    ASSERT_EQ(Run({"record", "order", "bolt"}).status, 0);
+    ASSERT_TRUE(fs::exists(data_ / "Tavrin.groups"));
+    const fs::path whole = dir_ / "whole";
+    fs::copy(data_, whole, fs::copy_options::recursive);
+    std::vector<std::string> mapped;
+    SetMappedHookForTesting([&](const fs::path& path) { mapped.push_back(path.string()); });
+
+    const std::vector<std::vector<std::string>> recordings = {
+        {"sale", "widget", "--quantity", "2", "--last", "ABEL"},  // listed, in another case
+        {"sale", "Widget", "--last", "Zed", "--first", "Al", "--city", "Köln"},  // a new customer
+        {"sale", "Anchor", "--last", "Aaron", "--price", "7.5"},  // one who sorts first
+        {"receive", "bolt"},                                      // what the order left
+        {"order", "Anchor", "--vendor", "ACME SUPPLY", "--quantity", "4"},
+        {"sale", "Nothing"},
+    };
+    for (const std::vector<std::string>& recording : recordings) {
+        SCOPED_TRACE(recording[1]);
+        std::vector<std::string> args = {"record"};
+        args.insert(args.end(), recording.begin(), recording.end());
+        // The copy loads whole every time: its files are not those of its
+        // index.
+        const auto journalBefore = ReadData("Tavrin.journal").size();
+        mapped.clear();
+        const CliResult one = Run(args);
+        for (const std::string& path : mapped)
+            EXPECT_FALSE(path.ends_with("Items.DDG") || path.ends_with("Activity.DDG"))
+                << path << " was read whole";
+        const CliResult all = RunIn(whole, args);
+        EXPECT_EQ(one.status, all.status);
+        EXPECT_EQ(one.out, all.out);
+        EXPECT_EQ(one.err, all.err);
+        std::ifstream copied(whole / "Tavrin.journal", std::ios::binary);
+        const std::string wholeJournal{std::istreambuf_iterator<char>(copied), {}};
+        EXPECT_EQ(ReadData("Tavrin.journal").substr(journalBefore),
+                  wholeJournal.substr(std::min(journalBefore, wholeJournal.size())))
+            << "the same entry";
+    }
+    SetMappedHookForTesting({});
+    for (const char* list : {"items", "activities", "customers", "vendors"})
+        EXPECT_EQ(Run({"list", list}).out, RunIn(whole, {"list", list}).out) << list;
+
+    // An index that does not read (cut, or for other files) is passed over.
+    const std::string index = ReadData("Tavrin.groups");
+    for (const std::string& damaged :
+         {index.substr(0, index.size() - 1), index.substr(0, 40) + "x" + index.substr(41)}) {
+        WriteData("Tavrin.groups", damaged);
+        mapped.clear();
+        SetMappedHookForTesting([&](const fs::path& path) { mapped.push_back(path.string()); });
+        const CliResult r = Run({"record", "sale", "bolt", "--last", "Roe", "--first", "Al"});
+        SetMappedHookForTesting({});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(std::find_if(mapped.begin(), mapped.end(),
+                               [](const std::string& p) { return p.ends_with("Activity.DDG"); }),
+                  mapped.end())
+            << "loaded whole";
+    }
+    EXPECT_EQ(Run({"check"}).status, 0);
 }
 
 }  // namespace

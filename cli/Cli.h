@@ -3,7 +3,7 @@
 //
 // Output goes to `out`, messages to `err`; nothing is kept between calls.
 // The "Custom Print" settings come from the user's settings store (tests
-// redirect it with SettingsStore::SetFileOverrideForTesting).
+// redirect it with SetToolSettingsFileForTesting, cli/ToolSettings.h).
 #pragma once
 
 #include <functional>

@@ -10,12 +10,12 @@
 #include "cli/DataSession.h"
 #include "cli/ListRequest.h"
 #include "cli/OutputFile.h"
+#include "cli/ToolSettings.h"
 #include "data/Clock.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "data/SinkStream.h"
 #include "data/Windows1252.h"
-#include "platform/settings/ProfileSettings.h"
 #include "reports/text/ListOutput.h"
 #include "reports/text/ListText.h"
 
@@ -108,8 +108,9 @@ public:
             return s;
 
         // The same limits as the Custom Print Settings dialog.
-        SettingsStore store;
-        CustomPrintSettings stored = ReadCustomPrintSettings(store);
+        CustomPrintSettings stored;
+        if (std::string problem; !ReadToolPrintSettings(stored, problem))
+            return report.Failure("export: cannot read the print settings: " + problem);
         ListPrintSettings settings{stored.charsPerLine, stored.linesPerPage, stored.company};
         if (auto chars = args.Value("--chars")) {
             auto n = ParseBounded(*chars, 20, 500);

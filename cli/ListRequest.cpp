@@ -6,6 +6,7 @@
 
 #include "cli/Command.h"
 #include "cli/DataSession.h"
+#include "cli/ToolSettings.h"
 #include "data/Clock.h"
 #include "data/CustomerSorting.h"
 #include "data/Dates.h"
@@ -13,7 +14,6 @@
 #include "data/RecordFields.h"
 #include "data/Sorting.h"
 #include "data/Windows1252.h"
-#include "platform/settings/ProfileSettings.h"
 #include "views/text/ReorderCells.h"
 #include "views/text/RowCells.h"
 
@@ -407,13 +407,15 @@ int WalkPurchases(const ListRequest& request, DataSession& session, Reporter&,
     return kExitOk;
 }
 
-int WalkReorder(const ListRequest&, DataSession& session, Reporter&, const ListRecordSink& row) {
+int WalkReorder(const ListRequest&, DataSession& session, Reporter& report,
+                const ListRecordSink& row) {
     CInventoryData& inventory = session.Inventory();
     // The program's own settings, and the order the list first shows.
-    const SettingsStore store;
+    ReorderSettings settings;
+    if (std::string problem; !ReadToolReorderSettings(settings, problem))
+        return report.Failure("list reorder: cannot read the reorder settings: " + problem);
     const auto allItems = inventory.GetAllItems();
-    std::vector<ReorderRow> rows =
-        ComputeReorder(inventory, Clock::Now(), ReadReorderSettings(store));
+    std::vector<ReorderRow> rows = ComputeReorder(inventory, Clock::Now(), settings);
     SortReorderRows(rows, allItems, 0);
     for (const ReorderRow& reorder : rows)
         if (!row({.item = &allItems[static_cast<std::size_t>(reorder.item)],

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/draw/ReportPdf.h"
+#include "cli/draw/ChartFileFormat.h"
+#include "reports/paint/SalesChart.h"
+#include "reports/text/ReportLines.h"
 
 namespace tavrin {
 

@@ -61,7 +61,7 @@ const char* NameOf(const char* record) {
 }  // namespace
 
 CInventoryData::OneItemLoad CInventoryData::LoadOneItem(std::string_view name,
-                                                       const ItemChooser& choose) {
+                                                        const ItemChooser& choose) {
     damage_.clear();
     try {
         const std::optional<DataFileIdentities> files = CurrentIdentities(directory_);
@@ -107,8 +107,7 @@ CInventoryData::OneItemLoad CInventoryData::LoadOneItem(std::string_view name,
         }
         const int chosen = choose(positions, [&](std::size_t position) {
             const auto it = replaced.find(position);
-            const char* record =
-                it != replaced.end() ? it->second : records.at(position).data();
+            const char* record = it != replaced.end() ? it->second : records.at(position).data();
             return FieldText(NameOf(record), sizeof(ItemRecord::itemName));
         });
         if (chosen < 0)
@@ -122,14 +121,20 @@ CInventoryData::OneItemLoad CInventoryData::LoadOneItem(std::string_view name,
         // customers.
         std::vector<ItemRecord> items(1);
         std::memcpy(&items[0], records.at(position).data(), sizeof(ItemRecord));
-        const ItemGroupSpan span = index->Group(position);
-        std::optional<std::string> group = ReadSpan(activityPath_, span.begin, span.end);
-        if (!group || group->front() != kStreamGroupStart || group->back() != kStreamGroupEnd)
+        const std::optional<ItemGroupSpan> span = index->Group(position);
+        std::optional<std::string> group;
+        if (span)
+            group = ReadSpan(activityPath_, span->begin, span->end);
+        if (!group)
             return OneItemLoad::kWholeLoad;
+        // Checked as a stream of its own, then kept as it lies (a list of a
+        // few activities needs no arena).
         group->push_back(kStreamEndMark);
-        std::vector<ActivityList> lists(1);
-        if (!ReadActivityStream(*group, lists).problem.empty())
+        std::size_t count = 0;
+        if (!WalkActivities(*group, 1, [&](std::size_t, ActivityView) { ++count; }).problem.empty())
             return OneItemLoad::kWholeLoad;
+        std::vector<ActivityList> lists(1);
+        lists[0].AppendStored(std::string_view(*group).substr(1, group->size() - 3), count);
         if (!lists[0].empty())
             RecomputeDerived(items[0], lists[0]);
 

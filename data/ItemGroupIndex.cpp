@@ -71,19 +71,41 @@ std::uint32_t ItemNameHash(std::string_view name) {
     return hash;
 }
 
+namespace {
+
+// Where the starts of the groups begin in the index, and their hashes.
+constexpr std::size_t kStartsAt = kHeadBytes;
+std::size_t HashesAt(std::size_t groups) {
+    return kStartsAt + (groups + 1) * 8;
+}
+
+}  // namespace
+
 std::vector<std::size_t> ItemGroupIndex::NamedLike(std::string_view name) const {
     const std::uint32_t hash = ItemNameHash(name);
+    const char* hashes = file_.bytes.data() + HashesAt(groups_);
     std::vector<std::size_t> positions;
-    for (std::size_t i = 0; i < nameHashes_.size(); ++i) {
-        if (nameHashes_[i] == hash)
+    for (std::size_t i = 0; i < groups_; ++i) {
+        std::uint32_t h;
+        std::memcpy(&h, hashes + i * 4, sizeof h);
+        if (h == hash)
             positions.push_back(i);
     }
     return positions;
 }
 
+std::optional<ItemGroupSpan> ItemGroupIndex::Group(std::size_t group) const {
+    const ItemGroupSpan span{WordAt(file_.bytes, kStartsAt + group * 8),
+                             WordAt(file_.bytes, kStartsAt + (group + 1) * 8)};
+    // At least its two marks, and before the end mark.
+    if (span.begin >= span.end || span.end - span.begin < 2 || span.end >= streamSize_)
+        return std::nullopt;
+    return span;
+}
+
 std::optional<ItemGroupIndex> ItemGroupIndex::Read(const fs::path& directory,
                                                    const DataFileIdentities& files) {
-    const FileContents file = ReadFileContents(directory / kItemGroupIndexFile);
+    FileContents file = ReadFileContents(directory / kItemGroupIndexFile);
     if (file.state != FileContents::State::kRead)
         return std::nullopt;
     const std::string_view bytes = file.bytes;
@@ -102,27 +124,11 @@ std::optional<ItemGroupIndex> ItemGroupIndex::Read(const fs::path& directory,
         }
     }
     const std::uint64_t groups = WordAt(bytes, at);
-    at += 8;
-    const std::uint64_t items = SizeOf(files[1]) / sizeof(ItemRecord);
-    if (!files[1] || !files[2] || SizeOf(files[1]) % sizeof(ItemRecord) != 0 || groups != items ||
-        bytes.size() != IndexSize(groups))
+    if (!files[1] || !files[2] || SizeOf(files[1]) % sizeof(ItemRecord) != 0 ||
+        groups != SizeOf(files[1]) / sizeof(ItemRecord) || bytes.size() != IndexSize(groups) ||
+        file.Shortened())
         return std::nullopt;
-    std::vector<std::uint64_t> starts(groups + 1);
-    std::uint64_t previous = 0;
-    for (std::uint64_t g = 0; g <= groups; ++g, at += 8) {
-        starts[g] = WordAt(bytes, at);
-        // Each group holds at least its two marks.
-        if (g == 0 ? starts[g] != 0 : starts[g] < previous + 2)
-            return std::nullopt;
-        previous = starts[g];
-    }
-    // The end mark is the file's last byte.
-    if (starts[groups] + 1 != SizeOf(files[2]))
-        return std::nullopt;
-    std::vector<std::uint32_t> hashes(groups);
-    if (groups > 0)
-        std::memcpy(hashes.data(), bytes.data() + at, groups * 4);
-    return ItemGroupIndex(std::move(starts), std::move(hashes));
+    return ItemGroupIndex(std::move(file), groups, SizeOf(files[2]));
 }
 
 bool WriteItemGroupIndex(const fs::path& directory, const DataFileIdentities& files) {
@@ -161,10 +167,9 @@ bool WriteItemGroupIndex(const fs::path& directory, const DataFileIdentities& fi
         if (items.state != FileContents::State::kRead || items.bytes.size() != files[1]->size)
             return false;
         for (std::size_t i = 0; i < groups; ++i) {
-            const char* name = items.bytes.data() + i * sizeof(ItemRecord) +
-                               offsetof(ItemRecord, itemName);
-            const std::uint32_t hash =
-                ItemNameHash(FieldText(name, sizeof(ItemRecord::itemName)));
+            const char* name =
+                items.bytes.data() + i * sizeof(ItemRecord) + offsetof(ItemRecord, itemName);
+            const std::uint32_t hash = ItemNameHash(FieldText(name, sizeof(ItemRecord::itemName)));
             index.append(reinterpret_cast<const char*>(&hash), sizeof hash);
         }
         if (items.Shortened())

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/FileIO.h"
 #include "data/Journal.h"
 
 namespace tavrin {
@@ -32,23 +33,25 @@ struct ItemGroupSpan {
 
 class ItemGroupIndex {
 public:
-    // The index of `directory` when it was written for exactly `files`,
-    // and reads whole and sound (every group within the activity file, one
-    // after another); else std::nullopt.
+    // The index of `directory` when it was written for exactly `files` and
+    // reads whole; else std::nullopt.
     static std::optional<ItemGroupIndex> Read(const std::filesystem::path& directory,
                                               const DataFileIdentities& files);
 
-    std::size_t Groups() const { return starts_.size() - 1; }
-    ItemGroupSpan Group(std::size_t group) const { return {starts_[group], starts_[group + 1]}; }
+    std::size_t Groups() const { return groups_; }
+    // The group of the item at `group` (below Groups()), or std::nullopt
+    // when the index places it outside the activity file.
+    std::optional<ItemGroupSpan> Group(std::size_t group) const;
     // The positions of the items whose name may equal `name` ignoring case:
     // every one that does, and perhaps a few that do not.
     std::vector<std::size_t> NamedLike(std::string_view name) const;
 
 private:
-    ItemGroupIndex(std::vector<std::uint64_t> starts, std::vector<std::uint32_t> nameHashes)
-        : starts_(std::move(starts)), nameHashes_(std::move(nameHashes)) {}
-    std::vector<std::uint64_t> starts_;       // each group's start, then the end mark's
-    std::vector<std::uint32_t> nameHashes_;  // each item's ItemNameHash
+    ItemGroupIndex(FileContents file, std::size_t groups, std::uint64_t streamSize)
+        : file_(std::move(file)), groups_(groups), streamSize_(streamSize) {}
+    FileContents file_;  // read where it lies
+    std::size_t groups_;
+    std::uint64_t streamSize_;  // of the activity file it was written for
 };
 
 // A hash of `name` that any spelling of it in another case shares.

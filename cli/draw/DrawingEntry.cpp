@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/ReportDrawing.h"
+#include "cli/draw/ReportPdf.h"
 #include "platform/module/ProgramModule.h"
 
 namespace tavrin {

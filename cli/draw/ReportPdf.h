@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/draw/ChartFileFormat.h"
 #include "reports/paint/SalesChartPainter.h"
 #include "reports/text/ReportLines.h"
 
@@ -33,10 +34,8 @@ private:
     std::unique_ptr<Gui> gui_;
 };
 
-// The sales and stock chart as a file's bytes: a one-page PDF as printed, an
-// SVG picture or a PNG image, the same drawing in each. false with `error`
-// set on failure.
-enum class ChartFileFormat { kPdf, kSvg, kPng };
+// The sales and stock chart as a file's bytes, the same drawing in each
+// format. false with `error` set on failure.
 bool DrawSalesChartFile(const SalesChart& chart, ChartFileFormat format, std::string& bytes,
                         std::string& error);
 

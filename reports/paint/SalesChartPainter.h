@@ -7,23 +7,13 @@
 
 #include <QRectF>
 
-#include "data/SalesHistory.h"
-#include "reports/text/SalesChartText.h"
+#include "reports/paint/SalesChart.h"
 
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 
 namespace tavrin {
-
-// The figures and texts of one chart, kept together so that what is drawn
-// and what is labelled cannot part.
-struct SalesChart {
-    SalesHistory history;
-    SalesChartText text;
-};
-
-SalesChart MakeSalesChart(SalesHistory history, std::string_view itemName);
 
 // Draws `chart` inside `area` (device pixels of the painter's device).
 void DrawSalesChart(QPainter& painter, const SalesChart& chart, const QRectF& area);

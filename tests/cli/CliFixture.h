@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/ToolSettings.h"
 #include "data/ActivityStream.h"
 #include "data/Clock.h"
 #include "data/Dates.h"
@@ -82,6 +83,7 @@ protected:
         settingsFile_ = (dir_ / "settings" / "Tavrin.ini").string();
         std::filesystem::create_directory(dir_ / "settings");
         SettingsStore::SetFileOverrideForTesting(settingsFile_);
+        SetToolSettingsFileForTesting(settingsFile_);
         setenv("TZ", "UTC", 1);
         tzset();
         Clock::SetNowForTesting(MakeLocalDate(1997, 3, 7));
@@ -91,6 +93,7 @@ protected:
     void TearDown() override {
         Clock::SetNowForTesting(std::nullopt);
         SettingsStore::SetFileOverrideForTesting(std::nullopt);
+        SetToolSettingsFileForTesting(std::nullopt);
         DataDirTest::TearDown();
     }
 

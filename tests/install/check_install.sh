@@ -13,7 +13,7 @@ id=com.merrowby.Tallyvane
 check_tree() {  # ROOT: an installed /usr tree
     local usr=$1
     for f in bin/tavrin bin/tavrin-cli lib/tallyvane/libtavart.so lib/tallyvane/tavrin-postgres.so \
-             lib/tallyvane/tavrin-draw.so \
+             lib/tallyvane/tavrin-draw.so lib/tallyvane/tavrin-settings.so \
              share/tallyvane/tavrin20.doc share/tallyvane/manual.doc \
              share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
              share/icons/hicolor/scalable/apps/$id.svg \
@@ -93,7 +93,13 @@ said=$(env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/s
        inventory --pdf "$scratch/bare/report.pdf" 2>&1) && fail "drawing without the module succeeded"
 grep -qF "the drawing of reports of Tallyvane ($scratch/bare/lib/tallyvane/tavrin-draw.so) cannot be loaded: " <<<"$said" ||
     fail "drawing without the module: $said"
-# The installed tool draws through its module.
+said=$(env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/shop" list \
+       reorder 2>&1) && fail "reading the settings without the module succeeded"
+grep -qF "the settings reader of Tallyvane ($scratch/bare/lib/tallyvane/tavrin-settings.so) cannot be loaded: " <<<"$said" ||
+    fail "the settings without the module: $said"
+# The installed tool draws and reads the settings through its modules.
+env -u LD_LIBRARY_PATH "$scratch/install/usr/bin/tavrin-cli" -C "$scratch/bare/shop" list \
+    reorder >/dev/null || fail "the installed tool cannot read the settings"
 env -u LD_LIBRARY_PATH "$scratch/install/usr/bin/tavrin-cli" -C "$scratch/bare/shop" report \
     inventory --pdf "$scratch/report.pdf" || fail "the installed tool cannot draw a report"
 [ "$(head -c 5 "$scratch/report.pdf")" = "%PDF-" ] || fail "the installed tool's report is no PDF"
@@ -129,7 +135,8 @@ case $build_type in
         hardening-check --quiet --nocfprotection \
             "$scratch/root/usr/bin/tavrin" "$scratch/root/usr/bin/tavrin-cli" \
             "$scratch/root/usr/lib/tallyvane/tavrin-postgres.so" \
-            "$scratch/root/usr/lib/tallyvane/tavrin-draw.so" || fail "hardening"
+            "$scratch/root/usr/lib/tallyvane/tavrin-draw.so" \
+            "$scratch/root/usr/lib/tallyvane/tavrin-settings.so" || fail "hardening"
         hardening-check --quiet --nocfprotection --nostackprotector \
             "$scratch/root/usr/lib/tallyvane/"libtavart.so* || fail "hardening of the picture library"
         ;;

@@ -16,10 +16,12 @@ std::string SettingsFile() {
 }
 
 const ToolSettings* Load(std::string& problem) {
-    return LoadModuleOffer<ToolSettings>(
-        kToolSettingsFile, kToolSettingsEntryName, "the settings reader of Tallyvane",
-        {kToolSettingsRevision, TAVRIN_VERSION, {sizeof(CustomPrintSettings), sizeof(ReorderSettings)}},
-        problem);
+    return LoadModuleOffer<ToolSettings>(kToolSettingsFile, kToolSettingsEntryName,
+                                         "the settings reader of Tallyvane",
+                                         {kToolSettingsRevision,
+                                          TAVRIN_VERSION,
+                                          {sizeof(CustomPrintSettings), sizeof(ReorderSettings)}},
+                                         problem);
 }
 
 // One read through the module: false with `problem` when it cannot be

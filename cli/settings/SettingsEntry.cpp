@@ -11,8 +11,7 @@ namespace tavrin {
 namespace {
 
 std::unique_ptr<SettingsStore> StoreFor(const std::string& file) {
-    return file.empty() ? std::make_unique<SettingsStore>()
-                        : std::make_unique<SettingsStore>(file);
+    return file.empty() ? std::make_unique<SettingsStore>() : std::make_unique<SettingsStore>(file);
 }
 
 // No exception leaves the module.

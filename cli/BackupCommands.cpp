@@ -45,9 +45,11 @@ public:
         Reporter& report = context.report;
         if (int s = CheckPositionals(args, 1, "restore", "FILE", report))
             return s;
-        const auto path = context.Resolve(args.positionals[0]);
+        // A backup file, or a safety copy by links (its folder, or a data
+        // file in it).
+        const auto path = RestoreSource(context.Resolve(args.positionals[0]));
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
+        if (!std::filesystem::is_regular_file(path, ec) && !std::filesystem::is_directory(path, ec))
             return report.Failure(path.string() + ": no such file");
 
         // The data on file is read first only for its customers, which the

@@ -143,7 +143,9 @@ bool DataSession::Load(std::string& problem, Scope scope) {
         return false;
     }
     std::error_code ec;
-    if (scope == Scope::kCustomers && inventory_->LoadCustomers() == kDone) {
+    // A journal's sales may add customers: then the whole load applies it.
+    if (scope == Scope::kCustomers && !JournalStampOf(directory_) &&
+        inventory_->LoadCustomers() == kDone) {
         damage_ = inventory_->LoadDamage();
         AddPartialRecordDamage(kCustomerFile);
         return true;
@@ -287,6 +289,10 @@ bool DataSession::KeepSafetyCopy(std::string& problem) {
     // The server keeps no Backups folder; its own backups are the server's.
     if (server_ != nullptr)
         return true;
+    if (!LinkSafetyCopy(*inventory_, *vendors_).empty()) {
+        linkedCopy_ = true;
+        return true;
+    }
     std::string reason;
     safetyCopy_ = StageSafetyBackup(*inventory_, *vendors_, reason);
     if (safetyCopy_) {
@@ -299,8 +305,12 @@ bool DataSession::KeepSafetyCopy(std::string& problem) {
 }
 
 bool DataSession::SettleSafetyCopy(std::string& problem) {
-    if (!safetyCopy_)
+    if (!safetyCopy_) {
+        if (linkedCopy_)
+            PruneSafetyCopies(directory_);
+        linkedCopy_ = false;
         return true;
+    }
     safetyCopyRides_.reset();
     std::string reason;
     const bool settled = SettleSafetyBackup(*safetyCopy_, reason);

@@ -123,6 +123,7 @@ private:
     HeldLock runLock_;
     std::unique_ptr<StagedFile> safetyCopy_;
     std::optional<CommitCompanion> safetyCopyRides_;
+    bool linkedCopy_ = false;  // the safety copy is a folder of links
     std::unique_ptr<CVendorData> vendors_;
     std::unique_ptr<CInventoryData> inventory_;
     bool oneItem_ = false;  // the tables LoadOneItem loaded

@@ -1,6 +1,7 @@
 // The backup file: the vendor count and records, the item count and records,
 // then the activity stream, all little-endian. A restore checks the whole
 // file before it changes any table.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <new>
@@ -8,6 +9,7 @@
 
 #include "data/ByteStream.h"
 #include "data/CustomerTable.h"
+#include "data/DataFiles.h"
 #include "data/FileDamage.h"
 #include "data/FixedText.h"
 #include "data/InventoryData.h"
@@ -152,8 +154,105 @@ DoneResult CInventoryData::WriteBackup(const std::filesystem::path& path,
     return kDone;
 }
 
+namespace {
+
+// A folder of data files (a safety copy by links) loaded as a data
+// directory is loaded, changing nothing in it; false with `problem` when it
+// cannot be read whole or a file in it is damaged.
+bool LoadDataFolder(CVendorData& vendors, CInventoryData& inventory, std::string& problem) {
+    // Any other folder would read as an empty inventory, and restoring it
+    // would empty the shop.
+    std::error_code ec;
+    if (std::none_of(std::begin(kDataFiles), std::end(kDataFiles), [&](const char* name) {
+            return std::filesystem::exists(inventory.Directory() / name, ec);
+        })) {
+        problem = "it is a folder that holds no data files";
+        return false;
+    }
+    vendors.SetLoadMode(LoadMode::kReadOnly);
+    inventory.SetLoadMode(LoadMode::kReadOnly);
+    const bool read = vendors.LoadVendors() == kDone && inventory.LoadInventory() == kDone;
+    for (const auto* damage : {&vendors.LoadDamage(), &inventory.LoadDamage()}) {
+        if (!damage->empty()) {
+            problem = damage->front().file + ": " + damage->front().problem;
+            return false;
+        }
+    }
+    if (!read) {
+        problem = "its data files cannot be read";
+        return false;
+    }
+    // A load mends a file that ends inside a record; a copy must be whole.
+    for (const auto& [name, size] : {std::pair{kVendorsFile, sizeof(VendorRecord)},
+                                     {kItemsFile, sizeof(ItemRecord)},
+                                     {kCustomerFile, sizeof(CustomerRecord)}}) {
+        const auto bytes = std::filesystem::file_size(inventory.Directory() / name, ec);
+        if (!ec && bytes % size != 0) {
+            problem = std::string(name) + ": " + std::to_string(bytes % size) +
+                      " bytes at the end do not make a whole record";
+            return false;
+        }
+    }
+    if (vendors.HasUnsavedChanges() || inventory.HasUnsavedChanges()) {
+        problem = "its data files had to be mended as they were read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path RestoreSource(const std::filesystem::path& chosen) {
+    std::error_code ec;
+    const std::string name = chosen.filename().string();
+    for (const char* file : kDataFiles) {
+        if (name == file && std::filesystem::is_regular_file(chosen, ec))
+            return chosen.parent_path().empty() ? std::filesystem::path(".") : chosen.parent_path();
+    }
+    return chosen;
+}
+
+DoneResult CInventoryData::ReadDataFolder(const std::filesystem::path& folder, CVendorData& vendors,
+                                          std::string* problem) {
+    CVendorData folderVendors(folder);
+    CInventoryData folderInventory(folder);
+    std::string why;
+    if (!LoadDataFolder(folderVendors, folderInventory, why)) {
+        Tell(problem, why);
+        return kNotDone;
+    }
+    std::vector<VendorRecord> newVendors(folderVendors.AllVendors().begin(),
+                                         folderVendors.AllVendors().end());
+    // As from a backup file: the customers on the list stay and each sale
+    // of the copy offers its own, so both forms of a copy restore alike.
+    std::vector<CustomerRecord> newCustomers = customers_;
+    OfferSaleCustomers(newCustomers, folderInventory.activities_, customerSortKey_);
+    query_.Reserve(folderInventory.items_.size());
+    if (vendors.AdoptVendors(newVendors) == kNotDone) {
+        Tell(problem, "there is not enough memory for its vendors");
+        return kNotDone;
+    }
+    // Nothing below can fail.
+    items_.swap(folderInventory.items_);
+    activities_.swap(folderInventory.activities_);
+    customers_.swap(newCustomers);
+    RecomputeItemsRead();
+    query_.Rebuild(items_);
+    MarkChanged(true, true, true);
+    return kDone;
+}
+
 DoneResult CInventoryData::ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
                                       std::string* problem) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        try {
+            return ReadDataFolder(path, vendors, problem);
+        } catch (const std::bad_alloc&) {
+            Tell(problem, "there is not enough memory to read it");
+            return kNotDone;
+        }
+    }
     try {
         // Mapped, not read into memory: a huge file that is no backup is
         // found out at its first counts.
@@ -217,6 +316,17 @@ DoneResult CInventoryData::ReadBackup(const std::filesystem::path& path, CVendor
 }
 
 bool IsSoundBackup(const std::filesystem::path& path, std::string& problem) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        try {
+            CVendorData vendors(path);
+            CInventoryData inventory(path);
+            return LoadDataFolder(vendors, inventory, problem);
+        } catch (const std::bad_alloc&) {
+            problem = "there is not enough memory to read it";
+            return false;
+        }
+    }
     // The same checks as ReadBackup's, in the same order and with the same
     // words, over the mapped file alone: no table is built.
     FileContents file = ReadFileContents(path);

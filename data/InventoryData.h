@@ -303,10 +303,15 @@ public:
     // The whole file is checked before anything changes: 0 when it cannot be
     // read or does not fit (then nothing changed and `problem` says why).
     // Writes no data file.
+    // A folder `path` is a folder of data files (a safety copy by links),
+    // restored as the backup file of the same inventory would be; 0 when a
+    // file in it cannot be read or is damaged.
     [[nodiscard]] DoneResult ReadBackup(const std::filesystem::path& path, CVendorData& vendors,
                                         std::string* problem = nullptr);
 
 private:
+    [[nodiscard]] DoneResult ReadDataFolder(const std::filesystem::path& folder,
+                                            CVendorData& vendors, std::string* problem);
     // LoadInventory, or with `figuresOnly` LoadItemFigures without a journal.
     [[nodiscard]] DoneResult LoadTables(bool figuresOnly);
     [[nodiscard]] DoneResult AddActivity(std::uint8_t kind, const void* body, int row,

@@ -789,10 +789,12 @@ void CMainFrame::OnRestore() {
     request.defaultExtension = ".inv";
     request.filter = kBackupFilter;
     request.flags = FileFlag::HideReadOnly;
-    std::optional<std::string> path = FileDialog::Run(this, request);
-    if (!path) {
+    std::optional<std::string> chosen = FileDialog::Run(this, request);
+    if (!chosen) {
         return;
     }
+    // A data file of a safety copy made by links stands for its folder.
+    const std::optional<std::string> path = RestoreSource(*chosen).string();
     // Checked whole before the question: asking to overwrite everything with
     // a file that cannot be restored only alarms.
     std::string problem;

@@ -123,21 +123,25 @@ bool ChangeWithSafetyCopy(IListHost& host, QWidget* parent, const std::string& t
                          title, MsgStyle::Ok | MsgStyle::IconExclamation);
         return false;
     }
-    if (!change()) {
-        return false;
+    const bool changed = change();
+    if (changed) {
+        switch (files) {
+            case SavedFiles::kVendors:
+                SaveVendors(host, parent);
+                break;
+            case SavedFiles::kInventory:
+                SaveInventory(host, parent);
+                break;
+            case SavedFiles::kAll:
+                SaveAllData(host, parent);
+                break;
+        }
     }
-    switch (files) {
-        case SavedFiles::kVendors:
-            SaveVendors(host, parent);
-            break;
-        case SavedFiles::kInventory:
-            SaveInventory(host, parent);
-            break;
-        case SavedFiles::kAll:
-            SaveAllData(host, parent);
-            break;
-    }
-    return true;
+    // The oldest copies go once the change is over: it may have been the
+    // restore of one of them.
+    if (!host.OnServer())
+        PruneSafetyCopies(host.DataDirectory());
+    return changed;
 }
 
 }  // namespace tavrin

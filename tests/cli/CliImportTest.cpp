@@ -266,6 +266,9 @@ TEST_F(CliImportTest, RecordedSaleHasTheFormsEffects) {
         << "today's date, the quantity on order and the primary vendor by default";
     const std::string received = Run({"list", "activities", "--kind", "RECEIVED"}).out;
     EXPECT_NE(received.find("5.0 items from Zeta Tools"), std::string::npos) << received;
+    // A customer that only the journal holds yet is listed too.
+    ASSERT_EQ(Run({"record", "sale", "bolt", "--last", "Quinn"}).status, 0);
+    EXPECT_NE(Run({"list", "customers"}).out.find("Quinn\t"), std::string::npos);
 }
 
 TEST_F(CliImportTest, ARecordingThatReadsOnlyItsItemLeavesWhatAWholeLoadLeaves) {

@@ -1,8 +1,10 @@
 // The tool beside the program and beside itself: the run lock, files it
 // must not write over, safety copies, huge and linked files.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/DataFiles.h"
 #include "data/DataLock.h"
 #include "data/FileCommit.h"
 #include "data/SafetyBackup.h"
@@ -60,41 +62,134 @@ TEST_F(CliTest, ABackupOrExportOntoADataFileIsRefused) {
     EXPECT_FALSE(fs::exists(data_ / "Customer.DDG"));
 }
 
+// The bytes of the data files, or of a safety copy: a backup file, or a
+// folder of links to the files as they were.
+std::string CopyBytes(const fs::path& path) {
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    if (!fs::is_directory(path))
+        return read(path);
+    std::string bytes;
+    for (const char* name : kDataFiles)
+        bytes += std::string(name) + ":" + read(path / name) + "\n";
+    return bytes;
+}
+
+std::vector<std::string> CopyNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(CliTest, ChangingCommandsKeepTheNewestFiveSafetyCopies) {
     WriteShop();
-    ASSERT_EQ(Run({"backup", "before.inv"}).status, 0);
+    // A change puts the files in the tables' own order: then they are what
+    // the tables hold, and a copy may link them.
+    ASSERT_EQ(Run({"record", "order", "bolt"}).status, 0);
+    const std::string before = CopyBytes(data_);
+    const auto inode = [](const fs::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t itemsBefore = inode(data_ / "Items.DDG");
     ASSERT_EQ(Run({"purge", "1/1/1997"}).status, 0);
-    const fs::path first = data_ / "Backups" / "1997-03-07_00-00-00.inv";
-    ASSERT_TRUE(fs::exists(first));
-    EXPECT_EQ(ReadData("Backups/1997-03-07_00-00-00.inv"), ReadData("before.inv"));
+    // The files the purge replaced are the copy, kept under second names:
+    // not a byte of them was written again.
+    const fs::path first = data_ / "Backups" / "1997-03-07_00-00-00";
+    ASSERT_TRUE(fs::is_directory(first));
+    EXPECT_TRUE(CopyBytes(first) == before);
+    EXPECT_EQ(inode(first / "Items.DDG"), itemsBefore);
+    EXPECT_NE(inode(data_ / "Items.DDG"), itemsBefore);
+
+    ASSERT_EQ(Run({"backup", "before.inv"}).status, 0);
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Run({"rebuild-customers"}).status, 0);
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Run({"restore", "before.inv"}).status, 0);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(data_ / "Backups"))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"1997-03-07_00-00-00_3.inv", "1997-03-07_00-00-00_4.inv",
-                                        "1997-03-07_00-00-00_5.inv", "1997-03-07_00-00-00_6.inv",
-                                        "1997-03-07_00-00-00_7.inv"}));
+    EXPECT_EQ(CopyNames(data_ / "Backups"),
+              (std::vector<std::string>{"1997-03-07_00-00-00_3", "1997-03-07_00-00-00_4",
+                                        "1997-03-07_00-00-00_5", "1997-03-07_00-00-00_6",
+                                        "1997-03-07_00-00-00_7"}));
     // A bad backup is refused before any copy is taken.
     WriteData("bad.inv", "junk");
     EXPECT_EQ(Run({"restore", "bad.inv"}).status, 1);
-    EXPECT_FALSE(fs::exists(data_ / "Backups" / "1997-03-07_00-00-00_8.inv"));
+    EXPECT_EQ(CopyNames(data_ / "Backups").size(), 5u);
+}
+
+// A copy by links is restored as the backup file of the same inventory
+// would be, chosen by its folder or by one of its files; a copy taken while
+// a journal stands is a backup file, holding what the journal added.
+TEST_F(CliTest, ASafetyCopyRestoresWhicheverFormItTook) {
+    WriteShop();
+    // A change puts the files in the tables' own order: then they are what
+    // the tables hold, and a copy may link them.
+    ASSERT_EQ(Run({"record", "order", "bolt"}).status, 0);
+    ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
+    ASSERT_EQ(Run({"purge", "1/1/1997"}).status, 0);
+    const fs::path copy = data_ / "Backups" / "1997-03-07_00-00-00";
+    ASSERT_TRUE(fs::is_directory(copy));
+    const auto lists = [&] {
+        std::string all;
+        for (const char* table : {"vendors", "items", "activities", "customers"})
+            all += Run({"list", table}).out;
+        return all;
+    };
+    const std::string purged = lists();
+    ASSERT_EQ(Run({"restore", "shop.inv"}).status, 0);
+    const std::string fromBackupFile = CopyBytes(data_);
+    const std::string restored = lists();
+    EXPECT_NE(restored, purged);
+
+    for (const fs::path& chosen : {copy, copy / "Activity.DDG"}) {
+        ASSERT_EQ(Run({"purge", "1/1/1997"}).status, 0);
+        ASSERT_EQ(lists(), purged);
+        const CliResult r = Run({"restore", chosen.string()});
+        ASSERT_EQ(r.status, 0) << chosen << r.err;
+        EXPECT_TRUE(CopyBytes(data_) == fromBackupFile) << chosen;
+        EXPECT_EQ(lists(), restored) << chosen;
+    }
+
+    // A folder of no data files, or of a damaged one, restores nothing.
+    fs::create_directory(dir_ / "empty");
+    fs::create_directory(dir_ / "damaged");
+    fs::copy_file(data_ / "Vendors.DDG", dir_ / "damaged" / "Vendors.DDG");
+    std::ofstream(dir_ / "damaged" / "Items.DDG") << "not a whole record";
+    const auto files = Snapshot();
+    for (const char* folder : {"empty", "damaged"}) {
+        const CliResult r = Run({"restore", (dir_ / folder).string()});
+        EXPECT_EQ(r.status, 1) << folder;
+        EXPECT_EQ(Snapshot(), files) << folder;
+    }
+
+    // The second recording stands in the journal, not in the files.
+    fs::remove_all(data_ / "Backups");
+    ASSERT_EQ(Run({"record", "sale", "Widget", "--last", "Abel"}).status, 0);
+    ASSERT_EQ(Run({"record", "sale", "Widget", "--last", "Zed"}).status, 0);
+    ASSERT_TRUE(fs::exists(data_ / "Tavrin.journal"));
+    const std::string recorded = lists();
+    ASSERT_EQ(Run({"purge", "1/1/2000"}).status, 0);
+    EXPECT_EQ(CopyNames(data_ / "Backups"), std::vector<std::string>{"1997-03-07_00-00-00.inv"});
+    ASSERT_EQ(Run({"restore", "Backups/1997-03-07_00-00-00.inv"}).status, 0);
+    EXPECT_EQ(lists(), recorded);
 }
 
 // The copy rides on the change's commit: it must be whole and in place
 // before the change takes effect, and a change whose write fails keeps it.
 TEST_F(CliTest, TheSafetyCopyIsInPlaceBeforeTheChangeAndStaysWhenItsWriteFails) {
     WriteShop();
-    ASSERT_EQ(Run({"backup", "before.inv"}).status, 0);
+    // A change puts the files in the tables' own order: then they are what
+    // the tables hold, and a copy may link them.
+    ASSERT_EQ(Run({"record", "order", "bolt"}).status, 0);
+    const std::string before = CopyBytes(data_);
     const auto copies = [&] {
         std::vector<std::string> found;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(data_ / "Backups", ec))
-            found.push_back(ReadData("Backups/" + entry.path().filename().string()));
+        for (const std::string& name : CopyNames(data_ / "Backups"))
+            found.push_back(CopyBytes(data_ / "Backups" / name));
         return found;
     };
     std::vector<std::string> atRecord;
@@ -106,10 +201,12 @@ TEST_F(CliTest, TheSafetyCopyIsInPlaceBeforeTheChangeAndStaysWhenItsWriteFails) 
     const int purged = Run({"purge", "1/1/1997"}).status;
     SetCommitStepHookForTesting({});
     ASSERT_EQ(purged, 0);
-    EXPECT_EQ(atRecord, std::vector<std::string>{ReadData("before.inv")});
+    EXPECT_TRUE(atRecord == std::vector<std::string>{before}) << atRecord.size();
 
+    ASSERT_EQ(Run({"backup", "before.inv"}).status, 0);
+    const std::string afterPurge = CopyBytes(data_);
     ASSERT_EQ(Run({"backup", "purged.inv"}).status, 0);
-    const auto before = Snapshot();
+    const auto snapshot = Snapshot();
     SetCommitStepHookForTesting([](CommitStep step, const fs::path& path) {
         return step == CommitStep::kSyncTemporary && path.extension() == ".DDG" ? StepOutcome::kFail
                                                                                 : StepOutcome::kGo;
@@ -118,8 +215,8 @@ TEST_F(CliTest, TheSafetyCopyIsInPlaceBeforeTheChangeAndStaysWhenItsWriteFails) 
     SetCommitStepHookForTesting({});
     EXPECT_EQ(failed.status, 1);
     EXPECT_THAT(failed.err, HasSubstr("nothing was changed"));
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(copies(), (std::vector<std::string>{ReadData("before.inv"), ReadData("purged.inv")}));
+    EXPECT_EQ(Snapshot(), snapshot);
+    EXPECT_TRUE(copies() == (std::vector<std::string>{before, afterPurge})) << copies().size();
 }
 
 TEST_F(CliTest, HugeFilesAreRefusedNamingTheFileWithoutReadingThemIn) {

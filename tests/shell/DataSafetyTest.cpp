@@ -2,6 +2,8 @@
 // told with their file and reason, closing on a failed save, restores and
 // safety copies, and a change stopped half-way completed at start.
 #include <QApplication>
+#include <fstream>
+#include <iterator>
 
 #include "data/DataFiles.h"
 #include "data/DataFixtures.h"
@@ -121,6 +123,61 @@ TEST_F(DataSafetyTest, RestoreWritesAllFourFilesAtOnceAfterASafetyCopy) {
     ASSERT_EQ(inventory.ReadBackup(copies[0], vendors), 1);
     EXPECT_EQ(vendors.AllVendors().size(), 1u);  // the data as it was before
     EXPECT_TRUE(inventory.GetAllItems().empty());
+}
+
+// Files that are what the window holds are kept by links, not written
+// again; the file dialog picks such a copy by any of its files.
+TEST_F(DataSafetyTest, ASafetyCopyByLinksIsRestoredByPickingOneOfItsFiles) {
+    CMainFrame& frame = Start();
+    const auto before = DataFiles();
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    frame.RunCommand(ID_ITEM_REMOVE_ALL);
+    ASSERT_TRUE(frame.Inventory().GetAllItems().empty());
+    const auto copies = SafetyCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_TRUE(std::filesystem::is_directory(copies[0]));
+    for (const auto& [name, bytes] : before) {
+        std::ifstream in(copies[0] / name, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes) << name;
+    }
+
+    FileDialog::SetNextPath((copies[0] / "Items.DDG").string());
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    frame.RunCommand(ID_FILE_RESTORE);
+    EXPECT_EQ(frame.Inventory().GetAllItems().size(), 1u);
+    EXPECT_EQ(frame.Inventory().ActivityCount(), 1u);
+    EXPECT_EQ(SafetyCopies().size(), 2u);  // the restore's own
+    CVendorData vendors(Data(""));
+    CInventoryData inventory(Data(""));
+    ASSERT_EQ(inventory.LoadInventory(), 1);
+    EXPECT_EQ(inventory.GetAllItems().size(), 1u);  // on file at once
+}
+
+// The copy a restore takes is the sixth: the oldest, which may be the one
+// being restored, goes only once the restore is over.
+TEST_F(DataSafetyTest, TheOldestOfFiveSafetyCopiesCanBeRestored) {
+    CMainFrame& frame = Start();
+    for (int i = 0; i < 5; ++i) {
+        MessageBox::SetNextAnswer(MsgResult::Yes);
+        frame.RunCommand(ID_ITEM_REMOVE_ALL);
+        ASSERT_EQ(frame.Inventory().AddItem(Item("Widget" + std::to_string(i), "W", 1, "Acme")), 0);
+        ASSERT_TRUE(WriteAllDataFiles(frame.Vendors(), frame.Inventory()).Saved());
+    }
+    auto copies = SafetyCopies();
+    ASSERT_EQ(copies.size(), 5u);
+    std::sort(copies.begin(), copies.end());
+    MessageBox::ClearShown();
+    // A file dialog opens files: a copy by links is picked by one of its own.
+    FileDialog::SetNextPath(std::filesystem::is_directory(copies[0])
+                                ? (copies[0] / "Vendors.DDG").string()
+                                : copies[0].string());
+    MessageBox::SetNextAnswer(MsgResult::Yes);
+    frame.RunCommand(ID_FILE_RESTORE);
+    ASSERT_EQ(frame.Inventory().GetAllItems().size(), 1u)
+        << (MessageBox::Shown().empty() ? "" : MessageBox::Shown().back().text);
+    EXPECT_EQ(frame.Inventory().ActivityCount(), 1u);  // the fixture's item, as it began
+    EXPECT_EQ(SafetyCopies().size(), 5u);
+    EXPECT_FALSE(std::filesystem::exists(copies[0]));
 }
 
 TEST_F(DataSafetyTest, RemoveAllKeepsASafetyCopyOnlyWhenConfirmed) {

@@ -121,13 +121,13 @@ void RemoveUnfinishedLinks(const fs::path& folder) {
         fs::remove_all(path, ec);
 }
 
-// Whether the data files themselves are the inventory as the tables hold
-// it: read unmended and unchanged since, with no journal beside them that
-// they lack, and each a plain file (not a link to one elsewhere).
+// Whether the data files themselves hold the inventory as the tables do:
+// read unmended and unchanged since (in whatever order), with no journal
+// beside them that they lack, and each a plain file (not a link to one
+// elsewhere).
 bool FilesAreTheTables(const CInventoryData& inventory, const CVendorData& vendors) {
     const fs::path& dir = inventory.Directory();
-    if (CheckpointRunning(dir) || JournalStampOf(dir) || !inventory.Changes().Tracked() ||
-        !vendors.Changes().Tracked() || !inventory.Changes().Changes().empty() ||
+    if (CheckpointRunning(dir) || JournalStampOf(dir) || !inventory.Changes().Changes().empty() ||
         !vendors.Changes().Changes().empty() || inventory.HasUnsavedChanges() ||
         vendors.HasUnsavedChanges() || !inventory.FilesAsLeft() || !vendors.FileAsLeft())
         return false;

@@ -88,9 +88,6 @@ std::vector<std::string> CopyNames(const fs::path& folder) {
 
 TEST_F(CliTest, ChangingCommandsKeepTheNewestFiveSafetyCopies) {
     WriteShop();
-    // A change puts the files in the tables' own order: then they are what
-    // the tables hold, and a copy may link them.
-    ASSERT_EQ(Run({"record", "order", "bolt"}).status, 0);
     const std::string before = CopyBytes(data_);
     const auto inode = [](const fs::path& path) {
         struct stat st {};
@@ -126,9 +123,6 @@ TEST_F(CliTest, ChangingCommandsKeepTheNewestFiveSafetyCopies) {
 // a journal stands is a backup file, holding what the journal added.
 TEST_F(CliTest, ASafetyCopyRestoresWhicheverFormItTook) {
     WriteShop();
-    // A change puts the files in the tables' own order: then they are what
-    // the tables hold, and a copy may link them.
-    ASSERT_EQ(Run({"record", "order", "bolt"}).status, 0);
     ASSERT_EQ(Run({"backup", "shop.inv"}).status, 0);
     ASSERT_EQ(Run({"purge", "1/1/1997"}).status, 0);
     const fs::path copy = data_ / "Backups" / "1997-03-07_00-00-00";
@@ -182,9 +176,6 @@ TEST_F(CliTest, ASafetyCopyRestoresWhicheverFormItTook) {
 // before the change takes effect, and a change whose write fails keeps it.
 TEST_F(CliTest, TheSafetyCopyIsInPlaceBeforeTheChangeAndStaysWhenItsWriteFails) {
     WriteShop();
-    // A change puts the files in the tables' own order: then they are what
-    // the tables hold, and a copy may link them.
-    ASSERT_EQ(Run({"record", "order", "bolt"}).status, 0);
     const std::string before = CopyBytes(data_);
     const auto copies = [&] {
         std::vector<std::string> found;

@@ -44,8 +44,10 @@ or service file, never from the tool); relative FILE names are then taken from
 
 constexpr std::string_view kSafetyCopyText =
     R"(restore, purge, rebuild-customers and import first keep a copy of the data
-as it was in DIR/Backups (the newest five are kept). They and record stop
-while the program or another of them works on DIR.
+as it was in DIR/Backups (the newest five are kept): the data files
+themselves, under second names, when no change waits in the journal, else a
+backup file. They and record stop while the program or another of them
+works on DIR.
 )";
 
 constexpr std::string_view kExitStatusText =
@@ -106,6 +108,8 @@ const CommandEntry kCommands[] = {
     {MakeRestoreCommand, "  tavrin-cli [-C DIR] restore FILE\n",
      R"(  restore   reads a backup file and writes it to all four data files; the
             customers on file are kept and those of the backup's sales added.
+            FILE may also be a safety copy kept as a folder of data files in
+            DIR/Backups, or one of the files in it.
 )",
      false, true},
     {MakePurgeCommand, "  tavrin-cli [-C DIR] purge DATE\n",

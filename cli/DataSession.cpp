@@ -19,18 +19,6 @@ namespace tavrin {
 namespace fs = std::filesystem;
 namespace {
 
-// Size of one record of each file that is a bare array of records; 0 for the
-// activity stream.
-std::size_t RecordSize(std::string_view file) {
-    if (file == kVendorsFile)
-        return sizeof(VendorRecord);
-    if (file == kItemsFile)
-        return sizeof(ItemRecord);
-    if (file == kCustomerFile)
-        return sizeof(CustomerRecord);
-    return 0;
-}
-
 bool MentionsFile(const std::vector<FileDamage>& damage, std::string_view file) {
     return std::any_of(damage.begin(), damage.end(),
                        [&](const FileDamage& d) { return d.file == file; });
@@ -206,17 +194,10 @@ void DataSession::KeepItemGroupIndex(const DataFileIdentities& loaded) {
 void DataSession::AddPartialRecordDamage(const char* only) {
     // A file of records that ends inside a record lost the tail of it.
     for (const char* name : kDataFiles) {
-        const std::size_t size = RecordSize(name);
-        if (size == 0 || (only != nullptr && only != std::string_view(name)) ||
-            MentionsFile(damage_, name))
+        if ((only != nullptr && only != std::string_view(name)) || MentionsFile(damage_, name))
             continue;
-        std::error_code ec;
-        const auto bytes = fs::file_size(directory_ / name, ec);
-        if (!ec && bytes % size != 0)
-            damage_.push_back(
-                {name,
-                 std::to_string(bytes % size) + " bytes at the end do not make a whole record",
-                 {}});
+        if (std::string problem = PartialRecordProblem(directory_, name); !problem.empty())
+            damage_.push_back({name, std::move(problem), {}});
     }
 }
 

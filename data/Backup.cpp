@@ -183,13 +183,9 @@ bool LoadDataFolder(CVendorData& vendors, CInventoryData& inventory, std::string
         return false;
     }
     // A load mends a file that ends inside a record; a copy must be whole.
-    for (const auto& [name, size] : {std::pair{kVendorsFile, sizeof(VendorRecord)},
-                                     {kItemsFile, sizeof(ItemRecord)},
-                                     {kCustomerFile, sizeof(CustomerRecord)}}) {
-        const auto bytes = std::filesystem::file_size(inventory.Directory() / name, ec);
-        if (!ec && bytes % size != 0) {
-            problem = std::string(name) + ": " + std::to_string(bytes % size) +
-                      " bytes at the end do not make a whole record";
+    for (const char* name : kDataFiles) {
+        if (std::string tail = PartialRecordProblem(inventory.Directory(), name); !tail.empty()) {
+            problem = std::string(name) + ": " + tail;
             return false;
         }
     }

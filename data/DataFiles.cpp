@@ -175,4 +175,16 @@ ProtectedFile ProtectedFileOpenAs(const fs::path& directory, int fd) {
     return SameFileAs(DirectoryOf(directory), chosen);
 }
 
+std::string PartialRecordProblem(const std::filesystem::path& directory, std::string_view file) {
+    const std::size_t size = file == kVendorsFile    ? sizeof(VendorRecord)
+                             : file == kItemsFile    ? sizeof(ItemRecord)
+                             : file == kCustomerFile ? sizeof(CustomerRecord)
+                                                     : 0;
+    std::error_code ec;
+    const auto bytes = size == 0 ? 0 : std::filesystem::file_size(directory / file, ec);
+    if (size == 0 || ec || bytes % size == 0)
+        return {};
+    return std::to_string(bytes % size) + " bytes at the end do not make a whole record";
+}
+
 }  // namespace tavrin

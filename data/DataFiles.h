@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "data/SaveResult.h"
 
@@ -34,6 +36,12 @@ SaveResult WriteChangedDataFiles(const CVendorData& vendors, const CInventoryDat
 // every changed file, as closing does. Past the journal's bound the files are
 // brought up to date and the journal goes.
 SaveResult RecordChanges(const CVendorData& vendors, const CInventoryData& inventory);
+
+// What a file of bare records named `file` (Vendors.DDG, Items.DDG,
+// Customer.DDG) in `directory` lost when it ends inside a record, as "N
+// bytes at the end do not make a whole record"; empty when it does not (or
+// is another file, or cannot be examined). A load drops such a tail.
+std::string PartialRecordProblem(const std::filesystem::path& directory, std::string_view file);
 
 // What an output must never be written over: a data file, or one of the
 // files that keep the data files whole (the commit record, the run lock, the

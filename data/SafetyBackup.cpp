@@ -167,11 +167,21 @@ std::unique_ptr<StagedFile> StageSafetyBackup(const CInventoryData& inventory,
     return copy;
 }
 
-bool SettleSafetyBackup(StagedFile& copy, std::string& problem) {
+namespace {
+
+bool PlaceSafetyBackup(StagedFile& copy, std::string& problem) {
     if (const int error = copy.Place(); error != 0) {
         problem = std::generic_category().message(error);
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool SettleSafetyBackup(StagedFile& copy, std::string& problem) {
+    if (!PlaceSafetyBackup(copy, problem))
+        return false;
     RemoveOldest(copy.Path().parent_path());
     return true;
 }
@@ -223,12 +233,8 @@ fs::path WriteSafetyBackup(const CInventoryData& inventory, const CVendorData& v
     if (fs::path linked = LinkSafetyCopy(inventory, vendors); !linked.empty())
         return linked;
     std::unique_ptr<StagedFile> copy = StageSafetyBackup(inventory, vendors, problem);
-    if (!copy)
+    if (!copy || !PlaceSafetyBackup(*copy, problem))
         return {};
-    if (const int error = copy->Place(); error != 0) {
-        problem = std::generic_category().message(error);
-        return {};
-    }
     return copy->Path();
 }
 

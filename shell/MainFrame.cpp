@@ -794,12 +794,12 @@ void CMainFrame::OnRestore() {
         return;
     }
     // A data file of a safety copy made by links stands for its folder.
-    const std::optional<std::string> path = RestoreSource(*chosen).string();
+    const std::string path = RestoreSource(*chosen).string();
     // Checked whole before the question: asking to overwrite everything with
     // a file that cannot be restored only alarms.
     std::string problem;
-    if (!IsSoundBackup(*path, problem)) {
-        MessageBox::Show(this, NotRestorableText(*path, problem), "Restoring Inventory",
+    if (!IsSoundBackup(path, problem)) {
+        MessageBox::Show(this, NotRestorableText(path, problem), "Restoring Inventory",
                          MsgStyle::Ok | MsgStyle::IconExclamation);
         return;
     }
@@ -816,11 +816,11 @@ void CMainFrame::OnRestore() {
     // must not mix with another writer's files.
     const bool restored =
         ChangeWithSafetyCopy(*this, this, "Restoring Inventory", SavedFiles::kAll, [&] {
-            if (inventory_.ReadBackup(*path, vendors_, &problem) == kDone) {
+            if (inventory_.ReadBackup(path, vendors_, &problem) == kDone) {
                 return true;
             }
             MessageBox::Show(this,
-                             "The file " + *path + " is not a sound inventory backup (" + problem +
+                             "The file " + path + " is not a sound inventory backup (" + problem +
                                  "). Nothing was restored.",
                              "Restoring Inventory", MsgStyle::Ok | MsgStyle::IconExclamation);
             return false;

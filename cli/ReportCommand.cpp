@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <future>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -214,14 +215,18 @@ private:
                                       "' in " + session.Where(kItemsFile));
             itemName = FieldText(inventory.GetAllItems()[static_cast<std::size_t>(item)].itemName);
         }
-        std::string error;
-        const ReportDrawing* drawing = LoadReportDrawing(error);
-        if (drawing == nullptr)
-            return report.Failure(error);
         SalesChart chart;
-        if (!drawing->MakeSalesChart(ComputeSalesHistory(inventory, item), itemName, chart))
+        try {
+            chart = MakeSalesChart(ComputeSalesHistory(inventory, item), itemName);
+        } catch (const std::bad_alloc&) {
             return report.Failure("there is not enough memory for the chart");
+        }
         if (chartOutput) {
+            // Only a drawing needs the module and Qt's painting.
+            std::string error;
+            const ReportDrawing* drawing = LoadReportDrawing(error);
+            if (drawing == nullptr)
+                return report.Failure(error);
             std::string bytes;
             if (!drawing->DrawSalesChartFile(chart, output->format, bytes, error))
                 return report.Failure(error);

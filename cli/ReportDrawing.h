@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "cli/draw/ChartFileFormat.h"
 #include "reports/paint/SalesChart.h"
@@ -31,9 +30,6 @@ class ReportDrawing {
 public:
     // nullptr with `error` when there is not enough memory.
     virtual std::unique_ptr<ReportPdfDrawing> MakeReportPdfDrawer(std::string& error) const = 0;
-    // false when there is not enough memory.
-    virtual bool MakeSalesChart(SalesHistory history, std::string_view itemName,
-                                SalesChart& chart) const = 0;
     virtual bool DrawSalesChartFile(const SalesChart& chart, ChartFileFormat format,
                                     std::string& bytes, std::string& error) const = 0;
 
@@ -42,7 +38,7 @@ protected:
 };
 
 // Counted up whenever the class above changes.
-inline constexpr int kReportDrawingRevision = 2;
+inline constexpr int kReportDrawingRevision = 3;
 // The module's one entry point (a ModuleEntry<ReportDrawing>).
 inline constexpr char kReportDrawingEntryName[] = "tavrin_report_drawing";
 inline constexpr char kReportDrawingFile[] = "tavrin-draw.so";

@@ -50,14 +50,6 @@ public:
         });
         return drawer;
     }
-    bool MakeSalesChart(SalesHistory history, std::string_view itemName,
-                        SalesChart& chart) const override {
-        std::string ignored;
-        return Guarded(ignored, [&] {
-            chart = tavrin::MakeSalesChart(std::move(history), itemName);
-            return true;
-        });
-    }
     bool DrawSalesChartFile(const SalesChart& chart, ChartFileFormat format, std::string& bytes,
                             std::string& error) const override {
         return Guarded(error,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "data/SalesHistory.h"
 #include "reports/text/SalesChartText.h"
@@ -15,6 +16,11 @@ struct SalesChart {
     SalesChartText text;
 };
 
-SalesChart MakeSalesChart(SalesHistory history, std::string_view itemName);
+inline SalesChart MakeSalesChart(SalesHistory history, std::string_view itemName) {
+    SalesChart chart;
+    chart.text = MakeSalesChartText(history, itemName);
+    chart.history = std::move(history);
+    return chart;
+}
 
 }  // namespace tavrin

@@ -220,13 +220,6 @@ private:
 
 }  // namespace
 
-SalesChart MakeSalesChart(SalesHistory history, std::string_view itemName) {
-    SalesChart chart;
-    chart.text = MakeSalesChartText(history, itemName);
-    chart.history = std::move(history);
-    return chart;
-}
-
 void DrawSalesChart(QPainter& painter, const SalesChart& chart, const QRectF& area) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

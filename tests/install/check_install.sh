@@ -93,6 +93,9 @@ said=$(env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/s
        inventory --pdf "$scratch/bare/report.pdf" 2>&1) && fail "drawing without the module succeeded"
 grep -qF "the drawing of reports of Tallyvane ($scratch/bare/lib/tallyvane/tavrin-draw.so) cannot be loaded: " <<<"$said" ||
     fail "drawing without the module: $said"
+# The sales figures as text are no drawing.
+env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/shop" report sales \
+    >/dev/null || fail "the sales figures without the drawing module are not printed"
 said=$(env -u LD_LIBRARY_PATH "$scratch/bare/bin/tavrin-cli" -C "$scratch/bare/shop" list \
        reorder 2>&1) && fail "reading the settings without the module succeeded"
 grep -qF "the settings reader of Tallyvane ($scratch/bare/lib/tallyvane/tavrin-settings.so) cannot be loaded: " <<<"$said" ||
